@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The three total-service-time texts offered when life-support care follows
+// body care, shortest first: from the band (0..7), or for band 8 from the
+// minutes typed (at least 240). No band gives no texts. An empty decimal
+// separator means ".".
+std::vector<std::string> BuildTotalTimeOptions(std::int32_t bodyCareBand, std::int32_t minutes,
+                                               std::string_view decimalSeparator = ".");
