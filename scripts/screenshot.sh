@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Starts a program under a private Xvfb display and saves a PNG of its window.
+#
+#   scripts/screenshot.sh [-a ACTIONS] [-t TITLE] OUTPUT.png PROGRAM [ARGS...]
+#
+# -t  window title to wait for (default: the first window the program maps)
+# -a  a bash file sourced once the window is up, with DISPLAY and WID (the
+#     window id) set, to drive the window first (xdotool key/click ...)
+set -euo pipefail
+
+actions=""
+title=""
+while getopts "a:t:" opt; do
+  case "$opt" in
+    a) actions=$(realpath "$OPTARG") ;;
+    t) title=$OPTARG ;;
+    *) exit 2 ;;
+  esac
+done
+shift $((OPTIND - 1))
+[[ $# -ge 2 ]] || { sed -n '2,9p' "$0" >&2; exit 2; }
+output=$1
+shift
+
+need=()
+for p in xvfb x11-utils xdotool imagemagick; do
+  [[ $(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true) == "install ok installed" ]] || need+=("$p")
+done
+if [[ ${#need[@]} -gt 0 ]]; then
+  sudo=()
+  [[ $(id -u) -eq 0 ]] || sudo=(sudo)
+  "${sudo[@]}" apt-get update
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${need[@]}"
+fi
+
+display=":$((90 + RANDOM % 100))"
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+program_pid=""
+cleanup() {
+  [[ -n "$program_pid" ]] && kill "$program_pid" 2>/dev/null || true
+  kill "$xvfb_pid" 2>/dev/null || true
+}
+trap cleanup EXIT
+export DISPLAY=$display
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+QT_QPA_PLATFORM=xcb "$@" >/dev/null 2>&1 &
+program_pid=$!
+
+WID=""
+for _ in $(seq 100); do
+  if [[ -n "$title" ]]; then
+    WID=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -n 1 || true)
+  else
+    WID=$(xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null | head -n 1 || true)
+  fi
+  [[ -n "$WID" ]] && break
+  sleep 0.1
+done
+[[ -n "$WID" ]] || { echo "no window appeared" >&2; exit 1; }
+sleep 0.5
+
+if [[ -n "$actions" ]]; then
+  # shellcheck source=/dev/null
+  source "$actions"
+  sleep 0.5
+fi
+
+import -window "$WID" "$output"
+echo "saved $output"

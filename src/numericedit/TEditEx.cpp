@@ -1,0 +1,205 @@
+#include "numericedit/TEditEx.h"
+
+#include <QFocusEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <algorithm>
+
+namespace {
+
+const QChar Comma(u',');
+const QChar Minus(u'-');
+
+bool IsDigitRun(const QString& text)
+{
+    const int start = text.startsWith(Minus) ? 1 : 0;
+    for (int i = start; i < text.size(); ++i) {
+        if (text[i] < u'0' || text[i] > u'9') return false;
+    }
+    return true;
+}
+
+QString WithoutCommas(QString text) { return text.remove(Comma); }
+
+}  // namespace
+
+TEditEx::TEditEx(QWidget* parent)
+    : QLineEdit(parent)
+{
+    QLineEdit::setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+void TEditEx::SetAlignment(TAlignment alignment)
+{
+    if (alignment == alignment_) return;
+    alignment_ = alignment;
+    Qt::Alignment horizontal = Qt::AlignLeft;
+    if (alignment == TAlignment::taRightJustify) horizontal = Qt::AlignRight;
+    if (alignment == TAlignment::taCenter) horizontal = Qt::AlignHCenter;
+    QLineEdit::setAlignment(horizontal | Qt::AlignVCenter);
+}
+
+void TEditEx::SetThousands(bool thousands)
+{
+    if (thousands == thousands_) return;
+    thousands_ = thousands;
+    if (thousands_) {
+        InsertSeparators();
+    } else {
+        RemoveSeparators();
+    }
+}
+
+QString TEditEx::Text() const
+{
+    return thousands_ ? WithoutCommas(text()) : text();
+}
+
+void TEditEx::SetText(const QString& value)
+{
+    if (!thousands_) {
+        SetShownText(value);
+        return;
+    }
+    // Commas in the value are dropped first, as reading would drop them.
+    const QString plain = WithoutCommas(value);
+    SetShownText(IsDigitRun(plain) ? GroupDigits(plain) : value);
+}
+
+void TEditEx::Loaded()
+{
+    selectAll();
+}
+
+bool TEditEx::KeyFilterPasses(QChar c, const QString& value, int selectionStart)
+{
+    if (c >= u'0' && c <= u'9') return !value.contains(Minus) || selectionStart > 0;
+    if (c == Minus) return selectionStart == 0 && !value.contains(Minus);
+    return c == u'.' || c == u'\b' || c == u'\t';
+}
+
+QString TEditEx::GroupDigits(const QString& text)
+{
+    if (!IsDigitRun(text)) return text;
+    const bool negative = text.startsWith(Minus);
+    QString digits = negative ? text.mid(1) : text;
+    for (qsizetype n = digits.size(); n > 3;) {
+        n -= 3;
+        digits.insert(n, Comma);
+    }
+    return negative ? Minus + digits : digits;
+}
+
+void TEditEx::InsertSeparators()
+{
+    const QString shown = text();
+    const int length = static_cast<int>(shown.size());
+    const Selection selection = CurrentSelection();
+    const int fromEndStart = length - selection.start;
+    const int fromEndEnd = length - selection.end;
+
+    const QString plain = WithoutCommas(shown);
+    if (!IsDigitRun(plain)) return;  // not a number this box can group: leave it be
+    const QString grouped = GroupDigits(plain);
+    SetShownText(grouped);
+
+    const int newLength = static_cast<int>(grouped.size());
+    SetSelection(newLength - fromEndStart, newLength - fromEndEnd);
+}
+
+void TEditEx::RemoveSeparators()
+{
+    const QString plain = WithoutCommas(text());
+    SetShownText(plain);
+    setCursorPosition(static_cast<int>(plain.size()));
+}
+
+void TEditEx::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    // Ctrl with a letter types a control character (copy, paste, undo,
+    // select all ...), which the filter drops like any other.
+    const bool controlLetter = (event->modifiers() & Qt::ControlModifier) && key >= Qt::Key_A && key <= Qt::Key_Z;
+
+    if (!controlLetter && (event->text().isEmpty() || key == Qt::Key_Delete)) {
+        // Keys that type no character (arrows, Home, Delete, Shift+Insert
+        // ...) keep their usual editing meaning.
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+
+    if (controlLetter) {
+        event->accept();
+    } else if (key == Qt::Key_Backspace) {
+        QLineEdit::keyPressEvent(event);
+    } else if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
+        // Not a character for the box; the window may still take it.
+        event->ignore();
+    } else {
+        for (const QChar c : event->text()) TypeCharacter(c);
+        event->accept();
+    }
+    if (thousands_) InsertSeparators();
+}
+
+void TEditEx::inputMethodEvent(QInputMethodEvent* event)
+{
+    const QString committed = event->commitString();
+    if (committed.isEmpty()) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    // Committed text is typed text: it goes through the filter like keys do.
+    QInputMethodEvent preeditOnly(event->preeditString(), event->attributes());
+    QLineEdit::inputMethodEvent(&preeditOnly);
+    for (const QChar c : committed) TypeCharacter(c);
+    if (thousands_) InsertSeparators();
+}
+
+// The box keeps its selection or caret across focus changes: leaving does
+// not clear it and coming back by Tab does not select the whole text.
+void TEditEx::focusInEvent(QFocusEvent* event)
+{
+    QFocusEvent keepSelection(event->type(), Qt::OtherFocusReason);
+    QLineEdit::focusInEvent(&keepSelection);
+}
+
+void TEditEx::focusOutEvent(QFocusEvent* event)
+{
+    const Qt::FocusReason reason =
+        event->reason() == Qt::PopupFocusReason ? Qt::PopupFocusReason : Qt::ActiveWindowFocusReason;
+    QFocusEvent keepSelection(event->type(), reason);
+    QLineEdit::focusOutEvent(&keepSelection);
+}
+
+TEditEx::Selection TEditEx::CurrentSelection() const
+{
+    if (!hasSelectedText()) return {cursorPosition(), cursorPosition()};
+    const int start = selectionStart();
+    return {start, start + static_cast<int>(selectedText().size())};
+}
+
+void TEditEx::SetSelection(int start, int end)
+{
+    const int length = static_cast<int>(text().size());
+    start = std::clamp(start, 0, length);
+    end = std::clamp(end, start, length);
+    if (start == end) {
+        setCursorPosition(end);
+    } else {
+        setSelection(start, end - start);
+    }
+}
+
+void TEditEx::SetShownText(const QString& text)
+{
+    if (text != this->text()) setText(text);
+}
+
+void TEditEx::TypeCharacter(QChar c)
+{
+    if (isReadOnly()) return;
+    if (!KeyFilterPasses(c, Text(), CurrentSelection().start)) return;
+    if (c == u'\b' || c == u'\t') return;  // never typed as text here
+    insert(QString(c));
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QLineEdit>
+
+enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
+
+// A one-line box for numbers: left, right or centred text, optional
+// thousands grouping that keeps the caret beside the same digit, and a key
+// filter that lets only the characters of a signed decimal number through.
+// Tab leaves the box; Enter never breaks the line.
+class TEditEx : public QLineEdit {
+    Q_OBJECT
+
+public:
+    explicit TEditEx(QWidget* parent = nullptr);
+
+    TAlignment Alignment() const { return alignment_; }
+    void SetAlignment(TAlignment alignment);
+
+    bool Thousands() const { return thousands_; }
+    void SetThousands(bool thousands);
+
+    // The value view of the shown text: without commas while grouping is on.
+    QString Text() const;
+    void SetText(const QString& value);
+
+    // Called once the box's settings are applied: selects the whole text.
+    void Loaded();
+
+    // Whether the key filter lets `c` into a box whose value is `value`
+    // with the selection (or caret) starting at `selectionStart`.
+    static bool KeyFilterPasses(QChar c, const QString& value, int selectionStart);
+
+    // Groups a run of digits with an optional leading "-" by three from
+    // the right; any other text is returned as it was.
+    static QString GroupDigits(const QString& text);
+
+protected:
+    virtual void InsertSeparators();
+    virtual void RemoveSeparators();
+
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    struct Selection {
+        int start;
+        int end;
+    };
+
+    Selection CurrentSelection() const;
+    void SetSelection(int start, int end);
+    void SetShownText(const QString& text);
+    void TypeCharacter(QChar c);
+
+    TAlignment alignment_ = TAlignment::taLeftJustify;
+    bool thousands_ = false;
+};
