@@ -68,7 +68,11 @@ void TEditEx::SetText(const QString& value)
 
 void TEditEx::Loaded()
 {
-    selectAll();
+    if (hasFocus()) {
+        selectAll();
+    } else {
+        selectionWhileUnfocused_ = Selection{0, static_cast<int>(text().size())};
+    }
 }
 
 bool TEditEx::KeyFilterPasses(QChar c, const QString& value, int selectionStart)
@@ -156,20 +160,23 @@ void TEditEx::inputMethodEvent(QInputMethodEvent* event)
     if (thousands_) InsertSeparators();
 }
 
-// The box keeps its selection or caret across focus changes: leaving does
-// not clear it and coming back by Tab does not select the whole text.
+// The selection shows only while the box has the focus, and the box keeps
+// it across focus changes: leaving hides it, coming back (also by Tab)
+// brings back what the box had rather than selecting the whole text.
 void TEditEx::focusInEvent(QFocusEvent* event)
 {
-    QFocusEvent keepSelection(event->type(), Qt::OtherFocusReason);
-    QLineEdit::focusInEvent(&keepSelection);
+    QFocusEvent noSelectAll(event->type(), Qt::OtherFocusReason);
+    QLineEdit::focusInEvent(&noSelectAll);
+    if (selectionWhileUnfocused_) {
+        SetSelection(selectionWhileUnfocused_->start, selectionWhileUnfocused_->end);
+        selectionWhileUnfocused_.reset();
+    }
 }
 
 void TEditEx::focusOutEvent(QFocusEvent* event)
 {
-    const Qt::FocusReason reason =
-        event->reason() == Qt::PopupFocusReason ? Qt::PopupFocusReason : Qt::ActiveWindowFocusReason;
-    QFocusEvent keepSelection(event->type(), reason);
-    QLineEdit::focusOutEvent(&keepSelection);
+    if (event->reason() != Qt::PopupFocusReason) selectionWhileUnfocused_ = CurrentSelection();
+    QLineEdit::focusOutEvent(event);
 }
 
 TEditEx::Selection TEditEx::CurrentSelection() const

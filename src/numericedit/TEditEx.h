@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLineEdit>
+#include <optional>
 
 enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
 
@@ -24,7 +25,8 @@ public:
     QString Text() const;
     void SetText(const QString& value);
 
-    // Called once the box's settings are applied: selects the whole text.
+    // Called once the box's settings are applied: selects the whole text
+    // (seen once the box has the focus).
     void Loaded();
 
     // Whether the key filter lets `c` into a box whose value is `value`
@@ -57,4 +59,6 @@ private:
 
     TAlignment alignment_ = TAlignment::taLeftJustify;
     bool thousands_ = false;
+    // The selection kept while the box has no focus, shown again on return.
+    std::optional<Selection> selectionWhileUnfocused_;
 };

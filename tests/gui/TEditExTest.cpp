@@ -197,7 +197,7 @@ TEST_F(TEditExTest, LoadedSelectsAllOnce)
     other->setFocus();
     box->SetText("456");
     box->Loaded();
-    EXPECT_EQ(box->selectedText(), "456");
+    EXPECT_FALSE(box->hasSelectedText()) << "shown only with the focus";
     QTest::keyClick(other, Qt::Key_Backtab, Qt::ShiftModifier);
     ASSERT_TRUE(box->hasFocus());
     EXPECT_EQ(box->selectedText(), "456");

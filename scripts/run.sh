@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds a release build of the window and starts it (installs missing
+# Debian packages first).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh run
+
+build=build/release
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DIPPATSUMARU_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build"
+exec "$build/src/ippatsumaru"
