@@ -1,0 +1,51 @@
+#include "cli/CsvWriter.h"
+
+namespace {
+constexpr std::size_t FlushBytes = 1 << 16;
+}
+
+CsvWriter::CsvWriter(std::ostream& out, std::string lineEnd)
+    : out_(out)
+    , lineEnd_(std::move(lineEnd))
+{
+    buffer_.reserve(FlushBytes * 2);
+}
+
+CsvWriter::~CsvWriter()
+{
+    Flush();
+}
+
+void CsvWriter::Raw(std::string_view bytes)
+{
+    buffer_ += bytes;
+}
+
+void CsvWriter::Cell(std::string_view bytes)
+{
+    if (!firstCell_) buffer_ += ',';
+    firstCell_ = false;
+    if (bytes.find_first_of(",\"\r\n") == std::string_view::npos) {
+        buffer_ += bytes;
+        return;
+    }
+    buffer_ += '"';
+    for (const char c : bytes) {
+        if (c == '"') buffer_ += '"';
+        buffer_ += c;
+    }
+    buffer_ += '"';
+}
+
+void CsvWriter::EndRecord()
+{
+    buffer_ += lineEnd_;
+    firstCell_ = true;
+    if (buffer_.size() >= FlushBytes) Flush();
+}
+
+void CsvWriter::Flush()
+{
+    out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+    buffer_.clear();
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+enum class TTextEncoding { Utf8, Cp932 };
+
+// Converts between the batch file's encoding and UTF-8, the core's encoding.
+// ASCII passes through unchanged in both; the Windows Japanese code page goes
+// through the C library's iconv.
+class TextCodec {
+public:
+    explicit TextCodec(TTextEncoding encoding);
+    ~TextCodec();
+    TextCodec(const TextCodec&) = delete;
+    TextCodec& operator=(const TextCodec&) = delete;
+
+    TTextEncoding Encoding() const { return encoding_; }
+
+    // The UTF-8 form of `bytes`; nothing when they are not valid text in the
+    // codec's encoding.
+    std::optional<std::string> Decode(std::string_view bytes) const;
+
+    // `utf8` in the codec's encoding; nothing when a character has no form there.
+    std::optional<std::string> Encode(std::string_view utf8) const;
+
+    static bool IsValidUtf8(std::string_view bytes);
+
+private:
+    TTextEncoding encoding_;
+    void* toUtf8_ = nullptr;    // iconv_t
+    void* fromUtf8_ = nullptr;  // iconv_t
+};

@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+struct Outcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string TempPath(const char* name)
+{
+    const char* dir = std::getenv("TMPDIR");
+    return std::string(dir != nullptr ? dir : "/tmp") + "/ippatsumaru-cli-test-" + std::to_string(getpid()) + "-" +
+           name;
+}
+
+// Runs a shell pipeline in which $CLI is the program under test.
+Outcome Shell(const std::string& pipeline, const std::string& input = "")
+{
+    const std::string in = TempPath("in"), out = TempPath("out"), err = TempPath("err");
+    std::ofstream(in, std::ios::binary) << input;
+    const std::string command = "CLI='" CLI_PATH "'; LC_ALL=C.UTF-8; export LC_ALL; (" + pipeline + ") < '" + in +
+                                "' > '" + out + "' 2> '" + err + "'";
+    const int raw = std::system(command.c_str());
+    Outcome run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(out), ReadFile(err)};
+    std::remove(in.c_str());
+    std::remove(out.c_str());
+    std::remove(err.c_str());
+    return run;
+}
+
+Outcome Cli(const std::string& args, const std::string& input = "") { return Shell("\"$CLI\" " + args, input); }
+
+struct SearchCase {
+    const char* args;
+    int status;
+    const char* out;
+};
+
+TEST(CliSearch, WorkedSearches)
+{
+    const SearchCase cases[] = {
+        {"--kind 0 --band 0", 0, "111111\t身体介護1\t254\n"},
+        {"--kind イ．身体介護が中心 --band １時間以上１時間半未満 --two-carers --time-of-day 夜間早朝の場合", 0,
+         "111322\t身体介護3･2人･夜朝\t1,460\n"},
+        {"--kind 0 --band 2 --grade3 --time-of-day 2 --establishment 2", 0, "112561\t身体3･3級･深夜･事Ⅱ\t675\n"},
+        {"--kind 0 --band 8 --minutes 870 --grade3", 0, "111931\t身体介護9･3級\t1,978\n"},
+        {"--kind 0 --band 8 --minutes '$FF'", 0, "111911\t身体介護9\t1,082\n"},
+        {"--kind 0 --band 1 --continue --total-time 2 --establishment 特定事業所加算Ⅰ", 0, "112085\t身2生3･事Ⅰ\t781\n"},
+        {"--kind 0 --band 1 --continue --total-time 1.5時間以上2時間未満", 0, "115211\t身体2生活2\t568\n"},
+        {"--kind 0 --band 8 --minutes 300 --continue --total-time 5.5時間以上6時間未満 --establishment 2", 0,
+         "112871\t身9生1･事Ⅱ\t1,464\n"},
+        {"--kind 0 --band 8 --minutes 999 --continue --total-time 2 --two-carers --time-of-day 2 --establishment 1", 0,
+         "112444\t身9生3･2人･深夜･事Ⅰ\t12,262\n"},
+        {"--kind 1 --life-band 1 --grade3 --establishment 1", 0, "118019\t生活3･3級･事Ⅰ\t245\n"},
+        {"--kind=2 --establishment=3", 0, "118171\t通院等乗降介助･事Ⅲ\t110\n"},
+        {"--kind 2 --two-carers", 0, "\t通院等乗降介助･2人\t200\n"},
+        {"--kind 1 --life-band 0 --minutes 100", 0, "117211\t生活援助2\t229\n"},
+        // Warnings: exit 1, the text on standard error.
+        {"", 1, ""},
+        {"--kind 0 --band 8 --minutes 239", 1, ""},
+        {"--kind 0 --band 8 --minutes ' 24'", 1, ""},
+        // Usage errors: exit 2.
+        {"--kind 3", 2, ""},
+        {"--kind 身体介護", 2, ""},
+        {"--colour red", 2, ""},
+        {"--band", 2, ""},
+        {"--kind 0 --band 1 --continue --total-time 9時間以上", 2, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const Outcome run = Cli(std::string("search ") + c.args);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_EQ(run.out, c.out);
+        if (c.status != 0) {
+            EXPECT_FALSE(run.err.empty());
+        }
+    }
+}
+
+TEST(CliSearch, MessagesNameTheProblem)
+{
+    EXPECT_EQ(Cli("search --kind 0 --band 8 --minutes 239").err,
+              "4時間以上サービスの身体介護中心提供時間には、\r\n240分以上を入力してください。\n");
+    EXPECT_NE(Cli("search --kind 3").err.find("--kind"), std::string::npos);
+    EXPECT_NE(Cli("search --colour red").err.find("--colour"), std::string::npos);
+    EXPECT_NE(Cli("search --time-of-day 昼間").err.find("--time-of-day"), std::string::npos);
+}
+
+TEST(CliTable, AllRowsInOrder)
+{
+    const Outcome run = Cli("table");
+    ASSERT_EQ(run.status, 0);
+    std::istringstream lines(run.out);
+    std::string line, first, last;
+    int count = 0;
+    std::getline(lines, line);
+    EXPECT_EQ(line, "code,name");
+    while (std::getline(lines, line)) {
+        if (count++ == 0) first = line;
+        last = line;
+    }
+    EXPECT_EQ(count, 1853);
+    EXPECT_EQ(first, "111111,身体介護1");
+    EXPECT_EQ(last, "118183,通院等乗降介助･3級･深夜･事Ⅲ");
+}
+
+TEST(CliCode, ReverseLookup)
+{
+    Outcome run = Cli("code 111322");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out,
+              "111322\t身体介護3･2人･夜朝\n"
+              "kind \"イ．身体介護が中心\", band \"１時間以上１時間半未満\", \"２人の介護員等の場合チェック\", "
+              "\"夜間早朝の場合\"\n");
+
+    run = Cli("code 115311");
+    EXPECT_NE(run.out.find("total time option 3 \"2時間以上\""), std::string::npos) << run.out;
+
+    run = Cli("code 114000");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "114000\t緊急時訪問介護加算\nan addition-only row: no search composes it\n");
+
+    run = Cli("code 112211");
+    EXPECT_EQ(run.status, 1) << "a skipped counter value is no code";
+    EXPECT_NE(run.err.find("112211"), std::string::npos);
+}
+
+TEST(CliBatch, GoodAndBadRecordsSideBySide)
+{
+    const std::string input =
+        "\xEF\xBB\xBF"
+        "visit,ServiceKind,BodyCareBand,BodyCareMinutes,TwoCarers,TimeOfDayAddition,EstablishmentAddition,client\r\n"
+        "12/01,0,2,,true,夜間早朝の場合,,\"Sato, \"\"Hana\"\"\"\r\n"
+        "12/02,4,0,,,,,A\r\n"                      // position outside the list
+        "12/03,0,8,300,,,特定事業所加算Ⅱ,B\r\n"
+        "12/04,0,特別,,,,,C\r\n"                   // unknown item text
+        "12/05,ハ．通院等乗降介助,,,yes,,,D\r\n"   // not a Boolean
+        "12/06,0,0,,,,,E\"x\r\n"                   // malformed quote
+        "12/07,0,0,,,,\r\n"                        // one cell short
+        "12/08,0,8, 24,,,,F\r\n"                   // a warning is not an error
+        "12/09,0,0,,,,,\xE8\xBA\r\n"               // not UTF-8
+        "12/10,1,,,,,,\"two\r\nlines\"\r\n";
+    const Outcome run = Cli("batch", input);
+    EXPECT_EQ(run.status, 1);
+    const std::string expected =
+        "\xEF\xBB\xBF"
+        "visit,ServiceKind,BodyCareBand,BodyCareMinutes,TwoCarers,TimeOfDayAddition,EstablishmentAddition,client,"
+        "status,code,name,units,message\r\n"
+        "12/01,0,2,,true,夜間早朝の場合,,\"Sato, \"\"Hana\"\"\",ok,111322,身体介護3･2人･夜朝,1460,\r\n"
+        "12/02,4,0,,,,,A,error,,,,ServiceKind: position 4 is outside the list (-1 to 2)\r\n"
+        "12/03,0,8,300,,,特定事業所加算Ⅱ,B,ok,112859,身体9･事Ⅱ,1373,\r\n"
+        "12/04,0,特別,,,,,C,error,,,,BodyCareBand: no item of the list is '特別'\r\n"
+        "12/05,ハ．通院等乗降介助,,,yes,,,D,error,,,,\"TwoCarers: 'yes' is not true, false, 1 or 0\"\r\n"
+        "12/06,0,0,,,,,\"E\"\"x\",error,,,,the record has a malformed quote\r\n"
+        "12/07,0,0,,,,,,error,,,,\"the record has 7 cells, the header has 8\"\r\n"
+        "12/08,0,8, 24,,,,F,warning,,,,\"4時間以上サービスの身体介護中心提供時間には、\r\n240分以上を入力してください。\"\r\n"
+        "12/09,0,0,,,,,\xE8\xBA,error,,,,cell 8 holds bytes that are not valid UTF-8\r\n"
+        "12/10,1,,,,,,\"two\r\nlines\",warning,,,,\"サービスコードが取得出来ませんでした。\r\n検索条件を見直してください。\"\r\n";
+    EXPECT_EQ(run.out, expected);
+}
+
+TEST(CliBatch, LineFeedsMissingColumnsAndOnlyGoodRecords)
+{
+    const Outcome run = Cli("batch", "ServiceKind,LifeSupportBand\n1,1\n2,\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out,
+              "ServiceKind,LifeSupportBand,status,code,name,units,message\n"
+              "1,1,ok,117311,生活援助3,291,\n"
+              "2,,ok,118111,通院等乗降介助,100,\n");
+}
+
+TEST(CliBatch, Cp932FileInAndOut)
+{
+    const std::string utf8 =
+        "日付,ServiceKind,BodyCareBand,TwoCarers,TimeOfDayAddition,利用者\r\n"
+        "12/01,イ．身体介護が中心,１時間以上１時間半未満,1,夜間早朝の場合,佐藤\r\n"
+        "12/02,ロ．生活援助が中心,,,,鈴木\r\n";
+    const Outcome run = Shell("iconv -f UTF-8 -t CP932 | \"$CLI\" batch --encoding cp932 | iconv -f CP932 -t UTF-8", utf8);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "日付,ServiceKind,BodyCareBand,TwoCarers,TimeOfDayAddition,利用者,status,code,name,units,message\r\n"
+              "12/01,イ．身体介護が中心,１時間以上１時間半未満,1,夜間早朝の場合,佐藤,ok,111322,身体介護3･2人･夜朝,1460,\r\n"
+              "12/02,ロ．生活援助が中心,,,,鈴木,warning,,,,\"サービスコードが取得出来ませんでした。\r\n"
+              "検索条件を見直してください。\"\r\n");
+
+    // The half-width middle dot is the single byte A5 in the file written.
+    const Outcome raw = Shell("iconv -f UTF-8 -t CP932 | \"$CLI\" batch --encoding cp932 | od -An -tx1 | tr -d '\\n'", utf8);
+    EXPECT_NE(raw.out.find("8c ec 33 a5 32 90 6c a5 96 e9 92 a9"), std::string::npos) << raw.out;
+}
+
+TEST(CliBatch, Cp932InvalidBytesAreAnErrorRecord)
+{
+    const Outcome run = Cli("batch --encoding cp932", "ServiceKind,x\n0,\x81\n2,ok\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out,
+              "ServiceKind,x,status,code,name,units,message\n"
+              "0,\x81,error,,,,cell 2 holds bytes that are not valid CP932\n"
+              "2,ok,ok,118111,\x92\xCA\x89\x40\x93\x99\x8F\xE6\x8D\x7E\x89\xEE\x8F\x95,100,\n");
+}
+
+TEST(CliBatch, NoHeaderOrBadOptions)
+{
+    EXPECT_EQ(Cli("batch", "").status, 2);
+    EXPECT_EQ(Cli("batch --encoding latin1", "a\n").status, 2);
+    EXPECT_EQ(Cli("batch --fast", "a\n").status, 2);
+    EXPECT_EQ(Cli("nonsense").status, 2);
+}
+
+}  // namespace
