@@ -26,6 +26,7 @@ public:
 
     const std::string& Get(const std::string& utf8, std::string_view fallback)
     {
+        if (codec_.Encoding() == TTextEncoding::Utf8) return utf8;
         auto found = cache_.find(utf8);
         if (found != cache_.end()) return found->second;
         std::optional<std::string> encoded = codec_.Encode(utf8);
@@ -75,7 +76,7 @@ public:
                          "wrong number of cells");
         }
         for (std::size_t i = 0; i < record.cells.size(); ++i) {
-            if (!codec_.Decode(record.cells[i])) {
+            if (!codec_.IsValid(record.cells[i])) {
                 return Error("cell " + std::to_string(i + 1) + " holds bytes that are not valid " + EncodingName(),
                              "invalid bytes");
             }
@@ -85,7 +86,10 @@ public:
         std::string totalTimeText;
         for (std::size_t f = 0; f < ConditionFields.size(); ++f) {
             if (columnOf_[f] < 0) continue;
-            const std::string text = *codec_.Decode(record.cells[static_cast<std::size_t>(columnOf_[f])]);
+            const std::string& cell = record.cells[static_cast<std::size_t>(columnOf_[f])];
+            std::string decoded;
+            if (codec_.Encoding() != TTextEncoding::Utf8) decoded = codec_.Decode(cell).value_or(std::string());
+            const std::string_view text = codec_.Encoding() == TTextEncoding::Utf8 ? std::string_view(cell) : decoded;
             std::string error =
                 SetConditionField(conditions, ConditionFields[f].field, text, ConditionFields[f].column, totalTimeText);
             if (!error.empty()) return Error(std::move(error), ConditionFields[f].column);

@@ -41,65 +41,77 @@ bool CsvReader::SkipByteOrderMark()
 
 // Parses one record starting at `start`. Complete: `end` is just past its
 // line end (or the input's end). NeedMore: the buffer ends inside it.
+// Cell strings are reused from record to record to spare allocations.
 CsvReader::Outcome CsvReader::ParseAt(std::size_t start, Record& record, std::size_t& end) const
 {
-    record.cells.assign(1, std::string());
+    std::size_t count = 0;
+    const auto nextCell = [&record, &count]() -> std::string& {
+        if (count == record.cells.size()) record.cells.emplace_back();
+        std::string& cell = record.cells[count++];
+        cell.clear();
+        return cell;
+    };
+    const auto finish = [&record, &count](Outcome outcome) {
+        record.cells.resize(count);
+        return outcome;
+    };
     record.error.clear();
     record.crlf = false;
+    const char* const data = buffer_.data();
     const std::size_t size = buffer_.size();
     std::size_t i = start;
     while (true) {
-        std::string& cell = record.cells.back();
-        if (i < size && buffer_[i] == '"') {
+        std::string& cell = nextCell();
+        if (i < size && data[i] == '"') {
             // A quoted cell: runs to the next lone quote.
             ++i;
             while (true) {
-                if (i >= size) return Outcome::NeedMore;
-                const char c = buffer_[i];
-                if (c == '"') {
-                    if (i + 1 >= size && !eof_) return Outcome::NeedMore;
-                    if (i + 1 < size && buffer_[i + 1] == '"') {
-                        cell += '"';
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
+                std::size_t quote = i;
+                while (quote < size && data[quote] != '"') ++quote;
+                cell.append(data + i, quote - i);
+                if (quote >= size) return finish(Outcome::NeedMore);
+                if (quote + 1 >= size && !eof_) return finish(Outcome::NeedMore);
+                if (quote + 1 < size && data[quote + 1] == '"') {
+                    cell += '"';
+                    i = quote + 2;
+                    continue;
                 }
-                cell += c;
-                ++i;
+                i = quote + 1;
+                break;
             }
-            if (i < size && buffer_[i] != ',' && buffer_[i] != '\r' && buffer_[i] != '\n') return Outcome::MalformedQuote;
+            if (i < size && data[i] != ',' && data[i] != '\r' && data[i] != '\n')
+                return finish(Outcome::MalformedQuote);
         } else {
             // An unquoted cell: a quote inside it is malformed.
-            while (i < size && buffer_[i] != ',' && buffer_[i] != '\r' && buffer_[i] != '\n') {
-                if (buffer_[i] == '"') return Outcome::MalformedQuote;
-                cell += buffer_[i];
-                ++i;
+            std::size_t stop = i;
+            while (stop < size && data[stop] != ',' && data[stop] != '\r' && data[stop] != '\n') {
+                if (data[stop] == '"') return finish(Outcome::MalformedQuote);
+                ++stop;
             }
+            cell.append(data + i, stop - i);
+            i = stop;
         }
 
         if (i >= size) {
-            if (!eof_) return Outcome::NeedMore;
+            if (!eof_) return finish(Outcome::NeedMore);
             end = i;
-            return Outcome::Complete;
+            return finish(Outcome::Complete);
         }
-        if (buffer_[i] == ',') {
-            record.cells.emplace_back();
+        if (data[i] == ',') {
             ++i;
             continue;
         }
-        if (buffer_[i] == '\r') {
-            if (i + 1 >= size && !eof_) return Outcome::NeedMore;
-            if (i + 1 < size && buffer_[i + 1] == '\n') {
+        if (data[i] == '\r') {
+            if (i + 1 >= size && !eof_) return finish(Outcome::NeedMore);
+            if (i + 1 < size && data[i + 1] == '\n') {
                 record.crlf = true;
                 end = i + 2;
-                return Outcome::Complete;
+                return finish(Outcome::Complete);
             }
-            return Outcome::LoneCarriageReturn;
+            return finish(Outcome::LoneCarriageReturn);
         }
         end = i + 1;  // '\n'
-        return Outcome::Complete;
+        return finish(Outcome::Complete);
     }
 }
 

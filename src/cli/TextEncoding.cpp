@@ -72,6 +72,12 @@ std::optional<std::string> TextCodec::Encode(std::string_view utf8) const
     return Convert(fromUtf8_, utf8);
 }
 
+bool TextCodec::IsValid(std::string_view bytes) const
+{
+    if (encoding_ == TTextEncoding::Utf8) return IsValidUtf8(bytes);
+    return IsAscii(bytes) || Convert(toUtf8_, bytes).has_value();
+}
+
 bool TextCodec::IsValidUtf8(std::string_view bytes)
 {
     std::size_t i = 0;

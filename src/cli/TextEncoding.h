@@ -25,6 +25,9 @@ public:
     // `utf8` in the codec's encoding; nothing when a character has no form there.
     std::optional<std::string> Encode(std::string_view utf8) const;
 
+    // Whether `bytes` are valid text in the codec's encoding.
+    bool IsValid(std::string_view bytes) const;
+
     static bool IsValidUtf8(std::string_view bytes);
 
 private:

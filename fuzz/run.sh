@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang, AddressSanitizer and
+# UndefinedBehaviorSanitizer, and runs each for a bounded time.
+#   fuzz/run.sh [seconds per target, default 120]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-120}
+
+need=()
+for p in clang libclang-rt-14-dev; do
+  [[ $(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true) == "install ok installed" ]] || need+=("$p")
+done
+if [[ ${#need[@]} -gt 0 ]]; then
+  sudo=(); [[ $(id -u) -eq 0 ]] || sudo=(sudo)
+  "${sudo[@]}" apt-get update
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${need[@]}"
+fi
+scripts/install-deps.sh test
+
+build=build/fuzz
+CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DIPPATSUMARU_BUILD_GUI=OFF -DIPPATSUMARU_BUILD_TESTS=OFF -DIPPATSUMARU_BUILD_FUZZERS=ON >/dev/null
+cmake --build "$build"
+
+for target in fuzz_whole_number fuzz_batch; do
+  corpus="$build/corpus/$target"
+  mkdir -p "$corpus"
+  [[ -d "fuzz/seeds/$target" ]] && cp -n fuzz/seeds/"$target"/* "$corpus"/ 2>/dev/null || true
+  echo "== $target for ${seconds}s"
+  (cd "$build" && "fuzz/$target" -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 "corpus/$target")
+done
