@@ -6,15 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-120}
 
-need=()
-for p in clang libclang-rt-14-dev; do
-  [[ $(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true) == "install ok installed" ]] || need+=("$p")
-done
-if [[ ${#need[@]} -gt 0 ]]; then
-  sudo=(); [[ $(id -u) -eq 0 ]] || sudo=(sudo)
-  "${sudo[@]}" apt-get update
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${need[@]}"
-fi
+scripts/install-deps.sh clang libclang-rt-14-dev
 scripts/install-deps.sh test
 
 build=build/fuzz

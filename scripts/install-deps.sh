@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# Installs the Debian packages a build needs, only those that are missing.
-# Usage: scripts/install-deps.sh run|test
+# Installs Debian packages, only those that are missing; apt-get update runs
+# only when something is.
+# Usage: scripts/install-deps.sh run|test|PACKAGE...
+#   run   what building and starting the program needs
+#   test  that and the test framework
 set -euo pipefail
 
 common=(cmake ninja-build g++ qt6-base-dev fonts-vlgothic fonts-ipafont-gothic)
 case "${1:-}" in
   run)  packages=("${common[@]}") ;;
   test) packages=("${common[@]}" libgtest-dev) ;;
-  *)    echo "usage: $0 run|test" >&2; exit 2 ;;
+  "")   echo "usage: $0 run|test|PACKAGE..." >&2; exit 2 ;;
+  *)    packages=("$@") ;;
 esac
 
 missing=()

@@ -22,16 +22,8 @@ shift $((OPTIND - 1))
 output=$1
 shift
 
-need=()
-for p in xvfb x11-utils xdotool imagemagick; do
-  [[ $(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true) == "install ok installed" ]] || need+=("$p")
-done
-if [[ ${#need[@]} -gt 0 ]]; then
-  sudo=()
-  [[ $(id -u) -eq 0 ]] || sudo=(sudo)
-  "${sudo[@]}" apt-get update
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${need[@]}"
-fi
+scripts_dir=$(dirname "$(realpath "$0")")
+"$scripts_dir/install-deps.sh" xvfb x11-utils xdotool imagemagick
 
 display=":$((90 + RANDOM % 100))"
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
