@@ -24,6 +24,7 @@ using WindowLook::FontId;
 namespace {
 
 const char* const Caption = "サービスコード一発丸《訪問介護編》";
+constexpr int StoredClientHeight = 524;
 const char* const RightsNotice = "© 2026 サービスコード一発丸 contributors";
 
 void Paint(QWidget* widget, QPalette::ColorRole role, QRgb colour)
@@ -113,8 +114,7 @@ TForm1::TForm1(QWidget* parent)
     ConnectEvents();
     SetTabOrder();
     // The stored client height; the show rule sets the real one.
-    setFixedSize(WindowLook::ClientWidth, 524);
-    height_ = 524 + WindowLook::FrameAllowance;
+    SetHeight(StoredClientHeight + WindowLook::FrameAllowance);
     cmbService->setFocus();
 }
 
@@ -236,7 +236,7 @@ void TForm1::setVisible(bool visible)
         FormShow();
         // Centred with the height the show rule has just set.
         const QRect screen = (this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen())->geometry();
-        const int outerWidth = WindowLook::ClientWidth + 2 * 3;
+        const int outerWidth = WindowLook::ClientWidth + 2 * WindowLook::FrameWidth;
         move(screen.x() + (screen.width() - outerWidth) / 2, screen.y() + (screen.height() - height_) / 2);
     }
     QWidget::setVisible(visible);

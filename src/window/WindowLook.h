@@ -12,7 +12,9 @@ namespace WindowLook {
 // The window's Height is its outer height at 96 dpi; the client area is this
 // much smaller (a nominal title bar of 25 and a frame of 3 above and below),
 // whatever frame the window system draws.
-inline constexpr int FrameAllowance = 31;
+inline constexpr int TitleBarHeight = 25;
+inline constexpr int FrameWidth = 3;
+inline constexpr int FrameAllowance = TitleBarHeight + 2 * FrameWidth;
 inline constexpr int ClientWidth = 417;
 
 inline constexpr QRgb WindowBackground = qRgb(0xFF, 0xFD, 0xAA);
