@@ -1,0 +1,23 @@
+#include <gtest/gtest.h>
+
+#include "QtFormPlayer.h"
+
+namespace {
+
+// Every recorded session, replayed through clicks and keys on a fresh
+// window, reaches every recorded state and raises the recorded warnings.
+TEST(RecordedSessions, TheWindowReachesEveryRecordedState)
+{
+    const auto sequences = recording::ReadFile(FORM_SESSIONS);
+    ASSERT_FALSE(sequences.empty());
+    QtFormPlayer player;
+    for (const recording::Sequence& sequence : sequences) {
+        std::vector<std::string> report;
+        const std::size_t step = recording::FirstDivergence(player, sequence, report);
+        std::string details;
+        for (const std::string& line : report) details += "\n  " + line;
+        ASSERT_EQ(step, 0u) << "seed " << sequence.seed << " fails at action " << step << details;
+    }
+}
+
+}  // namespace
