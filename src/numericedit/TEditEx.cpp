@@ -5,21 +5,13 @@
 #include <QKeyEvent>
 #include <algorithm>
 
+#include "form/NumericText.h"
+
+namespace numeric = form::numeric;
+
 namespace {
 
-const QChar Comma(u',');
-const QChar Minus(u'-');
-
-bool IsDigitRun(const QString& text)
-{
-    const int start = text.startsWith(Minus) ? 1 : 0;
-    for (int i = start; i < text.size(); ++i) {
-        if (text[i] < u'0' || text[i] > u'9') return false;
-    }
-    return true;
-}
-
-QString WithoutCommas(QString text) { return text.remove(Comma); }
+QString WithoutCommas(const QString& text) { return QString::fromStdString(numeric::WithoutCommas(text.toStdString())); }
 
 }  // namespace
 
@@ -57,13 +49,7 @@ QString TEditEx::Text() const
 
 void TEditEx::SetText(const QString& value)
 {
-    if (!thousands_) {
-        SetShownText(value);
-        return;
-    }
-    // Commas in the value are dropped first, as reading would drop them.
-    const QString plain = WithoutCommas(value);
-    SetShownText(IsDigitRun(plain) ? GroupDigits(plain) : value);
+    SetShownText(QString::fromStdString(numeric::ShownForValue(value.toStdString(), thousands_)));
 }
 
 void TEditEx::Loaded()
@@ -77,45 +63,30 @@ void TEditEx::Loaded()
 
 bool TEditEx::KeyFilterPasses(QChar c, const QString& value, int selectionStart)
 {
-    if (c >= u'0' && c <= u'9') return !value.contains(Minus) || selectionStart > 0;
-    if (c == Minus) return selectionStart == 0 && !value.contains(Minus);
-    return c == u'.' || c == u'\b' || c == u'\t';
+    return numeric::KeyFilterPasses(c.unicode(), value.toStdString(), static_cast<std::size_t>(std::max(selectionStart, 0)));
 }
 
 QString TEditEx::GroupDigits(const QString& text)
 {
-    if (!IsDigitRun(text)) return text;
-    const bool negative = text.startsWith(Minus);
-    QString digits = negative ? text.mid(1) : text;
-    for (qsizetype n = digits.size(); n > 3;) {
-        n -= 3;
-        digits.insert(n, Comma);
-    }
-    return negative ? Minus + digits : digits;
+    return QString::fromStdString(numeric::GroupDigits(text.toStdString()));
 }
 
 void TEditEx::InsertSeparators()
 {
-    const QString shown = text();
-    const int length = static_cast<int>(shown.size());
+    const std::string shown = text().toStdString();
+    if (!numeric::IsDigitRun(numeric::WithoutCommas(shown))) return;  // not a number this box can group: leave it be
     const Selection selection = CurrentSelection();
-    const int fromEndStart = length - selection.start;
-    const int fromEndEnd = length - selection.end;
-
-    const QString plain = WithoutCommas(shown);
-    if (!IsDigitRun(plain)) return;  // not a number this box can group: leave it be
-    const QString grouped = GroupDigits(plain);
-    SetShownText(grouped);
-
-    const int newLength = static_cast<int>(grouped.size());
-    SetSelection(newLength - fromEndStart, newLength - fromEndEnd);
+    const numeric::Edit grouped = numeric::InsertSeparators(
+        {shown, static_cast<std::size_t>(selection.start), static_cast<std::size_t>(selection.end)});
+    SetShownText(QString::fromStdString(grouped.text));
+    SetSelection(static_cast<int>(grouped.selectionStart), static_cast<int>(grouped.selectionEnd));
 }
 
 void TEditEx::RemoveSeparators()
 {
-    const QString plain = WithoutCommas(text());
-    SetShownText(plain);
-    setCursorPosition(static_cast<int>(plain.size()));
+    const numeric::Edit plain = numeric::RemoveSeparators(text().toStdString());
+    SetShownText(QString::fromStdString(plain.text));
+    setCursorPosition(static_cast<int>(plain.selectionStart));
 }
 
 void TEditEx::keyPressEvent(QKeyEvent* event)

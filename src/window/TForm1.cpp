@@ -6,88 +6,32 @@
 #include <QLabel>
 #include <QLocale>
 #include <QScreen>
+#include <QSignalBlocker>
+#include <algorithm>
+#include <vector>
 
 #include "numericedit/TEditEx.h"
-#include "search/ServiceCodeSearch.h"
-#include "search/UnitFormat.h"
 #include "window/TLabeledEdit.h"
 #include "window/TPictureButton.h"
 #include "window/WarningDialog.h"
 #include "window/WindowLook.h"
 
-#ifndef IPPATSUMARU_CONTACT_EMAIL
-#define IPPATSUMARU_CONTACT_EMAIL "contact@example.org"
-#endif
-
-using WindowLook::FontId;
+using form::ControlId;
+using form::ControlKind;
+using WindowLook::FromUtf8;
 
 namespace {
 
-const char* const Caption = "サービスコード一発丸《訪問介護編》";
-constexpr int StoredClientHeight = 524;
-const char* const RightsNotice = "© 2026 サービスコード一発丸 contributors";
-
-void Paint(QWidget* widget, QPalette::ColorRole role, QRgb colour)
+form::RegionalSeparators SystemSeparators()
 {
-    QPalette palette = widget->palette();
-    palette.setColor(role, QColor(colour));
-    widget->setPalette(palette);
+    const QLocale locale = QLocale::system();
+    return {locale.groupSeparator().toStdString(), locale.decimalPoint().toStdString()};
 }
 
-QWidget* MakePanel(QWidget* parent, QRect geometry, QRgb colour)
-{
-    auto* panel = new QWidget(parent);
-    panel->setGeometry(geometry);
-    panel->setAutoFillBackground(true);
-    Paint(panel, QPalette::Window, colour);
-    return panel;
-}
+QAbstractButton* AsButton(QWidget* w) { return static_cast<QAbstractButton*>(w); }
 
-QLabel* MakeLabel(QWidget* parent, const QString& text, QRect geometry, FontId font)
-{
-    auto* label = new QLabel(text, parent);
-    label->setGeometry(geometry);
-    WindowLook::ApplyFont(label, font);
-    return label;
-}
-
-template <std::size_t N>
-QComboBox* MakeList(QWidget* parent, const std::array<std::string_view, N>& items, QRect geometry)
-{
-    auto* list = new QComboBox(parent);
-    list->setGeometry(geometry);
-    WindowLook::ApplyFont(list, FontId::List);
-    Paint(list, QPalette::Base, WindowLook::ListBackground);
-    for (const std::string_view item : items)
-        list->addItem(QString::fromUtf8(item.data(), static_cast<qsizetype>(item.size())));
-    list->setCurrentIndex(-1);
-    return list;
-}
-
-QComboBox* MakeList(QWidget* parent, QRect geometry)
-{
-    return MakeList(parent, std::array<std::string_view, 0>{}, geometry);
-}
-
-QCheckBox* MakeTick(QWidget* parent, std::string_view caption, QRect geometry)
-{
-    auto* tick = new QCheckBox(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())), parent);
-    tick->setGeometry(geometry);
-    WindowLook::ApplyFont(tick, FontId::Caption);
-    return tick;
-}
-
-void MakeResultField(QLineEdit* field)
-{
-    field->setReadOnly(true);
-    field->setFrame(false);
-    field->setAttribute(Qt::WA_InputMethodEnabled, false);
-    WindowLook::ApplyFont(field, FontId::Result);
-    Paint(field, QPalette::Base, WindowLook::ResultField);
-}
-
-// Labels and picture buttons are drawn behind every windowed control of
-// their parent, keeping their own order.
+// Labels and picture buttons are drawn behind every other control of their
+// parent, keeping their own order.
 void LowerGraphicControls(QWidget* parent)
 {
     QList<QWidget*> graphics;
@@ -98,129 +42,182 @@ void LowerGraphicControls(QWidget* parent)
     for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) (*it)->lower();
 }
 
+void SetItems(QComboBox* list, const std::vector<std::string>& items)
+{
+    bool same = list->count() == static_cast<int>(items.size());
+    for (int i = 0; same && i < list->count(); ++i) same = list->itemText(i) == QString::fromStdString(items[i]);
+    if (same) return;
+    list->clear();
+    for (const std::string& item : items) list->addItem(QString::fromStdString(item));
+}
+
 }  // namespace
 
 TForm1::TForm1(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+    , model_(SystemSeparators())
 {
-    setWindowTitle(QString::fromUtf8(Caption));
+    setWindowTitle(FromUtf8(form::Window.caption));
     setWindowIcon(QIcon(QStringLiteral(":/ippatsumaru.png")));
     setAutoFillBackground(true);
-    Paint(this, QPalette::Window, WindowLook::WindowBackground);
-    setFont(WindowLook::Font(FontId::Window));
+    WindowLook::Paint(this, QPalette::Window, form::Window.background);
+    setFont(WindowLook::Font(form::Window.font));
 
     CreateControls();
     ConnectEvents();
     SetTabOrder();
-    // The stored client height; the show rule sets the real one.
-    SetHeight(StoredClientHeight + WindowLook::FrameAllowance);
+    Apply();
     cmbService->setFocus();
+}
+
+QWidget* TForm1::CreateControl(const form::ControlSpec& spec, QWidget* parent)
+{
+    const QString caption = FromUtf8(spec.caption);
+    switch (spec.kind) {
+    case ControlKind::Label: {
+        auto* label = new QLabel(caption, parent);
+        label->setWordWrap(spec.wordWrap);
+        WindowLook::ApplyFont(label, spec.font);
+        return label;
+    }
+    case ControlKind::Panel: {
+        auto* panel = new QWidget(parent);
+        panel->setAutoFillBackground(true);
+        WindowLook::Paint(panel, QPalette::Window, *spec.background);
+        return panel;
+    }
+    case ControlKind::ChoiceList: {
+        auto* list = new QComboBox(parent);
+        WindowLook::ApplyFont(list, spec.font);
+        WindowLook::Paint(list, QPalette::Base, *spec.background);
+        for (const std::string_view item : spec.items) list->addItem(FromUtf8(item));
+        list->setCurrentIndex(-1);
+        return list;
+    }
+    case ControlKind::TickBox: {
+        auto* tick = new QCheckBox(caption, parent);
+        WindowLook::ApplyFont(tick, spec.font);
+        return tick;
+    }
+    case ControlKind::PictureButton:
+        return new TPictureButton(TPictureButton::DrawPicture(caption, WindowLook::Rgb(*spec.background)), parent);
+    case ControlKind::LabeledEdit:
+    case ControlKind::NumericEdit: {
+        QLineEdit* edit = nullptr;
+        if (spec.kind == ControlKind::LabeledEdit) {
+            auto* labelled = new TLabeledEdit(FromUtf8(spec.editCaption),
+                                              {spec.editCaptionWidth, spec.editCaptionHeight}, parent);
+            WindowLook::ApplyFont(labelled->EditLabel(), spec.editCaptionFont);
+            edit = labelled;
+        } else {
+            auto* box = new TEditEx(parent);
+            box->SetText(caption);
+            edit = box;
+        }
+        edit->setReadOnly(spec.readOnly);
+        edit->setFrame(spec.border == form::Border::Sunken);
+        if (spec.inputMethodOff) edit->setAttribute(Qt::WA_InputMethodEnabled, false);
+        if (spec.maxLength > 0) edit->setMaxLength(spec.maxLength);
+        WindowLook::ApplyFont(edit, spec.font);
+        WindowLook::Paint(edit, QPalette::Base, *spec.background);
+        return edit;
+    }
+    }
+    return nullptr;
 }
 
 void TForm1::CreateControls()
 {
-    // In stored order: a later windowed control stands in front of an earlier one.
-    Label1 = MakeLabel(this, QStringLiteral("サービス内容を選択："), {16, 96, 170, 20}, FontId::Caption);
-    Label2 = MakeLabel(this, QStringLiteral("身体介護中心時間："), {16, 136, 153, 20}, FontId::Caption);
-    Label2->hide();
-    Label3 = MakeLabel(this, QStringLiteral("4時間以上サービスの身体介護中心提供時間："), {16, 176, 308, 17},
-                       FontId::SmallCaption);
-    Label3->setWordWrap(true);
-    Label3->hide();
-    Label6 = MakeLabel(this, QStringLiteral("サービス提供全体時間："), {64, 240, 105, 34}, FontId::SmallCaption);
-    Label6->setWordWrap(true);
-    Label6->hide();
-
-    btnSerch = new TPictureButton(TPictureButton::DrawPicture(QStringLiteral("コード検索"), WindowLook::SearchButtonFace),
-                                  this);
-    btnSerch->setGeometry(136, 50, 128, 29);
-    btnClose = new TPictureButton(
-        TPictureButton::DrawPicture(QStringLiteral("画面を閉じる"), WindowLook::CloseButtonFace), this);
-    btnClose->setGeometry(272, 48, 128, 29);
-
-    Label7 = MakeLabel(this, QStringLiteral("分"), {384, 176, 16, 16}, FontId::Unit);
-    Label7->hide();
-    Label8 = MakeLabel(this, QString::fromUtf8(RightsNotice), {112, 424, 288, 12}, FontId::Window);
-
-    cmbSeikatu = MakeList(this, ChoiceLists::LifeSupportBands, {184, 136, 217, 24});
-    cmbSeikatu->hide();
-
-    // The result strip: a teal band with a 5-pixel edge above and below.
-    Panel1 = MakePanel(this, {0, 10, 417, 59}, WindowLook::StripFrame);
-    Panel2 = MakePanel(Panel1, {0, 5, 425, 49}, WindowLook::Teal);
-    Label9 = MakeLabel(Panel2, QStringLiteral("単位数"), {344, 6, 42, 13}, FontId::StripCaption);
-    txtCode = new TLabeledEdit(QStringLiteral("サービスコード"), {86, 13}, Panel2);
-    txtCode->Place(16, 21, 81, 20);
-    txtName = new TLabeledEdit(QStringLiteral("サービス名称"), {80, 13}, Panel2);
-    txtName->Place(112, 21, 217, 20);
-    for (TLabeledEdit* field : {txtCode, txtName}) {
-        MakeResultField(field);
-        WindowLook::ApplyFont(field->EditLabel(), FontId::StripCaption);
+    // In the description's order: a later control stands in front of an earlier one.
+    for (const form::ControlSpec& spec : form::Controls()) {
+        QWidget* parent = spec.parent ? Widget(*spec.parent) : this;
+        QWidget* w = CreateControl(spec, parent);
+        w->setObjectName(FromUtf8(spec.name));
+        const form::Rect r = spec.rect;
+        if (auto* labelled = qobject_cast<TLabeledEdit*>(w)) {
+            labelled->Place(r.left, r.top, r.width, r.height);
+        } else {
+            w->setGeometry(r.left, r.top, r.width, r.height);
+        }
+        if (auto* box = qobject_cast<TEditEx*>(w)) {
+            box->SetAlignment(spec.alignment == form::Alignment::Right    ? TAlignment::taRightJustify
+                              : spec.alignment == form::Alignment::Centre ? TAlignment::taCenter
+                                                                          : TAlignment::taLeftJustify);
+        }
+        w->setHidden(!spec.visibleAtStart);
+        widgets_[form::Index(spec.id)] = w;
     }
-    txtTanka = new TEditEx(Panel2);
-    txtTanka->setGeometry(344, 21, 65, 20);
-    MakeResultField(txtTanka);
-    txtTanka->SetAlignment(TAlignment::taRightJustify);
+    for (const form::ControlSpec& spec : form::Controls()) {
+        if (auto* box = qobject_cast<TEditEx*>(Widget(spec.id))) box->Loaded();
+    }
+    LowerGraphicControls(this);
+    for (const form::ControlSpec& spec : form::Controls()) {
+        if (spec.kind == ControlKind::Panel) LowerGraphicControls(Widget(spec.id));
+    }
 
-    cmbService = MakeList(this, ChoiceLists::ServiceKinds, {184, 96, 217, 24});
-    cmbShintai = MakeList(this, ChoiceLists::BodyCareBands, {184, 136, 217, 24});
-    cmbShintai->hide();
-
-    Panel3 = MakePanel(this, {0, 264, 417, 145}, WindowLook::WindowBackground);
-    Label4 = MakeLabel(Panel3, QStringLiteral("事業所加算："), {16, 120, 102, 20}, FontId::Caption);
-    Label5 = MakeLabel(Panel3, QStringLiteral("時間帯加算："), {16, 72, 102, 20}, FontId::Caption);
-    chk3kyuu = MakeTick(Panel3, ChoiceLists::Grade3CarerCaption, {16, 32, 257, 17});
-    chk2ninn = MakeTick(Panel3, ChoiceLists::TwoCarersCaption, {16, 0, 257, 17});
-    cmbTimeKasan = MakeList(Panel3, ChoiceLists::TimeOfDayAdditions, {184, 72, 217, 24});
-    cmbJigyouKasan = MakeList(Panel3, ChoiceLists::EstablishmentAdditions, {184, 120, 217, 24});
-
-    chkSeikatu = MakeTick(this, ChoiceLists::ContinueLifeSupportCaption, {16, 208, 369, 17});
-    chkSeikatu->hide();
-    cmbServiceTime = MakeList(this, {184, 240, 217, 24});
-    cmbServiceTime->hide();
-
-    txtmail = new TEditEx(this);
-    txtmail->setGeometry(224, 440, 177, 15);
-    txtmail->setFrame(false);
-    txtmail->setReadOnly(true);
-    Paint(txtmail, QPalette::Base, WindowLook::WindowBackground);
-    txtmail->SetText(QStringLiteral("mailto:") + QStringLiteral(IPPATSUMARU_CONTACT_EMAIL));
-    txtmail->SetAlignment(TAlignment::taRightJustify);
-
-    Edit1 = new TEditEx(this);
-    Edit1->setGeometry(328, 171, 57, 28);
-    WindowLook::ApplyFont(Edit1, FontId::Minutes);
-    Paint(Edit1, QPalette::Base, WindowLook::ListBackground);
-    Edit1->setMaxLength(3);
-    Edit1->setAttribute(Qt::WA_InputMethodEnabled, false);
-    Edit1->SetAlignment(TAlignment::taRightJustify);
-    Edit1->hide();
-
-    for (TEditEx* box : {txtTanka, txtmail, Edit1}) box->Loaded();
-
-    for (QWidget* parent : {static_cast<QWidget*>(this), Panel2, Panel3}) LowerGraphicControls(parent);
+    const auto as = [this]<typename T>(T*& member, ControlId id) { member = static_cast<T*>(Widget(id)); };
+    as(Label1, ControlId::Label1), as(Label2, ControlId::Label2), as(Label3, ControlId::Label3);
+    as(Label6, ControlId::Label6), as(btnSerch, ControlId::btnSerch), as(btnClose, ControlId::btnClose);
+    as(Label7, ControlId::Label7), as(Label8, ControlId::Label8), as(cmbSeikatu, ControlId::cmbSeikatu);
+    as(Panel1, ControlId::Panel1), as(Panel2, ControlId::Panel2), as(Label9, ControlId::Label9);
+    as(txtCode, ControlId::txtCode), as(txtName, ControlId::txtName), as(txtTanka, ControlId::txtTanka);
+    as(cmbService, ControlId::cmbService), as(cmbShintai, ControlId::cmbShintai), as(Panel3, ControlId::Panel3);
+    as(Label4, ControlId::Label4), as(Label5, ControlId::Label5), as(chk3kyuu, ControlId::chk3kyuu);
+    as(chk2ninn, ControlId::chk2ninn), as(cmbTimeKasan, ControlId::cmbTimeKasan);
+    as(cmbJigyouKasan, ControlId::cmbJigyouKasan), as(chkSeikatu, ControlId::chkSeikatu);
+    as(cmbServiceTime, ControlId::cmbServiceTime), as(txtmail, ControlId::txtmail), as(Edit1, ControlId::Edit1);
 }
 
 void TForm1::ConnectEvents()
 {
-    // A list's change event is the user's choice of an item, also of the same
-    // item again; selections set from code raise nothing.
+    // Every list reports its selection as the user leaves it; the three
+    // lists with a rule run it when the user picks an item, the same item
+    // again included. Selections set while drawing raise nothing.
+    for (const form::ControlSpec& spec : form::Controls()) {
+        if (spec.kind != ControlKind::ChoiceList) continue;
+        const ControlId id = spec.id;
+        connect(static_cast<QComboBox*>(Widget(id)), &QComboBox::currentIndexChanged, this,
+                [this, id] { ForwardSelection(id); });
+    }
     connect(cmbService, &QComboBox::activated, this, &TForm1::cmbServiceChange);
     connect(cmbShintai, &QComboBox::activated, this, &TForm1::cmbShintaiChange);
     connect(cmbSeikatu, &QComboBox::activated, this, &TForm1::cmbSeikatuChange);
-    // The continuation rule runs on every change of the tick, from code too,
-    // before the change returns.
+    // The continuation rule runs on every change of the tick.
     connect(chkSeikatu, &QCheckBox::toggled, this, &TForm1::chkSeikatuClick);
+    for (const ControlId id : {ControlId::chk2ninn, ControlId::chk3kyuu}) {
+        connect(AsButton(Widget(id)), &QAbstractButton::toggled, this, [this, id](bool ticked) {
+            if (!applying_) model_.SetTick(id, ticked);
+        });
+    }
+    connect(Edit1, &QLineEdit::textChanged, this, [this] {
+        if (!applying_) model_.SetMinutesText(Edit1->Text().toStdString());
+    });
     connect(btnSerch, &QAbstractButton::clicked, this, &TForm1::btnSerchClick);
     connect(btnClose, &QAbstractButton::clicked, this, &TForm1::btnCloseClick);
 }
 
 void TForm1::SetTabOrder()
 {
-    QWidget* const order[] = {cmbService, txtCode,      txtName,        txtTanka,   cmbShintai,     cmbSeikatu, chk3kyuu,
-                              chk2ninn,   cmbTimeKasan, cmbJigyouKasan, chkSeikatu, cmbServiceTime, txtmail,    Edit1};
-    for (std::size_t i = 1; i < std::size(order); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+    // Within each parent by tab index; a panel's controls take its place.
+    std::vector<QWidget*> order;
+    const auto walk = [&](auto&& self, std::optional<ControlId> parent) -> void {
+        std::vector<const form::ControlSpec*> children;
+        for (const form::ControlSpec& spec : form::Controls()) {
+            if (spec.parent == parent && spec.tabIndex >= 0) children.push_back(&spec);
+        }
+        std::stable_sort(children.begin(), children.end(),
+                         [](const auto* a, const auto* b) { return a->tabIndex < b->tabIndex; });
+        for (const form::ControlSpec* spec : children) {
+            if (spec->kind == ControlKind::Panel) {
+                self(self, spec->id);
+            } else {
+                order.push_back(Widget(spec->id));
+            }
+        }
+    };
+    walk(walk, std::nullopt);
+    for (std::size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 void TForm1::SetHeight(int height)
@@ -242,42 +239,122 @@ void TForm1::setVisible(bool visible)
     QWidget::setVisible(visible);
 }
 
+void TForm1::ForwardSelection(ControlId list)
+{
+    if (applying_) return;
+    model_.Select(list, static_cast<QComboBox*>(Widget(list))->currentIndex());
+}
+
+void TForm1::Apply()
+{
+    applying_ = true;
+    const form::FormState& state = model_.State();
+    std::vector<std::unique_ptr<QSignalBlocker>> blockers;
+    for (QWidget* w : widgets_) blockers.push_back(std::make_unique<QSignalBlocker>(w));
+
+    for (const form::ControlSpec& spec : form::Controls()) {
+        QWidget* w = Widget(spec.id);
+        const form::ControlPlace& place = state.Place(spec.id);
+        if (w->y() != place.top) {
+            if (auto* labelled = qobject_cast<TLabeledEdit*>(w)) {
+                labelled->Place(w->x(), place.top, w->width(), w->height());
+            } else {
+                w->move(w->x(), place.top);
+            }
+        }
+        if (w->isHidden() == place.visible) w->setHidden(!place.visible);
+
+        switch (spec.kind) {
+        case ControlKind::ChoiceList: {
+            auto* list = static_cast<QComboBox*>(w);
+            if (spec.id == ControlId::cmbServiceTime) SetItems(list, state.totalTimeItems);
+            const int selection = state.Selection(spec.id);
+            if (list->currentIndex() != selection) list->setCurrentIndex(selection);
+            break;
+        }
+        case ControlKind::TickBox: {
+            auto* tick = static_cast<QCheckBox*>(w);
+            if (tick->isChecked() != state.Ticked(spec.id)) tick->setChecked(state.Ticked(spec.id));
+            break;
+        }
+        case ControlKind::Label:
+            if (spec.id == ControlId::Label2 || spec.id == ControlId::Label6) {
+                const QString text = WindowLook::DisplayText(state.Text(spec.id));
+                if (static_cast<QLabel*>(w)->text() != text) static_cast<QLabel*>(w)->setText(text);
+            }
+            break;
+        case ControlKind::LabeledEdit: {
+            const QString text = FromUtf8(state.Text(spec.id));
+            if (static_cast<QLineEdit*>(w)->text() != text) static_cast<QLineEdit*>(w)->setText(text);
+            break;
+        }
+        case ControlKind::NumericEdit:
+            if (spec.id != ControlId::txtmail) static_cast<TEditEx*>(w)->SetText(FromUtf8(state.Text(spec.id)));
+            break;
+        case ControlKind::Panel:
+        case ControlKind::PictureButton: break;
+        }
+    }
+    if (height_ != state.height) SetHeight(state.height);
+    applying_ = false;
+}
+
+void TForm1::Settle()
+{
+    Apply();
+    while (const auto& warning = model_.PendingWarning()) {
+        ShowWarning(WindowLook::DisplayText(warning->text));
+        model_.Acknowledge();
+        Apply();
+    }
+}
+
+void TForm1::FormShow()
+{
+    model_.FormShow();
+    Settle();
+}
+
+void TForm1::cmbServiceChange()
+{
+    ForwardSelection(ControlId::cmbService);
+    model_.cmbServiceChange();
+    Settle();
+}
+
+void TForm1::cmbShintaiChange()
+{
+    ForwardSelection(ControlId::cmbShintai);
+    model_.cmbShintaiChange();
+    Settle();
+}
+
+void TForm1::cmbSeikatuChange()
+{
+    ForwardSelection(ControlId::cmbSeikatu);
+    model_.cmbSeikatuChange();
+    Settle();
+}
+
+void TForm1::chkSeikatuClick()
+{
+    if (applying_) return;
+    model_.SetTick(ControlId::chkSeikatu, chkSeikatu->isChecked());
+    Settle();
+}
+
 void TForm1::ShowWarning(const QString& text)
 {
     const QRect frame = frameGeometry();
-    const QPoint topLeft(frame.left() + frame.width() / 2 - 50, frame.top() + frame.height() / 2 - 50);
+    const QPoint topLeft(frame.left() + frame.width() / 2 - form::WarningOffset,
+                         frame.top() + frame.height() / 2 - form::WarningOffset);
     WarningDialog::Show(this, text, topLeft);
-}
-
-TSearchConditions TForm1::ReadConditions() const
-{
-    TSearchConditions c;
-    c.ServiceKind = cmbService->currentIndex();
-    c.BodyCareBand = cmbShintai->currentIndex();
-    c.BodyCareMinutes = Edit1->Text().toStdString();
-    c.LifeSupportBand = cmbSeikatu->currentIndex();
-    c.ContinueLifeSupport = chkSeikatu->isChecked();
-    c.TotalTimeOption = cmbServiceTime->currentIndex();
-    c.TwoCarers = chk2ninn->isChecked();
-    c.Grade3Carer = chk3kyuu->isChecked();
-    c.TimeOfDayAddition = cmbTimeKasan->currentIndex();
-    c.EstablishmentAddition = cmbJigyouKasan->currentIndex();
-    return c;
 }
 
 void TForm1::btnSerchClick()
 {
-    const TSearchOutcome outcome = SearchServiceCode(ReadConditions());
-    if (const auto* warning = std::get_if<TSearchWarning>(&outcome)) {
-        ShowWarning(WindowLook::DisplayText(warning->MessageText.c_str()));
-        if (warning->ClearContinuation) chkSeikatu->setChecked(false);
-        return;
-    }
-    const auto& result = std::get<TSearchResult>(outcome);
-    txtCode->setText(QString::fromStdString(result.CodeText));
-    txtName->setText(QString::fromStdString(result.ServiceName));
-    txtTanka->SetText(QString::fromStdString(
-        FormatUnitCount(result.UnitCount, QLocale::system().groupSeparator().toStdString())));
+    model_.btnSerchClick();
+    Settle();
 }
 
 void TForm1::btnCloseClick()

@@ -1,8 +1,9 @@
 #pragma once
 
 #include <QWidget>
+#include <array>
 
-#include "catalogue/SearchConditions.h"
+#include "form/FormModel.h"
 
 class QCheckBox;
 class QComboBox;
@@ -11,9 +12,9 @@ class TEditEx;
 class TLabeledEdit;
 class TPictureButton;
 
-// The one window: the service-kind row, the inputs each choice reveals, the
-// result strip, the search and close buttons and the footer. Controls keep
-// the names the rules refer to.
+// The one window, drawn from the form model: its controls are built from
+// the form's description, every user action is forwarded to the model and
+// the model's state is drawn back. Controls keep the names the rules use.
 class TForm1 : public QWidget {
     Q_OBJECT
 
@@ -23,45 +24,47 @@ public:
     // Outer height, title bar and frame included; the client area is
     // WindowLook::FrameAllowance pixels shorter.
     int Height() const { return height_; }
-    void SetHeight(int height);
 
-    // The conditions as the controls hold them now, shown or not.
-    TSearchConditions ReadConditions() const;
+    // The conditions the next search reads.
+    TSearchConditions ReadConditions() const { return model_.State().choices; }
 
     void ShowWarning(const QString& text);
 
     void setVisible(bool visible) override;
 
-    QLabel* Label1;
-    QLabel* Label2;
-    QLabel* Label3;
-    QLabel* Label6;
-    TPictureButton* btnSerch;
-    TPictureButton* btnClose;
-    QLabel* Label7;
-    QLabel* Label8;
-    QComboBox* cmbSeikatu;
-    QWidget* Panel1;
-    QWidget* Panel2;
-    QLabel* Label9;
-    TLabeledEdit* txtCode;
-    TLabeledEdit* txtName;
-    TEditEx* txtTanka;
-    QComboBox* cmbService;
-    QComboBox* cmbShintai;
-    QWidget* Panel3;
-    QLabel* Label4;
-    QLabel* Label5;
-    QCheckBox* chk3kyuu;
-    QCheckBox* chk2ninn;
-    QComboBox* cmbTimeKasan;
-    QComboBox* cmbJigyouKasan;
-    QCheckBox* chkSeikatu;
-    QComboBox* cmbServiceTime;
-    TEditEx* txtmail;
-    TEditEx* Edit1;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label6 = nullptr;
+    TPictureButton* btnSerch = nullptr;
+    TPictureButton* btnClose = nullptr;
+    QLabel* Label7 = nullptr;
+    QLabel* Label8 = nullptr;
+    QComboBox* cmbSeikatu = nullptr;
+    QWidget* Panel1 = nullptr;
+    QWidget* Panel2 = nullptr;
+    QLabel* Label9 = nullptr;
+    TLabeledEdit* txtCode = nullptr;
+    TLabeledEdit* txtName = nullptr;
+    TEditEx* txtTanka = nullptr;
+    QComboBox* cmbService = nullptr;
+    QComboBox* cmbShintai = nullptr;
+    QWidget* Panel3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label5 = nullptr;
+    QCheckBox* chk3kyuu = nullptr;
+    QCheckBox* chk2ninn = nullptr;
+    QComboBox* cmbTimeKasan = nullptr;
+    QComboBox* cmbJigyouKasan = nullptr;
+    QCheckBox* chkSeikatu = nullptr;
+    QComboBox* cmbServiceTime = nullptr;
+    TEditEx* txtmail = nullptr;
+    TEditEx* Edit1 = nullptr;
+
+    QWidget* Widget(form::ControlId id) const { return widgets_[form::Index(id)]; }
 
 public slots:
+    // Each runs its rule on the selection or tick the control shows now.
     void FormShow();
     void cmbServiceChange();
     void cmbShintaiChange();
@@ -72,11 +75,21 @@ public slots:
 
 private:
     void CreateControls();
+    QWidget* CreateControl(const form::ControlSpec& spec, QWidget* parent);
     void ConnectEvents();
     void SetTabOrder();
-    void MoveButtons(int top);
-    void MoveFooter(int labelTop, int mailTop);
+    void SetHeight(int height);
 
+    // Forwards the list's selection as the user left it.
+    void ForwardSelection(form::ControlId list);
+    // Draws the model's state; shows each warning it raised and lets the
+    // model finish its rule once the warning is closed.
+    void Settle();
+    void Apply();
+
+    form::FormModel model_;
+    std::array<QWidget*, form::ControlCount> widgets_{};
     int height_ = 0;
     bool shown_ = false;
+    bool applying_ = false;
 };

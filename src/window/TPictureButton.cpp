@@ -8,9 +8,9 @@
 
 namespace {
 
-constexpr int PictureWidth = 125;
-constexpr int PictureHeight = 25;
-constexpr int BandWidth = 2;
+constexpr int PictureWidth = form::ButtonPicture.width;
+constexpr int PictureHeight = form::ButtonPicture.height;
+constexpr int BandWidth = form::ButtonPicture.bandWidth;
 
 }  // namespace
 
@@ -26,17 +26,17 @@ QPixmap TPictureButton::DrawPicture(const QString& text, QRgb face)
     QImage image(PictureWidth, PictureHeight, QImage::Format_RGB32);
     image.fill(face);
     QPainter painter(&image);
-    painter.setPen(QColor(WindowLook::White));
+    painter.setPen(QColor(WindowLook::Rgb(form::ButtonPicture.edge)));
     painter.drawLine(0, 0, PictureWidth - 1, 0);
     painter.drawLine(0, 0, 0, PictureHeight - 1);
-    const QColor band(WindowLook::StripFrame);
+    const QColor band(WindowLook::Rgb(form::ButtonPicture.band));
     painter.fillRect(0, PictureHeight - BandWidth, PictureWidth, BandWidth, band);
     painter.fillRect(PictureWidth - BandWidth, 0, BandWidth, PictureHeight, band);
 
-    QFont font = WindowLook::Font(WindowLook::FontId::Caption);
-    font.setPixelSize(14);
+    QFont font = WindowLook::Font(form::ButtonPicture.textFont);
+    font.setPixelSize(form::ButtonPicture.textPixelHeight);
     painter.setFont(font);
-    painter.setPen(QColor(WindowLook::White));
+    painter.setPen(QColor(WindowLook::Rgb(form::ButtonPicture.text)));
     painter.drawText(QRect(1, 1, PictureWidth - 1 - BandWidth, PictureHeight - 1 - BandWidth), Qt::AlignCenter, text);
     painter.end();
 

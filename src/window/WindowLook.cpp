@@ -2,47 +2,25 @@
 
 #include <QPalette>
 #include <QWidget>
-#include <optional>
 
 namespace WindowLook {
 
-namespace {
-
-const char* const MsPGothic = "ＭＳ Ｐゴシック";
-const char* const HgpGothicE = "HGPｺﾞｼｯｸE";
-const char* const VlGothic = "VL ゴシック";
-const char* const VlPGothic = "VL Pゴシック";
-
-struct FontSpec {
-    const char* face;
-    int pixels;
-    bool bold;
-    bool fixedPitch;
-    std::optional<QRgb> colour;  // none: the system's text colour
-};
-
-FontSpec Spec(FontId id)
+QString FromUtf8(std::string_view text)
 {
-    switch (id) {
-    case FontId::Window: return {MsPGothic, 12, false, false, std::nullopt};
-    case FontId::Caption: return {VlGothic, 16, true, false, Teal};
-    case FontId::SmallCaption: return {VlGothic, 13, true, false, Teal};
-    case FontId::List: return {VlGothic, 16, true, true, std::nullopt};
-    case FontId::Unit: return {HgpGothicE, 16, false, false, Teal};
-    case FontId::StripCaption: return {MsPGothic, 13, true, false, White};
-    case FontId::Result: return {MsPGothic, 16, true, false, ResultText};
-    case FontId::Minutes: return {VlPGothic, 16, true, false, ResultText};
-    }
-    return {MsPGothic, 12, false, false, std::nullopt};
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-}  // namespace
+QRgb Rgb(form::ColourId id)
+{
+    const form::Colour& c = form::ColourOf(id);
+    return qRgb(c.red, c.green, c.blue);
+}
 
 QFont Font(FontId id)
 {
-    const FontSpec spec = Spec(id);
-    QFont font(QString::fromUtf8(spec.face));
-    font.setPixelSize(spec.pixels);
+    const form::FontSpec& spec = form::Font(static_cast<form::FontId>(id));
+    QFont font(FromUtf8(spec.face));
+    font.setPixelSize(spec.pixelHeight);
     font.setBold(spec.bold);
     font.setFixedPitch(spec.fixedPitch);
     return font;
@@ -50,25 +28,35 @@ QFont Font(FontId id)
 
 void ApplyFont(QWidget* widget, FontId id)
 {
-    widget->setFont(Font(id));
-    if (const auto colour = Spec(id).colour) {
+    widget->setFont(WindowLook::Font(id));
+    const form::ColourId colour = form::Font(static_cast<form::FontId>(id)).colour;
+    if (!form::ColourOf(colour).system) {
         QPalette palette = widget->palette();
-        palette.setColor(QPalette::WindowText, QColor(*colour));
-        palette.setColor(QPalette::Text, QColor(*colour));
+        palette.setColor(QPalette::WindowText, QColor(Rgb(colour)));
+        palette.setColor(QPalette::Text, QColor(Rgb(colour)));
         widget->setPalette(palette);
     }
 }
 
-void InstallFontSubstitutions()
+void Paint(QWidget* widget, int role, form::ColourId id)
 {
-    const QStringList ipaPGothic = {QStringLiteral("IPAPGothic"), QStringLiteral("VL PGothic")};
-    QFont::insertSubstitutions(QString::fromUtf8(MsPGothic), ipaPGothic);
-    QFont::insertSubstitutions(QString::fromUtf8(HgpGothicE), ipaPGothic);
+    QPalette palette = widget->palette();
+    palette.setColor(static_cast<QPalette::ColorRole>(role), QColor(Rgb(id)));
+    widget->setPalette(palette);
 }
 
-QString DisplayText(const char* text)
+void InstallFontSubstitutions()
 {
-    return QString::fromUtf8(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    for (const form::FontSpec& spec : form::Fonts()) {
+        QStringList fallbacks;
+        for (const std::string_view face : spec.fallbacks) fallbacks << FromUtf8(face);
+        QFont::insertSubstitutions(FromUtf8(spec.face), fallbacks);
+    }
+}
+
+QString DisplayText(std::string_view text)
+{
+    return FromUtf8(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
 }  // namespace WindowLook

@@ -1,0 +1,155 @@
+#pragma once
+
+// The main window as data: every control with its place, texts, items,
+// font and colours, the font table and the colour table. Front ends build
+// their controls from this table and restate none of it.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace form {
+
+// The controls in their order of creation: where two overlap, the later one
+// stands in front (labels and picture buttons are drawn behind every other
+// control of their parent).
+enum class ControlId {
+    Label1, Label2, Label3, Label6, btnSerch, btnClose, Label7, Label8, cmbSeikatu, Panel1, Panel2, Label9,
+    txtCode, txtName, txtTanka, cmbService, cmbShintai, Panel3, Label4, Label5, chk3kyuu, chk2ninn, cmbTimeKasan,
+    cmbJigyouKasan, chkSeikatu, cmbServiceTime, txtmail, Edit1,
+};
+inline constexpr std::size_t ControlCount = static_cast<std::size_t>(ControlId::Edit1) + 1;
+inline constexpr std::size_t Index(ControlId id) { return static_cast<std::size_t>(id); }
+
+enum class ControlKind {
+    Label,          // text sized to its box, on the parent's background
+    Panel,          // a plain coloured area holding other controls
+    ChoiceList,     // a drop-down list the user picks from and cannot type into
+    TickBox,        // a check box, its box left of the caption
+    PictureButton,  // a raised button showing a picture, no caption
+    LabeledEdit,    // a one-line edit box with its own caption above it
+    NumericEdit,    // the numeric edit box
+};
+
+enum class ColourId {
+    WindowBackground,
+    StripFrame,
+    Strip,
+    ResultField,
+    ListBackground,
+    ResultText,
+    PlainText,  // the system's window text colour
+    White,
+    CloseButtonFace,
+};
+
+struct Colour {
+    std::uint8_t red, green, blue;
+    bool system;  // follows the system's text colour; the values are a stand-in
+};
+
+enum class FontId { Window = 1, Caption, SmallCaption, List, Unit, StripCaption, Result, Minutes };
+
+enum class GenericFamily { SansSerif, Monospace };
+
+struct FontSpec {
+    FontId id;
+    std::string_view face;                  // as the window names it
+    std::span<const std::string_view> fallbacks;  // in order of preference
+    GenericFamily generic;
+    int pixelHeight;  // character height
+    bool bold;
+    bool fixedPitch;
+    ColourId colour;
+};
+
+enum class Alignment { Left, Right, Centre };
+
+enum class Border { None, Sunken, Flat };
+
+struct Rect {
+    int left, top, width, height;
+    bool operator==(const Rect&) const = default;
+};
+
+struct ControlSpec {
+    ControlId id;
+    std::string_view name;
+    ControlKind kind;
+    std::optional<ControlId> parent;  // none: the window's client area
+    Rect rect;
+    std::string_view caption;  // shown text; for a picture button the picture's text
+    std::span<const std::string_view> items;
+    FontId font;
+    std::optional<ColourId> background;  // none: the parent's
+    int tabIndex;                        // within the parent; -1 takes no focus
+    bool visibleAtStart;
+    bool readOnly;
+    int maxLength;  // 0: no limit
+    Alignment alignment;
+    bool wordWrap;
+    Border border;
+    bool inputMethodOff;
+    // A labelled edit box's caption: its size and font; it stands 3 pixels
+    // above the box, left edges aligned.
+    std::string_view editCaption;
+    int editCaptionWidth, editCaptionHeight;
+    FontId editCaptionFont;
+};
+
+inline constexpr int EditCaptionSpacing = 3;
+
+// The window itself.
+struct WindowSpec {
+    std::string_view caption;
+    std::string_view applicationTitle;
+    int clientWidth;
+    int storedClientHeight;  // before the show rule sets the first height
+    // The outer height less the client height: a nominal title bar of 25 and
+    // a frame of 3 above and below, whatever frame the system draws.
+    int titleBarHeight;
+    int frameWidth;
+    ColourId background;
+    FontId font;
+    constexpr int FrameAllowance() const { return titleBarHeight + 2 * frameWidth; }
+};
+
+// The picture a picture button shows: its face colour, white bold text
+// centred, a white line along the top and left edges and a band along the
+// bottom and right edges in the colour drawn transparent (the strip frame).
+struct ButtonPictureSpec {
+    int width, height;
+    int bandWidth;
+    int textPixelHeight;
+    FontId textFont;  // its face and weight
+    ColourId edge, band, text;
+};
+inline constexpr ButtonPictureSpec ButtonPicture = {
+    125, 25, 2, 14, FontId::Caption, ColourId::White, ColourId::StripFrame, ColourId::White,
+};
+
+// The warning dialog's top-left corner stands this far left of and above
+// the centre of the window's outer frame.
+inline constexpr int WarningOffset = 50;
+
+inline constexpr WindowSpec Window = {
+    "サービスコード一発丸《訪問介護編》", "サービスコード一発丸", 417, 524, 25, 3, ColourId::WindowBackground, FontId::Window,
+};
+
+const ControlSpec& Control(ControlId id);
+std::span<const ControlSpec> Controls();
+const FontSpec& Font(FontId id);
+std::span<const FontSpec> Fonts();
+const Colour& ColourOf(ColourId id);
+
+// The picture buttons' faces.
+ColourId ButtonFace(ControlId button);
+
+// The footer's texts: the notice of rights and "mailto:" with the contact
+// address, a build setting.
+std::string_view RightsNotice();
+std::string_view ContactLine();
+
+}  // namespace form

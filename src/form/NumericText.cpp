@@ -1,0 +1,151 @@
+#include "form/NumericText.h"
+
+#include <algorithm>
+
+namespace form::numeric {
+
+namespace {
+
+// Characters are counted, not bytes; every character this box keeps in a
+// number is ASCII, but a pasted text may hold others.
+std::size_t CharacterCount(std::string_view text)
+{
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char ch) {
+        return (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
+    }));
+}
+
+std::size_t ByteOffset(std::string_view text, std::size_t characters)
+{
+    std::size_t seen = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+        if (seen == characters) return i;
+        ++seen;
+    }
+    return text.size();
+}
+
+std::string Utf8(char32_t c)
+{
+    std::string out;
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
+}  // namespace
+
+bool KeyFilterPasses(char32_t c, std::string_view value, std::size_t selectionStart)
+{
+    const bool hasMinus = value.find('-') != std::string_view::npos;
+    if (c >= U'0' && c <= U'9') return !hasMinus || selectionStart > 0;
+    if (c == U'-') return selectionStart == 0 && !hasMinus;
+    return c == U'.' || c == U'\b' || c == U'\t';
+}
+
+KeyRole RoleOf(char32_t c, std::string_view value, std::size_t selectionStart)
+{
+    if (c == U'\r' || c == U'\n' || c == U'\x1b') return KeyRole::ForWindow;
+    if (!KeyFilterPasses(c, value, selectionStart)) return KeyRole::Dropped;
+    if (c == U'\b') return KeyRole::Backspace;
+    if (c == U'\t') return KeyRole::LeaveBox;
+    return KeyRole::Insert;
+}
+
+Edit Type(const Edit& edit, char32_t c, std::size_t maxLength)
+{
+    const std::size_t length = CharacterCount(edit.text);
+    const std::size_t start = std::min({edit.selectionStart, edit.selectionEnd, length});
+    const std::size_t end = std::min(std::max(edit.selectionStart, edit.selectionEnd), length);
+    const KeyRole role = RoleOf(c, edit.text, start);
+    if (role == KeyRole::Backspace) {
+        const std::size_t from = start < end ? start : (start > 0 ? start - 1 : 0);
+        Edit out = edit;
+        out.text.erase(ByteOffset(edit.text, from), ByteOffset(edit.text, end) - ByteOffset(edit.text, from));
+        out.selectionStart = out.selectionEnd = from;
+        return out;
+    }
+    if (role != KeyRole::Insert) return edit;
+    Edit out = edit;
+    out.text.erase(ByteOffset(edit.text, start), ByteOffset(edit.text, end) - ByteOffset(edit.text, start));
+    if (maxLength != 0 && CharacterCount(out.text) >= maxLength) {
+        // The box is full: the selection is gone and nothing is typed.
+        out.selectionStart = out.selectionEnd = start;
+        return out;
+    }
+    out.text.insert(ByteOffset(out.text, start), Utf8(c));
+    out.selectionStart = out.selectionEnd = start + 1;
+    return out;
+}
+
+bool IsDigitRun(std::string_view text)
+{
+    if (!text.empty() && text.front() == '-') text.remove_prefix(1);
+    return std::all_of(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+}
+
+std::string WithoutCommas(std::string_view text)
+{
+    std::string out;
+    std::copy_if(text.begin(), text.end(), std::back_inserter(out), [](char ch) { return ch != ','; });
+    return out;
+}
+
+std::string GroupDigits(std::string_view text)
+{
+    if (!IsDigitRun(text)) return std::string(text);
+    const bool negative = !text.empty() && text.front() == '-';
+    std::string digits(negative ? text.substr(1) : text);
+    for (std::size_t n = digits.size(); n > 3;) {
+        n -= 3;
+        digits.insert(n, 1, ',');
+    }
+    return negative ? "-" + digits : digits;
+}
+
+Edit InsertSeparators(const Edit& shown)
+{
+    const std::string plain = WithoutCommas(shown.text);
+    if (!IsDigitRun(plain)) return shown;  // not a number this box can group: leave it be
+    const std::size_t length = shown.text.size();
+    const std::size_t fromEndStart = length - std::min(shown.selectionStart, length);
+    const std::size_t fromEndEnd = length - std::min(shown.selectionEnd, length);
+    Edit out;
+    out.text = GroupDigits(plain);
+    const std::size_t newLength = out.text.size();
+    out.selectionStart = newLength - std::min(fromEndStart, newLength);
+    out.selectionEnd = std::max(out.selectionStart, newLength - std::min(fromEndEnd, newLength));
+    return out;
+}
+
+Edit RemoveSeparators(std::string_view shown)
+{
+    Edit out;
+    out.text = WithoutCommas(shown);
+    out.selectionStart = out.selectionEnd = CharacterCount(out.text);
+    return out;
+}
+
+std::string ShownForValue(std::string_view value, bool thousands)
+{
+    if (!thousands) return std::string(value);
+    // Commas in the value are dropped first, as reading would drop them.
+    const std::string plain = WithoutCommas(value);
+    return IsDigitRun(plain) ? GroupDigits(plain) : std::string(value);
+}
+
+}  // namespace form::numeric

@@ -1,0 +1,61 @@
+#pragma once
+
+// The numeric edit box's text rules, for any front end: the key filter,
+// grouping by thousands with the caret kept beside the same digit, and
+// what typing a character does to the text and the selection. Positions
+// count characters; the texts these rules group are ASCII.
+
+#include <string>
+#include <string_view>
+
+namespace form::numeric {
+
+// What a typed character means to the box.
+enum class KeyRole {
+    Insert,     // passes the filter and is typed
+    Backspace,  // deletes as usual
+    LeaveBox,   // Tab: the window moves the focus on
+    ForWindow,  // Enter and Escape: never typed; the window may take them
+    Dropped,    // refused by the filter
+};
+
+// Whether the filter lets `c` into a box whose value is `value` with the
+// selection (or caret) starting at `selectionStart`: a digit unless there
+// is a "-" in front of the caret, a "-" only first and once, "." always,
+// Backspace and Tab always; nothing else.
+bool KeyFilterPasses(char32_t c, std::string_view value, std::size_t selectionStart);
+
+KeyRole RoleOf(char32_t c, std::string_view value, std::size_t selectionStart);
+
+struct Edit {
+    std::string text;
+    std::size_t selectionStart = 0;
+    std::size_t selectionEnd = 0;  // equal to the start: a caret
+    bool operator==(const Edit&) const = default;
+};
+
+// Typing `c` (one character, given as UTF-8) into the box as a person does:
+// the filter, then the selection replaced, within `maxLength` characters
+// (0: no limit), the caret after what was typed. Backspace deletes the
+// selection or the character before the caret. A refused character
+// leaves the edit as it was.
+Edit Type(const Edit& edit, char32_t c, std::size_t maxLength);
+
+bool IsDigitRun(std::string_view text);
+std::string WithoutCommas(std::string_view text);
+
+// A run of digits with an optional leading "-", grouped by three from the
+// right; any other text is returned as it was.
+std::string GroupDigits(std::string_view text);
+
+// Regroups the shown text, keeping the selection's distances from the end
+// of the text; a text that is not a number is left as it is.
+Edit InsertSeparators(const Edit& shown);
+
+// Every comma removed, the caret at the end with nothing selected.
+Edit RemoveSeparators(std::string_view shown);
+
+// Text written to a box with grouping on.
+std::string ShownForValue(std::string_view value, bool thousands);
+
+}  // namespace form::numeric

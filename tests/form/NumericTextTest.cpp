@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include "form/NumericText.h"
+
+namespace form::numeric {
+void PrintTo(const Edit& e, std::ostream* out) { *out << '"' << e.text << "\" [" << e.selectionStart << ", " << e.selectionEnd << ")"; }
+}  // namespace form::numeric
+
+namespace {
+
+using namespace form::numeric;
+
+struct FilterCase {
+    char32_t c;
+    const char* value;
+    std::size_t selectionStart;
+    KeyRole role;
+};
+
+TEST(NumericKeyFilter, EachCharacterByTextAndCaret)
+{
+    const FilterCase cases[] = {
+        {U'5', "", 0, KeyRole::Insert},          {U'5', "12", 1, KeyRole::Insert},
+        {U'5', "-12", 0, KeyRole::Dropped},      {U'5', "-12", 1, KeyRole::Insert},
+        {U'-', "", 0, KeyRole::Insert},          {U'-', "12", 0, KeyRole::Insert},
+        {U'-', "12", 1, KeyRole::Dropped},       {U'-', "-12", 0, KeyRole::Dropped},
+        {U'.', "1.2", 0, KeyRole::Insert},       {U'\b', "", 0, KeyRole::Backspace},
+        {U'\t', "1", 1, KeyRole::LeaveBox},      {U'\r', "1", 1, KeyRole::ForWindow},
+        {U'\x1b', "1", 1, KeyRole::ForWindow},   {U'a', "", 0, KeyRole::Dropped},
+        {U' ', "", 0, KeyRole::Dropped},         {U',', "1", 1, KeyRole::Dropped},
+        {U'\x03', "1", 1, KeyRole::Dropped},     {U'\x16', "1", 1, KeyRole::Dropped},
+        {U'１', "", 0, KeyRole::Dropped},
+    };
+    for (const FilterCase& c : cases) {
+        SCOPED_TRACE(std::string("char ") + std::to_string(static_cast<unsigned>(c.c)) + " into \"" + c.value +
+                     "\" at " + std::to_string(c.selectionStart));
+        EXPECT_EQ(RoleOf(c.c, c.value, c.selectionStart), c.role);
+        EXPECT_EQ(KeyFilterPasses(c.c, c.value, c.selectionStart),
+                  c.role == KeyRole::Insert || c.role == KeyRole::Backspace || c.role == KeyRole::LeaveBox);
+    }
+}
+
+struct TypeCase {
+    const char* label;
+    Edit before;
+    char32_t c;
+    std::size_t maxLength;
+    Edit after;
+};
+
+TEST(NumericTyping, SelectionCaretAndLimit)
+{
+    const TypeCase cases[] = {
+        {"appends at the caret", {"12", 2, 2}, U'3', 3, {"123", 3, 3}},
+        {"inserts in the middle", {"13", 1, 1}, U'2', 3, {"123", 2, 2}},
+        {"full box refuses", {"123", 3, 3}, U'4', 3, {"123", 3, 3}},
+        {"replaces the selection even when full", {"123", 0, 3}, U'9', 3, {"9", 1, 1}},
+        {"no limit", {"1234", 4, 4}, U'5', 0, {"12345", 5, 5}},
+        {"dropped leaves the selection", {"12", 0, 2}, U'x', 3, {"12", 0, 2}},
+        {"digit in front of a minus dropped, also over the whole text", {"-1", 0, 2}, U'5', 3, {"-1", 0, 2}},
+        {"backspace deletes before the caret", {"123", 2, 2}, U'\b', 3, {"13", 1, 1}},
+        {"backspace deletes the selection", {"123", 1, 3}, U'\b', 3, {"1", 1, 1}},
+        {"backspace at the start does nothing", {"12", 0, 0}, U'\b', 3, {"12", 0, 0}},
+        {"enter changes nothing", {"12", 2, 2}, U'\r', 3, {"12", 2, 2}},
+        {"pasted text counts characters", {"分1", 2, 2}, U'2', 3, {"分12", 3, 3}},
+    };
+    for (const TypeCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(Type(c.before, c.c, c.maxLength), c.after);
+    }
+}
+
+TEST(NumericGrouping, ByThreeFromTheRight)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"", ""},           {"1", "1"},          {"123", "123"},     {"1234", "1,234"},
+        {"1234567", "1,234,567"}, {"-123", "-123"}, {"-1234", "-1,234"}, {"1234.5", "1234.5"},
+        {"12-3", "12-3"},   {"abc", "abc"},
+    };
+    for (const auto& [text, grouped] : cases) EXPECT_EQ(GroupDigits(text), grouped) << text;
+}
+
+TEST(NumericGrouping, RegroupingKeepsTheCaretBesideTheSameDigit)
+{
+    // "1,234" with the caret after the comma, then 5 typed there: "1,5234".
+    EXPECT_EQ(InsertSeparators({"1,5234", 3, 3}), (Edit{"15,234", 3, 3}));
+    EXPECT_EQ(InsertSeparators({"1234", 4, 4}), (Edit{"1,234", 5, 5}));
+    EXPECT_EQ(InsertSeparators({"1234", 0, 4}), (Edit{"1,234", 1, 5})) << "distances from the end are kept";
+    EXPECT_EQ(InsertSeparators({"12.5", 1, 1}), (Edit{"12.5", 1, 1})) << "not a number: left as it is";
+    EXPECT_EQ(RemoveSeparators("1,234,567"), (Edit{"1234567", 7, 7}));
+    EXPECT_EQ(ShownForValue("1000000", true), "1,000,000");
+    EXPECT_EQ(ShownForValue("1,000", true), "1,000");
+    EXPECT_EQ(ShownForValue("1000000", false), "1000000");
+    EXPECT_EQ(ShownForValue("12.5", true), "12.5");
+}
+
+}  // namespace
