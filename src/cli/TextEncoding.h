@@ -8,13 +8,10 @@ enum class TTextEncoding { Utf8, Cp932 };
 
 // Converts between the batch file's encoding and UTF-8, the core's encoding.
 // ASCII passes through unchanged in both; the Windows Japanese code page goes
-// through the C library's iconv.
+// through the core's own tables, so no system converter is needed.
 class TextCodec {
 public:
     explicit TextCodec(TTextEncoding encoding);
-    ~TextCodec();
-    TextCodec(const TextCodec&) = delete;
-    TextCodec& operator=(const TextCodec&) = delete;
 
     TTextEncoding Encoding() const { return encoding_; }
 
@@ -32,6 +29,4 @@ public:
 
 private:
     TTextEncoding encoding_;
-    void* toUtf8_ = nullptr;    // iconv_t
-    void* fromUtf8_ = nullptr;  // iconv_t
 };

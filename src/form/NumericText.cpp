@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "text/Utf8.h"
+
 namespace form::numeric {
 
 namespace {
@@ -24,27 +26,6 @@ std::size_t ByteOffset(std::string_view text, std::size_t characters)
         ++seen;
     }
     return text.size();
-}
-
-std::string Utf8(char32_t c)
-{
-    std::string out;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return out;
 }
 
 }  // namespace
@@ -87,7 +68,9 @@ Edit Type(const Edit& edit, char32_t c, std::size_t maxLength)
         out.selectionStart = out.selectionEnd = start;
         return out;
     }
-    out.text.insert(ByteOffset(out.text, start), Utf8(c));
+    std::string typed;
+    utf8::Append(typed, c);
+    out.text.insert(ByteOffset(out.text, start), typed);
     out.selectionStart = out.selectionEnd = start + 1;
     return out;
 }

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <cerrno>
+#include <optional>
+#include <string>
+
+#include "text/Cp932.h"
+#include "text/Utf8.h"
+
+namespace {
+
+// The C library's converter, the reference the tables were made from.
+class Iconv {
+public:
+    Iconv(const char* to, const char* from)
+        : cd_(iconv_open(to, from))
+    {
+    }
+    ~Iconv()
+    {
+        if (Ok()) iconv_close(cd_);
+    }
+    bool Ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+
+    std::optional<std::string> operator()(const std::string& in) const
+    {
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        char buffer[64];
+        char* inPtr = const_cast<char*>(in.data());
+        std::size_t inLeft = in.size();
+        char* outPtr = buffer;
+        std::size_t outLeft = sizeof buffer;
+        if (iconv(cd_, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) return std::nullopt;
+        return std::string(buffer, sizeof buffer - outLeft);
+    }
+
+private:
+    iconv_t cd_;
+};
+
+std::string Bytes(unsigned a) { return std::string(1, static_cast<char>(a)); }
+std::string Bytes(unsigned a, unsigned b) { return {static_cast<char>(a), static_cast<char>(b)}; }
+
+TEST(Cp932, DecodesEveryOneAndTwoByteSequenceAsTheCLibraryDoes)
+{
+    const Iconv reference("UTF-8", "CP932");
+    ASSERT_TRUE(reference.Ok()) << "the C library has no CP932 converter";
+    int mismatches = 0;
+    for (unsigned a = 0; a < 0x100; ++a) {
+        const std::string one = Bytes(a);
+        EXPECT_EQ(cp932::Decode(one), reference(one)) << "byte " << std::hex << a;
+        EXPECT_EQ(cp932::IsValid(one), reference(one).has_value());
+        for (unsigned b = 0; b < 0x100 && mismatches < 10; ++b) {
+            const std::string two = Bytes(a, b);
+            const auto expected = reference(two);
+            if (cp932::Decode(two) != expected || cp932::IsValid(two) != expected.has_value()) {
+                ++mismatches;
+                ADD_FAILURE() << "bytes " << std::hex << a << " " << b;
+            }
+        }
+    }
+}
+
+TEST(Cp932, EncodesEveryCharacterAsTheCLibraryDoes)
+{
+    const Iconv reference("CP932", "UTF-8");
+    ASSERT_TRUE(reference.Ok());
+    int mismatches = 0;
+    int mapped = 0;
+    for (char32_t cp = 0; cp <= 0x10FFFF && mismatches < 10; ++cp) {
+        if (cp >= 0xD800 && cp <= 0xDFFF) continue;
+        std::string text;
+        utf8::Append(text, cp);
+        auto expected = reference(text);
+        if (expected && expected->empty()) expected.reset();  // the C library drops some characters silently
+        if (expected) ++mapped;
+        if (cp932::Encode(text) != expected) {
+            ++mismatches;
+            ADD_FAILURE() << "U+" << std::hex << static_cast<unsigned>(cp);
+        }
+    }
+    EXPECT_GT(mapped, 9000);
+}
+
+TEST(Cp932, EveryDecodedCharacterEncodesBackToTheSameText)
+{
+    for (unsigned a = 0x80; a < 0x100; ++a) {
+        for (unsigned b = 0; b < 0x100; ++b) {
+            const std::string bytes = cp932::DecodeOne(Bytes(a)).length == 1 ? Bytes(a) : Bytes(a, b);
+            const auto text = cp932::Decode(bytes);
+            if (!text) continue;
+            const auto encoded = cp932::Encode(*text);
+            ASSERT_TRUE(encoded) << std::hex << a << " " << b;
+            EXPECT_EQ(cp932::Decode(*encoded), text);
+        }
+    }
+}
+
+TEST(Cp932, ExtensionCharactersAndRefusals)
+{
+    // NEC special characters and IBM extensions, as Japanese Excel writes them.
+    EXPECT_EQ(cp932::Encode("①㈱髙﨑"), "\x87\x40\x87\x8A\xFB\xFC\xFA\xB1");
+    EXPECT_EQ(cp932::Decode("\xED\x40"), "纊") << "NEC-selected IBM extension decodes";
+    EXPECT_EQ(cp932::Encode("纊"), "\xFA\x5C") << "and encodes to the IBM row";
+    EXPECT_EQ(cp932::Decode("\x81"), std::nullopt) << "a lead byte cut off";
+    EXPECT_EQ(cp932::Decode("\x81\x7F"), std::nullopt);
+    EXPECT_EQ(cp932::Decode("\x80"), std::nullopt);
+    EXPECT_EQ(cp932::Encode("\xE3\x81"), std::nullopt) << "invalid UTF-8";
+    EXPECT_EQ(cp932::Encode("😀"), std::nullopt);
+    EXPECT_EQ(cp932::Decode("ab\xB1"), "abｱ");
+}
+
+}  // namespace
