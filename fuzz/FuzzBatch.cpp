@@ -2,53 +2,66 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "cli/Batch.h"
 #include "cli/CsvReader.h"
 
 namespace {
 
-std::size_t CountRecords(const std::string& text, bool skipByteOrderMark)
+std::vector<CsvReader::Record> ReadAll(const std::string& text, bool skipByteOrderMark, std::size_t limit)
 {
     std::istringstream in(text);
-    CsvReader reader(in);
+    CsvReader reader(in, limit);
     if (skipByteOrderMark) reader.SkipByteOrderMark();
+    std::vector<CsvReader::Record> records;
     CsvReader::Record record;
-    std::size_t count = 0;
-    while (reader.Next(record)) ++count;
-    return count;
+    while (reader.Next(record)) records.push_back(record);
+    return records;
 }
 
 }  // namespace
 
-// Arbitrary bytes through the batch in either encoding (chosen by the first
-// byte): no crash, and the output holds exactly one well-formed row per
-// input record, each with the header's cells and the five added ones.
+// Arbitrary bytes through the batch, in either encoding and with a small or
+// the default record limit (chosen by the first byte): no crash, and unless
+// the input is refused as a whole, the output holds exactly one well-formed
+// row per record that is not a skipped blank line, as wide as the output
+// header plus the cells the record had beyond the input header.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size == 0) return 0;
-    const TTextEncoding encoding = data[0] % 2 == 0 ? TTextEncoding::Utf8 : TTextEncoding::Cp932;
+    BatchOptions options;
+    options.encoding = data[0] % 2 == 0 ? TTextEncoding::Utf8 : TTextEncoding::Cp932;
+    options.maxRecordBytes = (data[0] >> 1) % 2 == 0 ? CsvReader::DefaultMaxRecordBytes : 48;
     const std::string input(reinterpret_cast<const char*>(data) + 1, size - 1);
 
     std::istringstream in(input);
     std::ostringstream out, err;
-    const int status = RunBatch(in, out, err, encoding);
-    if (status == 2) return 0;  // no header line, or a malformed one
-    if (status != 0 && status != 1) std::abort();
-
-    const bool bom = encoding == TTextEncoding::Utf8;
-    const std::size_t inputRecords = CountRecords(input, bom);
-    const std::string output = out.str();
-    if (CountRecords(output, bom) != inputRecords) std::abort();
-
-    std::istringstream reread(output);
-    CsvReader reader(reread);
-    if (bom) reader.SkipByteOrderMark();
-    CsvReader::Record record;
-    reader.Next(record);
-    const std::size_t width = record.cells.size();
-    while (reader.Next(record)) {
-        if (!record.error.empty() || record.cells.size() != width) std::abort();
+    BatchSummary summary;
+    const int status = RunBatch(in, out, err, options, &summary);
+    if (status == 2) {
+        if (!out.str().empty()) std::abort();  // refused before writing anything
+        return 0;
     }
+    if (status != 0 && status != 1) std::abort();
+    if ((status == 1) != (summary.errors > 0)) std::abort();
+
+    const bool bom = options.encoding == TTextEncoding::Utf8;
+    const auto inputs = ReadAll(input, bom, options.maxRecordBytes);
+    const auto outputs = ReadAll(out.str(), bom, CsvReader::DefaultMaxRecordBytes);
+    if (inputs.empty() || outputs.empty()) std::abort();
+    const std::size_t inputWidth = inputs[0].cells.size();
+    const std::size_t outputWidth = outputs[0].cells.size();
+    std::size_t row = 1;
+    for (std::size_t i = 1; i < inputs.size(); ++i) {
+        if (inputs[i].blank && inputWidth != 1) continue;
+        if (row >= outputs.size()) std::abort();
+        const CsvReader::Record& o = outputs[row++];
+        const std::size_t beyond = inputs[i].cells.size() > inputWidth ? inputs[i].cells.size() - inputWidth : 0;
+        if (!o.error.empty() || o.cells.size() != outputWidth + beyond) std::abort();
+    }
+    if (row != outputs.size()) std::abort();
+    if (summary.records != outputs.size() - 1) std::abort();
+    if (summary.ok + summary.warnings + summary.errors != summary.records) std::abort();
     return 0;
 }

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang, AddressSanitizer and
-# UndefinedBehaviorSanitizer, and runs each for a bounded time.
-#   fuzz/run.sh [seconds per target, default 120]
+# UndefinedBehaviorSanitizer, and runs each for a bounded time on the
+# committed corpus (fuzz/corpus/), then merges what it found back into it
+# minimised (-merge=1).
+#   fuzz/run.sh [seconds per target, default 120] [target...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-120}
@@ -14,10 +16,16 @@ CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithD
   -DIPPATSUMARU_BUILD_GUI=OFF -DIPPATSUMARU_BUILD_TESTS=OFF -DIPPATSUMARU_BUILD_FUZZERS=ON >/dev/null
 cmake --build "$build"
 
-for target in fuzz_whole_number fuzz_batch; do
-  corpus="$build/corpus/$target"
-  mkdir -p "$corpus"
-  [[ -d "fuzz/seeds/$target" ]] && cp -n fuzz/seeds/"$target"/* "$corpus"/ 2>/dev/null || true
+targets=("${@:2}")
+[[ ${#targets[@]} -gt 0 ]] || targets=(fuzz_whole_number fuzz_batch fuzz_cp932)
+for target in "${targets[@]}"; do
+  work="$build/corpus/$target"
+  committed="fuzz/corpus/$target"
+  mkdir -p "$work" "$committed"
+  cp -n "$committed"/* "$work"/ 2>/dev/null || true
+  [[ -d "fuzz/seeds/$target" ]] && cp -n fuzz/seeds/"$target"/* "$work"/ 2>/dev/null || true
   echo "== $target for ${seconds}s"
-  (cd "$build" && "fuzz/$target" -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 "corpus/$target")
+  "$build/fuzz/$target" -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 "$work"
+  # Keep only inputs that add coverage.
+  "$build/fuzz/$target" -merge=1 "$committed" "$work" 2>&1 | tail -1
 done

@@ -1,5 +1,7 @@
 #include "catalogue/ServiceCodeTable.h"
 
+#include "text/AsciiCase.h"
+
 #include <array>
 
 #include "catalogue/ServiceNames.h"
@@ -81,14 +83,6 @@ constexpr std::array<BoardingRow, 24> BoardingRows = {{
     {"118183", "\uFF653級\uFF65深夜\uFF65事\u2162"},
 }};
 
-std::string FoldAsciiCase(std::string_view text)
-{
-    std::string folded(text);
-    for (char& c : folded) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return folded;
-}
 
 std::vector<TServiceCodeRow> BuildRows()
 {
@@ -166,7 +160,7 @@ TServiceCodeTable::TServiceCodeTable()
 {
     indexByName_.reserve(rows_.size());
     for (int i = 0; i < static_cast<int>(rows_.size()); ++i)
-        indexByName_.emplace(FoldAsciiCase(rows_[i].Name), i);  // keeps the first row
+        indexByName_.emplace(ascii::Fold(rows_[i].Name), i);  // keeps the first row
 }
 
 const TServiceCodeTable& TServiceCodeTable::Builtin()
@@ -177,7 +171,7 @@ const TServiceCodeTable& TServiceCodeTable::Builtin()
 
 int TServiceCodeTable::IndexOfName(std::string_view name) const
 {
-    const auto found = indexByName_.find(FoldAsciiCase(name));
+    const auto found = indexByName_.find(ascii::Fold(name));
     return found == indexByName_.end() ? -1 : found->second;
 }
 

@@ -8,12 +8,17 @@
 #include <variant>
 
 #include "cli/ConditionFields.h"
-#include "cli/CsvReader.h"
 #include "cli/CsvWriter.h"
+#include "cli/FdStreams.h"
+#include "cli/Result.h"
 #include "search/ServiceCodeSearch.h"
+#include "text/AsciiCase.h"
 
 namespace {
 
+constexpr std::string_view Program = "ippatsumaru-cli batch: ";
+
+enum class Added { Status, Code, Name, Units, Message };
 constexpr std::array<std::string_view, 5> AddedColumns = {"status", "code", "name", "units", "message"};
 
 // Texts in the output's encoding, converted once per distinct text.
@@ -50,29 +55,95 @@ struct RecordOutcome {
     std::string_view messageFallback;
 };
 
-class BatchRun {
-public:
-    BatchRun(const TextCodec& codec, const std::vector<std::string>& header)
-        : codec_(codec)
-        , headerCells_(header.size())
-    {
+std::string ExpectedColumns()
+{
+    std::string list;
+    for (const auto& info : ConditionFields) list += (list.empty() ? "" : ", ") + std::string(info.column);
+    return list;
+}
+
+// Case and blanks (ASCII and the ideographic space) do not count.
+std::string Loose(std::string_view name)
+{
+    std::string out;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (name[i] == ' ' || name[i] == '\t') continue;
+        if (name.substr(i, 3) == "\xE3\x80\x80") {
+            i += 2;
+            continue;
+        }
+        out += ascii::Lower(name[i]);
+    }
+    return out;
+}
+
+// Where each condition and each output column stands in the header.
+struct HeaderLayout {
+    std::array<int, ConditionFields.size()> conditionAt{};
+    std::array<int, AddedColumns.size()> addedAt{};  // -1: appended after the input's columns
+    std::size_t width = 0;
+};
+
+Result<HeaderLayout> ReadHeader(const std::vector<std::string>& cells, const TextCodec& codec)
+{
+    HeaderLayout layout;
+    layout.conditionAt.fill(-1);
+    layout.addedAt.fill(-1);
+    layout.width = cells.size();
+    bool any = false;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const auto decoded = codec.Decode(cells[i]);
+        if (!decoded) {
+            return UsageError("the header's column " + std::to_string(i + 1) + " is not valid " +
+                              (codec.Encoding() == TTextEncoding::Utf8 ? "UTF-8" : "CP932") + " text");
+        }
+        const std::string& name = *decoded;
         for (std::size_t f = 0; f < ConditionFields.size(); ++f) {
-            for (std::size_t i = 0; i < header.size(); ++i) {
-                const auto name = codec.Decode(header[i]);
-                if (name && *name == ConditionFields[f].column) {
-                    columnOf_[f] = static_cast<int>(i);
-                    break;  // the first column of that name counts
+            const std::string_view column = ConditionFields[f].column;
+            if (name == column) {
+                if (layout.conditionAt[f] >= 0) {
+                    return UsageError("the column " + name + " is given twice (columns " +
+                                      std::to_string(layout.conditionAt[f] + 1) + " and " + std::to_string(i + 1) +
+                                      "); give each condition once");
                 }
+                layout.conditionAt[f] = static_cast<int>(i);
+                any = true;
+            } else if (Loose(name) == Loose(column)) {
+                return UsageError("the header's column " + std::to_string(i + 1) + " is '" + name +
+                                  "'; write it exactly " + std::string(column) + " (the condition columns are " +
+                                  ExpectedColumns() + ")");
             }
         }
+        for (std::size_t a = 0; a < AddedColumns.size(); ++a) {
+            if (name == AddedColumns[a] && layout.addedAt[a] < 0) layout.addedAt[a] = static_cast<int>(i);
+        }
+    }
+    if (!any) {
+        return UsageError("no column of the header line is a condition column; the first line must name the "
+                          "columns, among them some of " + ExpectedColumns());
+    }
+    return layout;
+}
+
+class BatchRun {
+public:
+    BatchRun(const TextCodec& codec, const HeaderLayout& layout)
+        : codec_(codec)
+        , layout_(layout)
+    {
     }
 
-    RecordOutcome Process(const CsvReader::Record& record)
+    RecordOutcome Process(const CsvReader::Record& record, std::size_t maxRecordBytes)
     {
+        if (record.tooLong) {
+            return Error("the record is longer than " + std::to_string(maxRecordBytes) +
+                             " bytes, the limit (--max-record-bytes)",
+                         "the record is too long");
+        }
         if (!record.error.empty()) return Error("the record has a " + record.error, "the record is malformed");
-        if (record.cells.size() != headerCells_) {
+        if (record.cells.size() != layout_.width) {
             return Error("the record has " + std::to_string(record.cells.size()) + " cells, the header has " +
-                             std::to_string(headerCells_),
+                             std::to_string(layout_.width),
                          "wrong number of cells");
         }
         for (std::size_t i = 0; i < record.cells.size(); ++i) {
@@ -85,17 +156,17 @@ public:
         TSearchConditions conditions;
         std::string totalTimeText;
         for (std::size_t f = 0; f < ConditionFields.size(); ++f) {
-            if (columnOf_[f] < 0) continue;
-            const std::string& cell = record.cells[static_cast<std::size_t>(columnOf_[f])];
+            if (layout_.conditionAt[f] < 0) continue;
+            const std::string& cell = record.cells[static_cast<std::size_t>(layout_.conditionAt[f])];
             std::string decoded;
             if (codec_.Encoding() != TTextEncoding::Utf8) decoded = codec_.Decode(cell).value_or(std::string());
             const std::string_view text = codec_.Encoding() == TTextEncoding::Utf8 ? std::string_view(cell) : decoded;
-            std::string error =
+            const Status set =
                 SetConditionField(conditions, ConditionFields[f].field, text, ConditionFields[f].column, totalTimeText);
-            if (!error.empty()) return Error(std::move(error), ConditionFields[f].column);
+            if (!set) return Error(set.Error().message, ConditionFields[f].column);
         }
-        if (std::string error = ResolveTotalTimeText(conditions, totalTimeText, "TotalTimeOption"); !error.empty())
-            return Error(std::move(error), "TotalTimeOption");
+        if (const Status resolved = ResolveTotalTimeText(conditions, totalTimeText, "TotalTimeOption"); !resolved)
+            return Error(resolved.Error().message, "TotalTimeOption");
 
         const TSearchOutcome outcome = SearchServiceCode(conditions);
         if (const auto* warning = std::get_if<TSearchWarning>(&outcome))
@@ -113,56 +184,143 @@ private:
     const char* EncodingName() const { return codec_.Encoding() == TTextEncoding::Utf8 ? "UTF-8" : "CP932"; }
 
     const TextCodec& codec_;
-    std::size_t headerCells_;
-    std::array<int, ConditionFields.size()> columnOf_ = [] {
-        std::array<int, ConditionFields.size()> none{};
-        none.fill(-1);
-        return none;
-    }();
+    const HeaderLayout& layout_;
 };
+
+void WriteSummary(std::ostream& err, const BatchSummary& s)
+{
+    err << Program << s.records << " records read: " << s.ok << " ok, " << s.warnings << " warning, " << s.errors
+        << " error; " << s.blankLinesSkipped << " blank lines skipped";
+    if (!s.replacedColumns.empty()) {
+        err << "; the input's columns";
+        for (const std::string& c : s.replacedColumns) err << ' ' << c;
+        err << " were replaced";
+    }
+    err << '\n';
+    if (s.firstMultiLineRecordLine != 0) {
+        err << Program << "the " << s.records << " records came from " << s.lines
+            << " lines: quoted cells hold line breaks, the first in the record that starts on line "
+            << s.firstMultiLineRecordLine << '\n';
+    }
+}
+
+int ReadFailed(std::ostream& err, const std::istream& in)
+{
+    err << Program << "cannot read the input: " << ReadFailureReason(in)
+        << "; the output stops before the record the failure cut off\n";
+    return ExitStatus::Usage;
+}
+
+int WriteFailed(std::ostream& err, const std::ostream& out)
+{
+    err << Program << "cannot write the output: " << WriteFailureReason(out) << '\n';
+    return ExitStatus::Usage;
+}
 
 }  // namespace
 
-int RunBatch(std::istream& in, std::ostream& out, std::ostream& err, TTextEncoding encoding)
+int RunBatch(std::istream& in, std::ostream& out, std::ostream& err, const BatchOptions& options,
+             BatchSummary* summaryOut)
 {
-    const TextCodec codec(encoding);
-    CsvReader reader(in);
-    const bool byteOrderMark = encoding == TTextEncoding::Utf8 && reader.SkipByteOrderMark();
+    BatchSummary summary;
+    const TextCodec codec(options.encoding);
+    CsvReader reader(in, options.maxRecordBytes);
+    bool byteOrderMark = false;
+    if (options.encoding == TTextEncoding::Utf8) {
+        byteOrderMark = reader.SkipByteOrderMark();
+    } else if (reader.StartsWithByteOrderMark()) {
+        err << Program << "the input starts with a UTF-8 byte-order mark, so it is UTF-8 text: read it with "
+                          "--encoding utf-8\n";
+        return ExitStatus::Usage;
+    }
 
     CsvReader::Record header;
     if (!reader.Next(header)) {
-        err << "ippatsumaru-cli batch: the input has no header line\n";
-        return 2;
+        if (reader.ReadFailed()) return ReadFailed(err, in);
+        err << Program << "the input is empty: the first line must name the columns\n";
+        return ExitStatus::Usage;
+    }
+    if (header.tooLong) {
+        err << Program << "the header line is longer than " << options.maxRecordBytes
+            << " bytes, the limit (--max-record-bytes)\n";
+        return ExitStatus::Usage;
     }
     if (!header.error.empty()) {
-        err << "ippatsumaru-cli batch: the header line has a " << header.error << "\n";
-        return 2;
+        err << Program << "the header line has a " << header.error << "\n";
+        return ExitStatus::Usage;
+    }
+    const Result<HeaderLayout> layout = ReadHeader(header.cells, codec);
+    if (!layout) {
+        err << Program << layout.Error().message << "\n";
+        return layout.Error().status;
+    }
+    for (std::size_t a = 0; a < AddedColumns.size(); ++a) {
+        if (layout.Value().addedAt[a] >= 0) summary.replacedColumns.emplace_back(AddedColumns[a]);
     }
 
     CsvWriter writer(out, header.crlf ? "\r\n" : "\n");
     if (byteOrderMark) writer.Raw("\xEF\xBB\xBF");
     for (const std::string& cell : header.cells) writer.Cell(cell);
-    for (const std::string_view column : AddedColumns) writer.Cell(column);
+    for (std::size_t a = 0; a < AddedColumns.size(); ++a) {
+        if (layout.Value().addedAt[a] < 0) writer.Cell(AddedColumns[a]);
+    }
     writer.EndRecord();
 
-    BatchRun run(codec, header.cells);
+    // A header of one column makes an empty line a record with one empty cell.
+    const bool blankLinesAreRecords = layout.Value().width == 1;
+    BatchRun run(codec, layout.Value());
     OutputTexts texts(codec);
-    bool anyError = false;
     CsvReader::Record record;
+    std::array<std::string_view, AddedColumns.size()> added;
     while (reader.Next(record)) {
-        const RecordOutcome outcome = run.Process(record);
-        anyError = anyError || outcome.status == "error";
-        // The record's own cells unchanged, as many as the header has.
-        for (std::size_t i = 0; i < header.cells.size(); ++i)
-            writer.Cell(i < record.cells.size() ? std::string_view(record.cells[i]) : std::string_view());
-        writer.Cell(outcome.status);
-        writer.Cell(outcome.code);
-        writer.Cell(outcome.name.empty() ? outcome.name : texts.Get(outcome.name, ""));
-        writer.Cell(outcome.units);
-        writer.Cell(outcome.message.empty() ? outcome.message : texts.Get(outcome.message, outcome.messageFallback));
+        if (record.blank && !blankLinesAreRecords) {
+            ++summary.blankLinesSkipped;
+            continue;
+        }
+        ++summary.records;
+        if (record.lines > 1 && summary.firstMultiLineRecordLine == 0 && record.error.empty())
+            summary.firstMultiLineRecordLine = record.firstLine;
+        const RecordOutcome outcome = run.Process(record, options.maxRecordBytes);
+        if (outcome.status == "ok") ++summary.ok;
+        if (outcome.status == "warning") ++summary.warnings;
+        if (outcome.status == "error") {
+            ++summary.errors;
+            if (summary.firstErrors.size() < BatchSummary::ErrorsKept)
+                summary.firstErrors.push_back({summary.records, record.firstLine, outcome.message});
+        }
+
+        added[0] = outcome.status;
+        added[1] = outcome.code;
+        added[2] = outcome.name.empty() ? std::string_view() : texts.Get(outcome.name, "");
+        added[3] = outcome.units;
+        added[4] = outcome.message.empty() ? std::string_view() : texts.Get(outcome.message, outcome.messageFallback);
+        // The record's own cells, the output columns in their places, then
+        // any cells beyond the header's width.
+        const HeaderLayout& l = layout.Value();
+        for (std::size_t i = 0; i < l.width; ++i) {
+            std::string_view cell = i < record.cells.size() ? std::string_view(record.cells[i]) : std::string_view();
+            for (std::size_t a = 0; a < AddedColumns.size(); ++a) {
+                if (l.addedAt[a] == static_cast<int>(i)) cell = added[a];
+            }
+            writer.Cell(cell);
+        }
+        for (std::size_t a = 0; a < AddedColumns.size(); ++a) {
+            if (l.addedAt[a] < 0) writer.Cell(added[a]);
+        }
+        for (std::size_t i = l.width; i < record.cells.size(); ++i) writer.Cell(record.cells[i]);
         writer.EndRecord();
+        if (!out) return WriteFailed(err, out);
+    }
+    if (reader.ReadFailed()) {
+        writer.Flush();
+        out.flush();
+        return ReadFailed(err, in);
     }
     writer.Flush();
     out.flush();
-    return anyError ? 1 : 0;
+    if (!out) return WriteFailed(err, out);
+    summary.lines = reader.LinesRead();
+    WriteSummary(err, summary);
+    if (summaryOut != nullptr) *summaryOut = summary;
+    return summary.errors > 0 ? ExitStatus::Failed : ExitStatus::Ok;
 }

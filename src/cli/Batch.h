@@ -1,11 +1,43 @@
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
+#include <string>
+#include <vector>
 
+#include "cli/CsvReader.h"
 #include "cli/TextEncoding.h"
 
+struct BatchOptions {
+    TTextEncoding encoding = TTextEncoding::Utf8;
+    std::size_t maxRecordBytes = CsvReader::DefaultMaxRecordBytes;
+};
+
+// What a batch did, for the summary a person reads.
+struct BatchSummary {
+    std::size_t records = 0;
+    std::size_t ok = 0;
+    std::size_t warnings = 0;
+    std::size_t errors = 0;
+    std::size_t blankLinesSkipped = 0;
+    std::size_t lines = 0;
+    std::size_t firstMultiLineRecordLine = 0;  // 0: no record spans lines
+    std::vector<std::string> replacedColumns;  // output columns the input already had
+
+    struct RecordError {
+        std::size_t record;  // 1-based, the header not counted
+        std::size_t line;    // where it starts in the input
+        std::string message;
+    };
+    static constexpr std::size_t ErrorsKept = 10;
+    std::vector<RecordError> firstErrors;
+};
+
 // Looks up every record of a CSV stream and writes it back with the columns
-// status, code, name, units and message added. Returns the exit status: 0
-// when every record came out ok or warning, 1 when any came out error, 2
-// when the input has no header line.
-int RunBatch(std::istream& in, std::ostream& out, std::ostream& err, TTextEncoding encoding);
+// status, code, name, units and message (replacing them where the input
+// has them already). Writes a summary line to `err` and returns the exit
+// status: 0 when every record came out ok or warning, 1 when any came out
+// error, 2 for a usage error (no recognisable header) or a failed read or
+// write, with a message saying which.
+int RunBatch(std::istream& in, std::ostream& out, std::ostream& err, const BatchOptions& options,
+             BatchSummary* summary = nullptr);

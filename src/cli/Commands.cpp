@@ -1,42 +1,97 @@
 #include "cli/Commands.h"
 
 #include <clocale>
+#include <cstring>
+#include <cwchar>
 #include <istream>
+#include <map>
+#include <optional>
 #include <ostream>
 #include <variant>
 
+#include "Version.h"
 #include "catalogue/ServiceCodeTable.h"
 #include "cli/Batch.h"
 #include "cli/ConditionFields.h"
 #include "cli/CsvWriter.h"
+#include "cli/FdStreams.h"
+#include "cli/Result.h"
 #include "cli/ReverseLookup.h"
 #include "search/ServiceCodeSearch.h"
 #include "search/UnitFormat.h"
+#include "text/Utf8.h"
 
 namespace {
 
-constexpr int Ok = 0;
-constexpr int Failed = 1;
-constexpr int Usage = 2;
+const char* const SearchUsage =
+    "usage: ippatsumaru-cli search [--kind K] [--band B] [--minutes TEXT] [--life-band L] [--continue]\n"
+    "                              [--total-time T] [--two-carers] [--grade3] [--time-of-day D]\n"
+    "                              [--establishment E]\n"
+    "  Prints the code, name and unit count (tab-separated, UTF-8) of one visit, as the window's\n"
+    "  search does; a warning goes to standard error with exit status 1. A list option takes a\n"
+    "  position (-1 up to the list's last) or the item's exact text as the window shows it.\n";
+const char* const TableUsage =
+    "usage: ippatsumaru-cli table\n"
+    "  Prints the built-in service codes and names as CSV.\n";
+const char* const CodeUsage =
+    "usage: ippatsumaru-cli code CODE\n"
+    "  Prints the name of a six-digit service code and every set of window choices that gives it.\n";
+const char* const BatchUsage =
+    "usage: ippatsumaru-cli batch [--encoding utf-8|cp932] [--max-record-bytes N] < visits.csv > codes.csv\n"
+    "  Adds status, code, name, units and message to every record of a CSV file with a header line\n"
+    "  naming some of the columns ServiceKind, BodyCareBand, BodyCareMinutes, LifeSupportBand,\n"
+    "  ContinueLifeSupport, TotalTimeOption, TwoCarers, Grade3Carer, TimeOfDayAddition and\n"
+    "  EstablishmentAddition. A record longer than N bytes (default 67108864) becomes one error row.\n"
+    "  Exit status: 0 every record ok or warning, 1 some record in error, 2 bad options, an input\n"
+    "  that cannot be read as such a file, or a failed read or write.\n";
 
-const char* const UsageText =
-    "usage:\n"
-    "  ippatsumaru-cli search [--kind K] [--band B] [--minutes TEXT] [--life-band L] [--continue]\n"
-    "                         [--total-time T] [--two-carers] [--grade3] [--time-of-day D]\n"
-    "                         [--establishment E]\n"
-    "      a list option takes a position (-1 up to the list's last) or the item's exact text\n"
-    "  ippatsumaru-cli table\n"
-    "  ippatsumaru-cli code CODE\n"
-    "  ippatsumaru-cli batch [--encoding utf-8|cp932] < visits.csv > codes.csv\n";
+std::string Usage()
+{
+    return std::string("usage: ippatsumaru-cli COMMAND [OPTIONS]   (ippatsumaru-cli COMMAND --help for more)\n"
+                       "  search   look up one visit\n"
+                       "  table    list every service code\n"
+                       "  code     what a service code means\n"
+                       "  batch    look up every visit of a CSV file\n"
+                       "  --version, --help\n");
+}
 
-// The user's regional thousands separator, as the window uses it.
+bool IsHelp(const std::vector<std::string>& args)
+{
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "--help" || args[i] == "-h") return true;
+    }
+    return false;
+}
+
+int Fail(std::ostream& err, std::string_view command, const Failure& failure, const char* usage = nullptr)
+{
+    err << "ippatsumaru-cli " << command << ": " << failure.message << "\n";
+    if (usage != nullptr) err << usage;
+    return failure.status;
+}
+
+// The user's regional thousands separator, in UTF-8 whatever the locale's
+// own encoding.
 std::string ThousandsSeparator()
 {
-    std::setlocale(LC_NUMERIC, "");
+    const std::string saved = std::setlocale(LC_ALL, nullptr);
+    std::setlocale(LC_ALL, "");
     const char* separator = std::localeconv()->thousands_sep;
-    std::string result = separator != nullptr ? separator : "";
-    std::setlocale(LC_NUMERIC, "C");
-    return result;
+    std::string utf8;
+    if (separator != nullptr) {
+        std::mbstate_t state{};
+        const char* p = separator;
+        const char* const end = separator + std::strlen(separator);
+        while (p < end) {
+            wchar_t wc = 0;
+            const std::size_t used = std::mbrtowc(&wc, p, static_cast<std::size_t>(end - p), &state);
+            if (used == 0 || used > static_cast<std::size_t>(end - p)) break;  // unreadable: no separator
+            utf8::Append(utf8, static_cast<char32_t>(wc));
+            p += used;
+        }
+    }
+    std::setlocale(LC_ALL, saved.c_str());
+    return utf8;
 }
 
 const TConditionFieldInfo* FieldForOption(std::string_view option)
@@ -47,7 +102,7 @@ const TConditionFieldInfo* FieldForOption(std::string_view option)
     return nullptr;
 }
 
-int Search(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+Result<TSearchConditions> ParseSearchOptions(const std::vector<std::string>& args)
 {
     TSearchConditions conditions;
     std::string totalTimeText;
@@ -59,43 +114,39 @@ int Search(const std::vector<std::string>& args, std::ostream& out, std::ostream
             option.resize(eq);
         }
         const TConditionFieldInfo* info = FieldForOption(option);
-        if (info == nullptr) {
-            err << "ippatsumaru-cli search: unknown option " << args[i] << "\n" << UsageText;
-            return Usage;
-        }
+        if (info == nullptr) return UsageError("unknown option " + args[i]);
         if (IsFlagField(info->field)) {
             if (!value) value = "true";
         } else if (!value) {
-            if (i + 1 >= args.size()) {
-                err << "ippatsumaru-cli search: option " << option << " needs a value\n";
-                return Usage;
-            }
+            if (i + 1 >= args.size()) return UsageError("option " + option + " needs a value");
             value = args[++i];
         }
-        const std::string error = SetConditionField(conditions, info->field, *value, option, totalTimeText);
-        if (!error.empty()) {
-            err << "ippatsumaru-cli search: " << error << "\n";
-            return Usage;
-        }
+        if (Status set = SetConditionField(conditions, info->field, *value, option, totalTimeText); !set)
+            return set.Error();
     }
-    if (const std::string error = ResolveTotalTimeText(conditions, totalTimeText, "--total-time"); !error.empty()) {
-        err << "ippatsumaru-cli search: " << error << "\n";
-        return Usage;
-    }
+    if (Status resolved = ResolveTotalTimeText(conditions, totalTimeText, "--total-time"); !resolved)
+        return resolved.Error();
+    return conditions;
+}
 
-    const TSearchOutcome outcome = SearchServiceCode(conditions);
+int Search(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    const Result<TSearchConditions> conditions = ParseSearchOptions(args);
+    if (!conditions) return Fail(err, "search", conditions.Error());
+    const TSearchOutcome outcome = SearchServiceCode(conditions.Value());
     if (const auto* warning = std::get_if<TSearchWarning>(&outcome)) {
         err << warning->MessageText << "\n";
-        return Failed;
+        return ExitStatus::Failed;
     }
     const auto& result = std::get<TSearchResult>(outcome);
     out << result.CodeText << '\t' << result.ServiceName << '\t'
         << FormatUnitCount(result.UnitCount, ThousandsSeparator()) << "\n";
-    return Ok;
+    return ExitStatus::Ok;
 }
 
-int Table(std::ostream& out)
+int Table(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
+    if (args.size() != 1) return Fail(err, "table", UsageError("takes no arguments, not " + args[1]), TableUsage);
     CsvWriter writer(out, "\n");
     writer.Cell("code");
     writer.Cell("name");
@@ -105,70 +156,112 @@ int Table(std::ostream& out)
         writer.Cell(row.Name);
         writer.EndRecord();
     }
-    return Ok;
+    return ExitStatus::Ok;
 }
 
 int Code(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
-    if (args.size() != 2) {
-        err << UsageText;
-        return Usage;
-    }
-    const auto& rows = TServiceCodeTable::Builtin().Rows();
-    for (const auto& row : rows) {
+    if (args.size() != 2) return Fail(err, "code", UsageError("takes one service code"), CodeUsage);
+    for (const auto& row : TServiceCodeTable::Builtin().Rows()) {
         if (row.Code != args[1]) continue;
         out << row.Code << '\t' << row.Name << "\n";
         const auto choices = ChoicesComposing(row.Name);
         if (choices.empty()) out << "an addition-only row: no search composes it\n";
         for (const auto& c : choices) out << DescribeChoices(c) << "\n";
-        return Ok;
+        return ExitStatus::Ok;
     }
-    err << "ippatsumaru-cli code: no service code " << args[1] << " in the table\n";
-    return Failed;
+    return Fail(err, "code", {ExitStatus::Failed, "no service code " + args[1] + " in the table"});
+}
+
+Result<BatchOptions> ParseBatchOptions(const std::vector<std::string>& args)
+{
+    BatchOptions options;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        std::string option = args[i];
+        std::optional<std::string> value;
+        if (const auto eq = option.find('='); eq != std::string::npos && option.rfind("--", 0) == 0) {
+            value = option.substr(eq + 1);
+            option.resize(eq);
+        }
+        if (option != "--encoding" && option != "--max-record-bytes") return UsageError("unknown option " + args[i]);
+        if (!value) {
+            if (i + 1 >= args.size()) return UsageError(option + " needs a value");
+            value = args[++i];
+        }
+        if (option == "--encoding") {
+            if (*value == "utf-8" || *value == "UTF-8") {
+                options.encoding = TTextEncoding::Utf8;
+            } else if (*value == "cp932" || *value == "CP932") {
+                options.encoding = TTextEncoding::Cp932;
+            } else {
+                return UsageError("--encoding takes utf-8 or cp932, not " + *value);
+            }
+        } else {
+            std::size_t used = 0;
+            unsigned long long bytes = 0;
+            try {
+                bytes = std::stoull(*value, &used);
+            } catch (const std::exception&) {
+                used = 0;
+            }
+            if (used != value->size() || used == 0 || bytes == 0 || value->front() == '-')
+                return UsageError("--max-record-bytes takes a whole number of bytes above 0, not " + *value);
+            options.maxRecordBytes = static_cast<std::size_t>(bytes);
+        }
+    }
+    return options;
 }
 
 int Batch(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err)
 {
-    TTextEncoding encoding = TTextEncoding::Utf8;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        std::string value;
-        if (args[i] == "--encoding" && i + 1 < args.size()) {
-            value = args[++i];
-        } else if (args[i].rfind("--encoding=", 0) == 0) {
-            value = args[i].substr(11);
-        } else {
-            err << "ippatsumaru-cli batch: unknown option " << args[i] << "\n" << UsageText;
-            return Usage;
-        }
-        if (value == "utf-8" || value == "UTF-8") {
-            encoding = TTextEncoding::Utf8;
-        } else if (value == "cp932" || value == "CP932") {
-            encoding = TTextEncoding::Cp932;
-        } else {
-            err << "ippatsumaru-cli batch: --encoding takes utf-8 or cp932, not " << value << "\n";
-            return Usage;
-        }
+    const Result<BatchOptions> options = ParseBatchOptions(args);
+    if (!options) return Fail(err, "batch", options.Error(), BatchUsage);
+    return RunBatch(in, out, err, options.Value());
+}
+
+int Dispatch(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err)
+{
+    if (args.empty()) {
+        err << Usage();
+        return ExitStatus::Usage;
     }
-    return RunBatch(in, out, err, encoding);
+    const std::string& command = args[0];
+    if (command == "--help" || command == "-h" || command == "help") {
+        out << Usage();
+        return ExitStatus::Ok;
+    }
+    if (command == "--version") {
+        out << "ippatsumaru-cli " << IPPATSUMARU_VERSION << "\n";
+        return ExitStatus::Ok;
+    }
+    const std::map<std::string, const char*> usages = {
+        {"search", SearchUsage}, {"table", TableUsage}, {"code", CodeUsage}, {"batch", BatchUsage}};
+    const auto usage = usages.find(command);
+    if (usage == usages.end()) {
+        err << "ippatsumaru-cli: unknown command " << command << "\n" << Usage();
+        return ExitStatus::Usage;
+    }
+    if (IsHelp(args)) {
+        out << usage->second;
+        return ExitStatus::Ok;
+    }
+    if (command == "search") return Search(args, out, err);
+    if (command == "table") return Table(args, out, err);
+    if (command == "code") return Code(args, out, err);
+    return Batch(args, in, out, err);
 }
 
 }  // namespace
 
 int RunCommandLine(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err)
 {
-    if (args.empty()) {
-        err << UsageText;
-        return Usage;
+    const int status = Dispatch(args, in, out, err);
+    // Every command's output reaches its destination, or the user hears why
+    // (the batch, which stops at the first failed write, has said so).
+    out.flush();
+    if (!out && status != ExitStatus::Usage) {
+        err << "ippatsumaru-cli: cannot write the output: " << WriteFailureReason(out) << "\n";
+        return ExitStatus::Usage;
     }
-    const std::string& command = args[0];
-    if (command == "search") return Search(args, out, err);
-    if (command == "table" && args.size() == 1) return Table(out);
-    if (command == "code") return Code(args, out, err);
-    if (command == "batch") return Batch(args, in, out, err);
-    if (command == "--help" || command == "-h" || command == "help") {
-        out << UsageText;
-        return Ok;
-    }
-    err << "ippatsumaru-cli: unknown command " << command << "\n" << UsageText;
-    return Usage;
+    return status;
 }

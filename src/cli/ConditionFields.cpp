@@ -1,10 +1,13 @@
 #include "cli/ConditionFields.h"
 
+#include "catalogue/BaseUnits.h"
+
 #include <charconv>
 #include <vector>
 
 #include "search/TotalTimeOptions.h"
 #include "search/WholeNumber.h"
+#include "text/AsciiCase.h"
 
 namespace {
 
@@ -26,12 +29,12 @@ std::string OutsideList(std::string_view label, std::string_view text, int count
 }
 
 // Empty: nothing chosen. Otherwise a position; false when `text` is not one.
-bool SetPosition(std::int32_t& target, int count, std::string_view text, std::string_view label, std::string& error)
+bool SetPosition(std::int32_t& target, int count, std::string_view text, std::string_view label, Status& error)
 {
     int position = -1;
     if (!text.empty() && !ParsePosition(text, position)) return false;
     if (position < -1 || position >= count) {
-        error = OutsideList(label, text, count);
+        error = UsageError(OutsideList(label, text, count));
     } else {
         target = position;
     }
@@ -39,39 +42,29 @@ bool SetPosition(std::int32_t& target, int count, std::string_view text, std::st
 }
 
 template <typename Items>
-std::string SetListField(std::int32_t& target, const Items& items, std::string_view text, std::string_view label)
+Status SetListField(std::int32_t& target, const Items& items, std::string_view text, std::string_view label)
 {
-    std::string error;
+    Status error = Done{};
     if (SetPosition(target, static_cast<int>(std::size(items)), text, label, error)) return error;
     for (std::size_t i = 0; i < std::size(items); ++i) {
         if (items[i] == text) {
             target = static_cast<std::int32_t>(i);
-            return {};
+            return Done{};
         }
     }
-    return std::string(label) + ": no item of the list is " + Quoted(text);
+    return UsageError(std::string(label) + ": no item of the list is " + Quoted(text));
 }
 
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b)
+Status SetFlag(bool& target, std::string_view text, std::string_view label)
 {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
-
-std::string SetFlag(bool& target, std::string_view text, std::string_view label)
-{
-    if (text.empty() || text == "0" || EqualsIgnoringAsciiCase(text, "false")) {
+    if (text.empty() || text == "0" || ascii::EqualIgnoringCase(text, "false")) {
         target = false;
-    } else if (text == "1" || EqualsIgnoringAsciiCase(text, "true")) {
+    } else if (text == "1" || ascii::EqualIgnoringCase(text, "true")) {
         target = true;
     } else {
-        return std::string(label) + ": " + Quoted(text) + " is not true, false, 1 or 0";
+        return UsageError(std::string(label) + ": " + Quoted(text) + " is not true, false, 1 or 0");
     }
-    return {};
+    return Done{};
 }
 
 }  // namespace
@@ -82,18 +75,18 @@ bool IsFlagField(TConditionField field)
            field == TConditionField::Grade3Carer;
 }
 
-std::string SetConditionField(TSearchConditions& c, TConditionField field, std::string_view text,
-                              std::string_view label, std::string& totalTimeText)
+Status SetConditionField(TSearchConditions& c, TConditionField field, std::string_view text,
+                         std::string_view label, std::string& totalTimeText)
 {
     switch (field) {
     case TConditionField::ServiceKind: return SetListField(c.ServiceKind, ChoiceLists::ServiceKinds, text, label);
     case TConditionField::BodyCareBand: return SetListField(c.BodyCareBand, ChoiceLists::BodyCareBands, text, label);
-    case TConditionField::BodyCareMinutes: c.BodyCareMinutes = std::string(text); return {};
+    case TConditionField::BodyCareMinutes: c.BodyCareMinutes = std::string(text); return Done{};
     case TConditionField::LifeSupportBand:
         return SetListField(c.LifeSupportBand, ChoiceLists::LifeSupportBands, text, label);
     case TConditionField::ContinueLifeSupport: return SetFlag(c.ContinueLifeSupport, text, label);
     case TConditionField::TotalTimeOption: {
-        std::string error;
+        Status error = Done{};
         if (!SetPosition(c.TotalTimeOption, ChoiceLists::TotalTimeOptionCount, text, label, error))
             totalTimeText = std::string(text);
         return error;
@@ -105,21 +98,28 @@ std::string SetConditionField(TSearchConditions& c, TConditionField field, std::
     case TConditionField::EstablishmentAddition:
         return SetListField(c.EstablishmentAddition, ChoiceLists::EstablishmentAdditions, text, label);
     }
-    return {};
+    return Done{};
 }
 
-std::string ResolveTotalTimeText(TSearchConditions& c, std::string_view totalTimeText, std::string_view label)
+Status ResolveTotalTimeText(TSearchConditions& c, std::string_view totalTimeText, std::string_view label)
 {
-    if (totalTimeText.empty()) return {};
+    if (totalTimeText.empty()) return Done{};
     // The items the window would list for this band and these minutes.
-    const std::int32_t minutes = ParseInteger(c.BodyCareMinutes).value_or(0);
-    const std::vector<std::string> items = BuildTotalTimeOptions(c.BodyCareBand, minutes);
+    const std::optional<std::int32_t> minutes = ParseInteger(c.BodyCareMinutes);
+    if (c.BodyCareBand == ChoiceLists::BodyCareBandFromMinutes &&
+        (!minutes || *minutes < UnitConstants::LongCareMinimumMinutes)) {
+        // The window offers no list for such minutes; the search warns about
+        // them whichever option is named, as it does for a position.
+        c.TotalTimeOption = 0;
+        return Done{};
+    }
+    const std::vector<std::string> items = BuildTotalTimeOptions(c.BodyCareBand, minutes.value_or(0));
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (items[i] == totalTimeText) {
             c.TotalTimeOption = static_cast<std::int32_t>(i);
-            return {};
+            return Done{};
         }
     }
-    return std::string(label) + ": no item of the list is " + Quoted(totalTimeText) +
-           (items.empty() ? " (the list is empty without a body-care band)" : "");
+    return UsageError(std::string(label) + ": no item of the list is " + Quoted(totalTimeText) +
+                      (items.empty() ? " (the list is empty without a body-care band)" : ""));
 }

@@ -6,14 +6,15 @@ constexpr std::size_t ChunkBytes = 1 << 16;
 
 }  // namespace
 
-CsvReader::CsvReader(std::istream& in)
+CsvReader::CsvReader(std::istream& in, std::size_t maxRecordBytes)
     : in_(in)
+    , maxRecordBytes_(maxRecordBytes)
 {
 }
 
 bool CsvReader::Fill()
 {
-    if (eof_) return false;
+    if (eof_ || readFailed_) return false;
     // Keep only what is not consumed yet.
     if (pos_ > 0) {
         buffer_.erase(0, pos_);
@@ -21,22 +22,33 @@ bool CsvReader::Fill()
     }
     const std::size_t old = buffer_.size();
     buffer_.resize(old + ChunkBytes);
+    // A short read before leaves failbit set; only badbit means the read failed.
+    if (!in_.bad()) in_.clear();
     in_.read(buffer_.data() + old, static_cast<std::streamsize>(ChunkBytes));
     const auto got = static_cast<std::size_t>(in_.gcount());
     buffer_.resize(old + got);
+    if (in_.bad()) {
+        // Whatever the failed read left is not trusted: the record it cut
+        // off is never scored.
+        readFailed_ = true;
+        return false;
+    }
     if (got == 0) eof_ = true;
     return got > 0;
 }
 
-bool CsvReader::SkipByteOrderMark()
+bool CsvReader::StartsWithByteOrderMark()
 {
     while (buffer_.size() - pos_ < 3 && Fill()) {
     }
-    if (buffer_.compare(pos_, 3, "\xEF\xBB\xBF") == 0) {
-        pos_ += 3;
-        return true;
-    }
-    return false;
+    return buffer_.compare(pos_, 3, "\xEF\xBB\xBF") == 0;
+}
+
+bool CsvReader::SkipByteOrderMark()
+{
+    if (!StartsWithByteOrderMark()) return false;
+    pos_ += 3;
+    return true;
 }
 
 // Parses one record starting at `start`. Complete: `end` is just past its
@@ -117,22 +129,19 @@ CsvReader::Outcome CsvReader::ParseAt(std::size_t start, Record& record, std::si
 
 // The physical line from `start`, split at every comma with quotes kept as
 // they stand: the best reading of a record that broke the quoting rules.
-void CsvReader::ReadLineLeniently(std::size_t start, Record& record, std::size_t& end)
+bool CsvReader::ReadLineLeniently(std::size_t start, Record& record, std::size_t& end)
 {
     std::size_t lineEnd = buffer_.find('\n', start);
-    while (lineEnd == std::string::npos && buffer_.size() - start < MaxRecordBytes && !eof_) {
+    while (lineEnd == std::string::npos && buffer_.size() - start <= maxRecordBytes_ && !eof_ && !readFailed_) {
         const std::size_t offset = start - pos_;
         Fill();
         start = pos_ + offset;
         lineEnd = buffer_.find('\n', start);
     }
+    if (lineEnd == std::string::npos ? buffer_.size() - start > maxRecordBytes_ : lineEnd + 1 - start > maxRecordBytes_)
+        return false;
     std::size_t stop = lineEnd == std::string::npos ? buffer_.size() : lineEnd;
-    if (lineEnd != std::string::npos) end = lineEnd + 1;
-    else end = buffer_.size();
-    if (stop - start > MaxRecordBytes) {
-        stop = start + MaxRecordBytes;
-        end = stop;
-    }
+    end = lineEnd == std::string::npos ? buffer_.size() : lineEnd + 1;
     record.crlf = stop > start && buffer_[stop - 1] == '\r';
     if (record.crlf) --stop;
     record.cells.assign(1, std::string());
@@ -143,31 +152,105 @@ void CsvReader::ReadLineLeniently(std::size_t start, Record& record, std::size_t
             record.cells.back() += buffer_[i];
         }
     }
+    return true;
+}
+
+// Drops a record that outgrew the limit up to its end: the first line end
+// outside a quoted cell (quotes simply toggle, doubled ones twice), or for a
+// record that broke the quoting rules the first line end.
+void CsvReader::SkipTooLongRecord(Record& record, bool quoteAware)
+{
+    record.cells.clear();
+    record.tooLong = true;
+    bool quoted = false;
+    std::size_t i = pos_;
+    while (true) {
+        for (; i < buffer_.size(); ++i) {
+            const char c = buffer_[i];
+            if (c == '"' && quoteAware) {
+                quoted = !quoted;
+            } else if (c == '\n') {
+                ++record.lines;
+                if (!quoted) {
+                    record.crlf = i > pos_ && buffer_[i - 1] == '\r';
+                    pos_ = i + 1;
+                    line_ += 1;
+                    return;
+                }
+                ++line_;
+            }
+        }
+        // Keep nothing of it: memory stays bounded.
+        pos_ = buffer_.size();
+        if (!Fill()) {
+            if (!readFailed_) ++record.lines;
+            return;
+        }
+        i = pos_;
+    }
+}
+
+// Moves past a record ending at `end`, counting the lines it took.
+void CsvReader::Consume(Record& record, std::size_t end)
+{
+    std::size_t breaks = 0;
+    for (std::size_t i = pos_; i < end; ++i) breaks += buffer_[i] == '\n' ? 1 : 0;
+    const bool endsWithBreak = end > pos_ && buffer_[end - 1] == '\n';
+    record.lines = breaks + (endsWithBreak ? 0 : 1);
+    line_ += breaks;
+    pos_ = end;
 }
 
 bool CsvReader::Next(Record& record)
 {
+    if (readFailed_) return false;
     if (pos_ >= buffer_.size() && !Fill()) return false;
+    record.tooLong = false;
+    record.blank = false;
+    record.firstLine = line_;
+    record.lines = 0;
     while (true) {
         std::size_t end = 0;
         const Outcome outcome = ParseAt(pos_, record, end);
-        if (outcome == Outcome::Complete) {
-            pos_ = end;
+        if (readFailed_) return false;
+        if (outcome == Outcome::Complete && end - pos_ > maxRecordBytes_) {
+            record.cells.clear();
+            record.error.clear();
+            record.tooLong = true;
+            Consume(record, end);
             return true;
         }
-        const bool tooLong = buffer_.size() - pos_ >= MaxRecordBytes;
-        if (outcome == Outcome::NeedMore && !tooLong && !eof_) {
+        if (outcome == Outcome::Complete) {
+            const std::size_t lineEndBytes = record.crlf ? 2 : 1;
+            record.blank = end - pos_ == lineEndBytes && end <= buffer_.size() && buffer_[end - 1] == '\n';
+            Consume(record, end);
+            return true;
+        }
+        const bool tooLong = buffer_.size() - pos_ > maxRecordBytes_;  // its line end included
+        if (outcome == Outcome::NeedMore && tooLong) {
+            record.error.clear();
+            SkipTooLongRecord(record, true);
+            return !readFailed_;
+        }
+        if (outcome == Outcome::NeedMore && !eof_) {
             Fill();
+            if (readFailed_) return false;
             continue;
         }
 
-        // Malformed, or a quote still open at the end of the input (or after
-        // MaxRecordBytes): report this line and go on after it.
-        ReadLineLeniently(pos_, record, end);
-        record.error = outcome == Outcome::MalformedQuote       ? "malformed quote"
-                     : outcome == Outcome::LoneCarriageReturn ? "carriage return without a line feed"
-                                                              : "quoted cell never closed";
-        pos_ = end;
+        // Malformed, or a quote still open at the end of the input: report
+        // this line and go on after it.
+        const char* const error = outcome == Outcome::MalformedQuote       ? "malformed quote"
+                                : outcome == Outcome::LoneCarriageReturn ? "carriage return without a line feed"
+                                                                         : "quoted cell never closed";
+        if (!ReadLineLeniently(pos_, record, end)) {
+            if (readFailed_) return false;
+            SkipTooLongRecord(record, false);
+            record.error = error;
+            return !readFailed_;
+        }
+        record.error = error;
+        Consume(record, end);
         return true;
     }
 }

@@ -1,12 +1,27 @@
+#include <unistd.h>
+
+#include <exception>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "cli/Commands.h"
+#include "cli/FdStreams.h"
 
 int main(int argc, char** argv)
 {
-    std::ios::sync_with_stdio(false);
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    return RunCommandLine(args, std::cin, std::cout, std::cerr);
+    FdInBuf inBuf(STDIN_FILENO);
+    FdOutBuf outBuf(STDOUT_FILENO);
+    std::istream in(&inBuf);
+    std::ostream out(&outBuf);
+    try {
+        const std::vector<std::string> args(argv + 1, argv + argc);
+        return RunCommandLine(args, in, out, std::cerr);
+    } catch (const std::bad_alloc&) {
+        std::cerr << "ippatsumaru-cli: out of memory; a record may be too large (see batch --max-record-bytes)\n";
+    } catch (const std::exception& e) {
+        std::cerr << "ippatsumaru-cli: " << e.what() << "\n";
+    }
+    return 2;
 }

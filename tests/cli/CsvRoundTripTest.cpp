@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <stdexcept>
 #include <sstream>
 
 #include "cli/CsvReader.h"
@@ -9,10 +11,11 @@
 
 namespace {
 
-std::vector<CsvReader::Record> ReadAll(const std::string& text)
+std::vector<CsvReader::Record> ReadAll(const std::string& text,
+                                       std::size_t limit = CsvReader::DefaultMaxRecordBytes)
 {
     std::istringstream in(text);
-    CsvReader reader(in);
+    CsvReader reader(in, limit);
     std::vector<CsvReader::Record> records;
     CsvReader::Record record;
     while (reader.Next(record)) records.push_back(record);
@@ -91,6 +94,87 @@ TEST(CsvReader, UnclosedQuoteInAHugeInputStaysBounded)
     EXPECT_EQ(records.back().cells, (std::vector<std::string>{"row", "12345678"}));
     // The records after the bad line that lie beyond the bound are read normally.
     EXPECT_TRUE(records.back().error.empty());
+}
+
+struct Shape {
+    std::size_t firstLine, lines;
+    bool blank, tooLong;
+};
+
+TEST(CsvReader, LinesBlanksAndRecordsOverTheLimit)
+{
+    struct Case {
+        const char* label;
+        std::string input;
+        std::size_t limit;
+        std::vector<Shape> shapes;
+    };
+    const Case cases[] = {
+        {"one line each", "a\nb\r\nc", 100, {{1, 1, false, false}, {2, 1, false, false}, {3, 1, false, false}}},
+        {"a quoted line break", "\"a\nb\",c\nd\n", 100, {{1, 2, false, false}, {3, 1, false, false}}},
+        {"blank lines", "\n\r\nx\n\"\"\n", 100,
+         {{1, 1, true, false}, {2, 1, true, false}, {3, 1, false, false}, {4, 1, false, false}}},
+        {"over the limit in one chunk", "ab\n" + std::string(20, 'x') + "\ncd\n", 10,
+         {{1, 1, false, false}, {2, 1, false, true}, {3, 1, false, false}}},
+        {"over the limit across chunks, a quoted break inside", "h\n\"" + std::string(200000, 'q') + "\nq\",x\nok\n", 1000,
+         {{1, 1, false, false}, {2, 2, false, true}, {4, 1, false, false}}},
+        {"a broken quote over the limit", "\"x\"y" + std::string(300000, 'z') + "\nok\n", 1000,
+         {{1, 1, false, true}, {2, 1, false, false}}},
+        {"exactly at the limit", std::string(9, 'x') + "\n", 10, {{1, 1, false, false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const auto records = ReadAll(c.input, c.limit);
+        ASSERT_EQ(records.size(), c.shapes.size());
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(records[i].firstLine, c.shapes[i].firstLine);
+            EXPECT_EQ(records[i].lines, c.shapes[i].lines);
+            EXPECT_EQ(records[i].blank, c.shapes[i].blank);
+            EXPECT_EQ(records[i].tooLong, c.shapes[i].tooLong);
+            if (records[i].tooLong) {
+                EXPECT_TRUE(records[i].cells.empty()) << "nothing of it is kept";
+            }
+        }
+    }
+}
+
+// A stream whose reads fail once `budget` bytes are given.
+class FailingBuffer : public std::streambuf {
+public:
+    FailingBuffer(std::string text, std::size_t budget)
+        : text_(std::move(text))
+        , budget_(budget)
+    {
+    }
+
+protected:
+    std::streamsize xsgetn(char* s, std::streamsize n) override
+    {
+        if (given_ >= budget_) throw std::runtime_error("read failed");
+        const std::size_t count = std::min({static_cast<std::size_t>(n), budget_ - given_, text_.size() - given_});
+        std::copy_n(text_.data() + given_, count, s);
+        given_ += count;
+        return static_cast<std::streamsize>(count);
+    }
+
+private:
+    std::string text_;
+    std::size_t budget_;
+    std::size_t given_ = 0;
+};
+
+TEST(CsvReader, AReadFailureEndsTheRecordsWithoutTheCutOne)
+{
+    FailingBuffer buffer("a,b\nc,d\ne,f\n", 10);  // fails inside "e,f"
+    std::istream in(&buffer);
+    CsvReader reader(in);
+    CsvReader::Record record;
+    ASSERT_TRUE(reader.Next(record));
+    ASSERT_TRUE(reader.Next(record));
+    EXPECT_EQ(record.cells, (std::vector<std::string>{"c", "d"}));
+    EXPECT_FALSE(reader.Next(record)) << "the cut record is not returned";
+    EXPECT_TRUE(reader.ReadFailed());
 }
 
 TEST(TextCodec, Utf8Validation)

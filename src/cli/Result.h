@@ -1,0 +1,47 @@
+#pragma once
+
+// The command line's one error style: an operation gives its value or a
+// failure that carries the exit status and a sentence for the user.
+
+#include <string>
+#include <utility>
+#include <variant>
+
+namespace ExitStatus {
+inline constexpr int Ok = 0;
+inline constexpr int Failed = 1;  // a search warned, a code is unknown, a batch record is in error
+inline constexpr int Usage = 2;   // bad options or input format, or a read or write error
+}  // namespace ExitStatus
+
+struct Failure {
+    int status = ExitStatus::Usage;
+    std::string message;
+};
+
+template <typename T>
+class [[nodiscard]] Result {
+public:
+    Result(T value)
+        : state_(std::move(value))
+    {
+    }
+    Result(Failure failure)
+        : state_(std::move(failure))
+    {
+    }
+
+    bool Ok() const { return std::holds_alternative<T>(state_); }
+    explicit operator bool() const { return Ok(); }
+    T& Value() { return std::get<T>(state_); }
+    const T& Value() const { return std::get<T>(state_); }
+    T* operator->() { return &Value(); }
+    const Failure& Error() const { return std::get<Failure>(state_); }
+
+private:
+    std::variant<T, Failure> state_;
+};
+
+struct Done {};
+using Status = Result<Done>;
+
+inline Failure UsageError(std::string message) { return {ExitStatus::Usage, std::move(message)}; }

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include "CliRunner.h"
+
+namespace {
+
+using namespace cli_test;
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// A fault, the command that meets it, and what the person must see: the
+// exit status, a phrase of the message on standard error, and the exact
+// output (nullptr: not checked).
+struct FaultCase {
+    const char* label;
+    const char* pipeline;  // $CLI is the program
+    std::string input;
+    int status;
+    const char* message;
+    const char* output;
+};
+
+std::string ManyRecords(int count)
+{
+    std::string text = "ServiceKind,BodyCareBand\n";
+    for (int i = 0; i < count; ++i) text += "0,2\n";
+    return text;
+}
+
+const std::string Oversized = std::string("id,ServiceKind,BodyCareBand\n") + "a,0,2\n" + "b,0,2," +
+                              std::string(500, 'x') + "\n" + "c,2,\n";
+
+TEST(CliFaults, EachFaultIsReportedWithItsStatus)
+{
+    const FaultCase cases[] = {
+        {"batch to a full disk", "\"$CLI\" batch >/dev/full", "ServiceKind,BodyCareBand\n0,2\n", 2,
+         "cannot write the output: No space left on device", nullptr},
+        {"search to a full disk", "\"$CLI\" search --kind 0 --band 0 >/dev/full", "", 2, "No space left on device",
+         nullptr},
+        {"table to a full disk", "\"$CLI\" table >/dev/full", "", 2, "No space left on device", nullptr},
+        {"code to a full disk", "\"$CLI\" code 111111 >/dev/full", "", 2, "No space left on device", nullptr},
+        {"a closed pipe with SIGPIPE ignored",
+         "trap '' PIPE; { \"$CLI\" batch; echo \"status $?\" >&2; } | head -c 1 >/dev/null; exit 0", ManyRecords(200000),
+         0, "cannot write the output: Broken pipe", nullptr},
+        {"unreadable input", "\"$CLI\" batch < /", "", 2, "cannot read the input: Is a directory", ""},
+        {"a record over the limit among good ones", "\"$CLI\" batch --max-record-bytes 100", Oversized, 1,
+         "3 records read: 2 ok, 0 warning, 1 error",
+         "id,ServiceKind,BodyCareBand,status,code,name,units,message\n"
+         "a,0,2,ok,111311,身体介護3,584,\n"
+         ",,,error,,,,\"the record is longer than 100 bytes, the limit (--max-record-bytes)\"\n"
+         "c,2,,ok,118111,通院等乗降介助,100,\n"},
+        {"a header over the limit", "\"$CLI\" batch --max-record-bytes 10", "ServiceKind,BodyCareBand\n0,2\n", 2,
+         "the header line is longer than 10 bytes", ""},
+        {"a stray quote swallowing lines", "\"$CLI\" batch",
+         "note,ServiceKind\n\"Sato,0\nSuzuki,1\nTanaka\",2\nIto,2\n", 0,
+         "the 2 records came from 5 lines: quoted cells hold line breaks, the first in the record that starts on line 2",
+         nullptr},
+        {"extra cells stay after the added ones", "\"$CLI\" batch", "ServiceKind,note\n2,a,extra,more\n", 1,
+         "1 error",
+         "ServiceKind,note,status,code,name,units,message\n"
+         "2,a,error,,,,\"the record has 4 cells, the header has 2\",extra,more\n"},
+        {"condition columns in the wrong case", "\"$CLI\" batch", "servicekind,bodycareband\n0,2\n", 2,
+         "write it exactly ServiceKind", ""},
+        {"a column name with a blank", "\"$CLI\" batch", "Service Kind\n0\n", 2, "write it exactly ServiceKind", ""},
+        {"no header line", "\"$CLI\" batch", "0,2\n1,1\n", 2, "no column of the header line is a condition column",
+         ""},
+        {"a UTF-8 byte-order mark read as CP932", "\"$CLI\" batch --encoding cp932", "\xEF\xBB\xBFServiceKind\n0\n", 2,
+         "read it with --encoding utf-8", ""},
+        {"a condition column given twice", "\"$CLI\" batch", "ServiceKind,BodyCareBand,ServiceKind\n0,2,1\n", 2,
+         "the column ServiceKind is given twice (columns 1 and 3)", ""},
+        {"output columns already in the input", "\"$CLI\" batch",
+         "ServiceKind,status,BodyCareBand,message\n0,old,2,old\n", 0, "the input's columns status message were replaced",
+         "ServiceKind,status,BodyCareBand,message,code,name,units\n0,ok,2,,111311,身体介護3,584\n"},
+        {"blank lines are skipped and counted", "\"$CLI\" batch", "ServiceKind,BodyCareBand\n\n0,2\r\n\n", 0,
+         "1 records read: 1 ok, 0 warning, 0 error; 2 blank lines skipped",
+         "ServiceKind,BodyCareBand,status,code,name,units,message\n0,2,ok,111311,身体介護3,584,\n"},
+        {"with one column an empty line is a record", "\"$CLI\" batch", "ServiceKind\n2\n\n", 0,
+         "2 records read: 1 ok, 1 warning",
+         "ServiceKind,status,code,name,units,message\n2,ok,118111,通院等乗降介助,100,\n"
+         ",warning,,,,\"サービスコードが取得出来ませんでした。\r\n検索条件を見直してください。\"\n"},
+        {"an empty input", "\"$CLI\" batch", "", 2, "the input is empty", ""},
+        {"an unknown encoding", "\"$CLI\" batch --encoding latin1", "ServiceKind\n0\n", 2,
+         "--encoding takes utf-8 or cp932, not latin1", ""},
+        {"an encoding option without a value", "\"$CLI\" batch --encoding", "ServiceKind\n0\n", 2,
+         "--encoding needs a value", ""},
+        {"a limit that is no number", "\"$CLI\" batch --max-record-bytes 1k", "ServiceKind\n0\n", 2,
+         "--max-record-bytes takes a whole number", ""},
+        {"arguments to table", "\"$CLI\" table extra", "", 2, "table: takes no arguments, not extra", ""},
+    };
+    for (const FaultCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        const Outcome run = Shell(c.pipeline, c.input);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_TRUE(Contains(run.err, c.message)) << run.err;
+        if (c.output != nullptr) {
+            EXPECT_EQ(run.out, c.output);
+        }
+    }
+}
+
+// A read that fails part-way: the records read whole before it come out,
+// the record it cut off does not, and the exit status says the run failed.
+TEST(CliFaults, ReadErrorStopsBeforeTheCutRecord)
+{
+    const std::string header = "id,ServiceKind,BodyCareBand,TimeOfDayAddition\n";
+    const std::string input = header + "w,0,2,2\nx,0,2,2\n";
+    const std::size_t cut = header.size() + std::string("w,0,2,2\nx,0,2,").size();
+    // The sanitizer runtime wants to be loaded first; the shim must come first.
+    const Outcome run = Shell("ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\" "
+                              "FAIL_READ_AFTER=" + std::to_string(cut) + " LD_PRELOAD='" FAILING_READ_PATH "' \"$CLI\" batch",
+                              input);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(Contains(run.err, "cannot read the input: Input/output error")) << run.err;
+    EXPECT_EQ(run.out, "id,ServiceKind,BodyCareBand,TimeOfDayAddition,status,code,name,units,message\n"
+                       "w,0,2,2,ok,111313,身体介護3･深夜,876,\n");
+}
+
+TEST(CliSearch, TotalTimeTextWarnsLikeItsPositionWhenTheMinutesAreRefused)
+{
+    for (const char* minutes : {"239", "abc", "''"}) {
+        SCOPED_TRACE(minutes);
+        const std::string base = std::string("search --kind 0 --band 8 --continue --minutes ") + minutes;
+        const Outcome byText = Cli(base + " --total-time 4.5時間以上5時間未満");
+        const Outcome byPosition = Cli(base + " --total-time 0");
+        EXPECT_EQ(byText.status, 1);
+        EXPECT_EQ(byText.status, byPosition.status);
+        EXPECT_EQ(byText.err, byPosition.err);
+        EXPECT_FALSE(byText.err.empty());
+    }
+}
+
+TEST(CliSearch, TheSeparatorIsWrittenInUtf8WhateverTheLocale)
+{
+    // A Latin-1 French locale, whose thousands separator is the byte A0.
+    const std::string dir = TempPath("locales");
+    if (Shell("mkdir -p '" + dir + "' && localedef -i fr_FR -f ISO-8859-1 '" + dir + "/fr_FR.ISO-8859-1'").status != 0)
+        GTEST_SKIP() << "no locale sources to build a Latin-1 locale from";
+    const Outcome run = Shell("LOCPATH='" + dir + "' LC_ALL=fr_FR.ISO-8859-1 \"$CLI\" search --kind 0 --band 8 "
+                              "--minutes 999");
+    Shell("rm -rf '" + dir + "'");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "111911\t身体介護9\t3\xC2\xA0" "157\n") << "a no-break space in UTF-8, not the byte A0";
+}
+
+TEST(CliHelp, EveryCommandHelpsAndTheVersionShows)
+{
+    for (const char* command : {"--help", "search --help", "table --help", "code --help", "batch --help", "--version"}) {
+        SCOPED_TRACE(command);
+        const Outcome run = Cli(command);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_FALSE(run.out.empty());
+        EXPECT_TRUE(run.err.empty());
+    }
+    EXPECT_TRUE(Contains(Cli("--version").out, "ippatsumaru-cli 1."));
+}
+
+}  // namespace
