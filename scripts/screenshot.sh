@@ -6,14 +6,17 @@
 # -t  window title to wait for (default: the first window the program maps)
 # -a  a bash file sourced once the window is up, with DISPLAY and WID (the
 #     window id) set, to drive the window first (xdotool key/click ...)
+# -m  include what opened over the window (a menu): the screen around it
 set -euo pipefail
 
 actions=""
 title=""
-while getopts "a:t:" opt; do
+menus=0
+while getopts "a:t:m" opt; do
   case "$opt" in
     a) actions=$(realpath "$OPTARG") ;;
     t) title=$OPTARG ;;
+    m) menus=1 ;;
     *) exit 2 ;;
   esac
 done
@@ -25,9 +28,13 @@ shift
 scripts_dir=$(dirname "$(realpath "$0")")
 "$scripts_dir/install-deps.sh" xvfb x11-utils xdotool imagemagick
 
-display=":$((90 + RANDOM % 100))"
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display itself and writes its number to fd 3.
+display_file=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
 xvfb_pid=$!
+for _ in $(seq 100); do [[ -s "$display_file" ]] && break; sleep 0.05; done
+display=":$(head -n 1 "$display_file")"
+rm -f "$display_file"
 program_pid=""
 cleanup() {
   [[ -n "$program_pid" ]] && kill "$program_pid" 2>/dev/null || true
@@ -59,5 +66,10 @@ if [[ -n "$actions" ]]; then
   sleep 0.5
 fi
 
-import -window "$WID" "$output"
+if [[ $menus -eq 1 ]]; then
+  eval "$(xdotool getwindowgeometry --shell "$WID")"
+  import -window root -crop "$((WIDTH + 120))x$((HEIGHT + 40))+$X+$Y" +repage "$output"
+else
+  import -window "$WID" "$output"
+fi
 echo "saved $output"

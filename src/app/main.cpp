@@ -9,6 +9,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("サービスコード一発丸"));
     QGuiApplication::setDesktopFileName(QStringLiteral("ippatsumaru"));
     WindowLook::InstallFontSubstitutions();
+    WindowLook::InstallTranslations();
 
     TForm1 form;
     form.show();

@@ -97,6 +97,8 @@ struct ControlSpec {
     std::string_view editCaption;
     int editCaptionWidth, editCaptionHeight;
     FontId editCaptionFont;
+    // What a screen reader says for it: the caption beside it.
+    std::string_view accessibleName;
 };
 
 inline constexpr int EditCaptionSpacing = 3;

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "form/FormFocus.h"
 #include "search/ServiceCodeSearch.h"
 #include "search/TotalTimeOptions.h"
 #include "search/UnitFormat.h"
@@ -93,6 +94,32 @@ FormModel::FormModel(RegionalSeparators separators)
     state_.label2Caption = Control(C::Label2).caption;
     state_.label6Caption = Control(C::Label6).caption;
     state_.height = Window.storedClientHeight + Window.FrameAllowance();
+    state_.focus = C::cmbService;  // the first control in Tab order
+}
+
+// Runs KeepFocusSeen as the outermost rule ends (a nested run of the
+// continuation rule does not count), by whichever path it ends.
+struct FormModel::FocusKeeper {
+    explicit FocusKeeper(FormModel& model)
+        : model(model)
+    {
+        ++model.ruleDepth_;
+    }
+    ~FocusKeeper()
+    {
+        if (--model.ruleDepth_ == 0) model.KeepFocusSeen();
+    }
+    FormModel& model;
+};
+
+void FormModel::Focus(ControlId id)
+{
+    if (CanTakeFocus(state_, id)) state_.focus = id;
+}
+
+void FormModel::KeepFocusSeen()
+{
+    if (state_.focus && !CanTakeFocus(state_, *state_.focus)) state_.focus = FocusAfterHiding(state_, *state_.focus);
 }
 
 void FormModel::RequireNoWarning() const
@@ -160,6 +187,7 @@ void FormModel::ClearContinuation()
 
 void FormModel::FormShow()
 {
+    const FocusKeeper keeper(*this);
     RequireNoWarning();
     ApplyLayout(LayoutId::Start);
     state_.label6Caption = TotalTimeCaption;
@@ -167,6 +195,7 @@ void FormModel::FormShow()
 
 void FormModel::cmbServiceChange()
 {
+    const FocusKeeper keeper(*this);
     RequireNoWarning();
     TSearchConditions& c = state_.choices;
     const int k = c.ServiceKind;
@@ -199,6 +228,7 @@ void FormModel::cmbServiceChange()
 
 void FormModel::cmbShintaiChange()
 {
+    const FocusKeeper keeper(*this);
     RequireNoWarning();
     TSearchConditions& c = state_.choices;
     const int b = c.BodyCareBand;
@@ -217,6 +247,7 @@ void FormModel::cmbShintaiChange()
 
 void FormModel::cmbSeikatuChange()
 {
+    const FocusKeeper keeper(*this);
     RequireNoWarning();
     if (state_.choices.LifeSupportBand == -1) return;
     ApplyLayout(LayoutId::LifeSupportBand);
@@ -225,6 +256,7 @@ void FormModel::cmbSeikatuChange()
 
 void FormModel::chkSeikatuClick()
 {
+    const FocusKeeper keeper(*this);
     RequireNoWarning();
     const TSearchConditions& c = state_.choices;
 
@@ -297,6 +329,7 @@ void FormModel::Warn(std::string text, AfterWarning after)
 
 void FormModel::Acknowledge()
 {
+    const FocusKeeper keeper(*this);
     if (!pending_) return;
     pending_.reset();
     const AfterWarning after = std::exchange(after_, AfterWarning::Nothing);

@@ -50,7 +50,13 @@ public:
     // Finishes the rule that raised the pending warning.
     void Acknowledge();
 
+    // The focus moved to `id` (a click, Tab); refused for a control the
+    // user cannot see. A rule that hides the focused control moves the
+    // focus to the nearest control before it in the Tab order.
+    void Focus(ControlId id);
+
 private:
+    struct FocusKeeper;
     enum class AfterWarning { Nothing, RefusedTick, ClearContinuation };
 
     void ApplyLayout(LayoutId id);
@@ -59,11 +65,13 @@ private:
     void ContinuationStageTwo();
     void Warn(std::string text, AfterWarning after);
     void RequireNoWarning() const;
+    void KeepFocusSeen();
 
     RegionalSeparators separators_;
     FormState state_;
     std::optional<FormWarning> pending_;
     AfterWarning after_ = AfterWarning::Nothing;
+    int ruleDepth_ = 0;
 };
 
 }  // namespace form

@@ -30,6 +30,7 @@ struct FormState {
     std::string label6Caption;
     int height = 0;
     std::array<ControlPlace, ControlCount> places{};
+    std::optional<ControlId> focus;  // the control with the keyboard focus
 
     const ControlPlace& Place(ControlId id) const { return places[Index(id)]; }
     ControlPlace& Place(ControlId id) { return places[Index(id)]; }

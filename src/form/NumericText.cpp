@@ -38,9 +38,10 @@ bool KeyFilterPasses(char32_t c, std::string_view value, std::size_t selectionSt
     return c == U'.' || c == U'\b' || c == U'\t';
 }
 
-KeyRole RoleOf(char32_t c, std::string_view value, std::size_t selectionStart)
+KeyRole RoleOf(char32_t c, std::string_view value, std::size_t selectionStart, Modifiers modifiers)
 {
     if (c == U'\r' || c == U'\n' || c == U'\x1b') return KeyRole::ForWindow;
+    if ((modifiers.control || modifiers.alt) && c != U'\t') return KeyRole::Dropped;
     if (!KeyFilterPasses(c, value, selectionStart)) return KeyRole::Dropped;
     if (c == U'\b') return KeyRole::Backspace;
     if (c == U'\t') return KeyRole::LeaveBox;

@@ -25,7 +25,14 @@ enum class KeyRole {
 // Backspace and Tab always; nothing else.
 bool KeyFilterPasses(char32_t c, std::string_view value, std::size_t selectionStart);
 
-KeyRole RoleOf(char32_t c, std::string_view value, std::size_t selectionStart);
+// With Ctrl or Alt held a key types no character into the box (Ctrl+digit,
+// Alt+digit, Ctrl+Backspace ... are dropped like any control character);
+// only Tab, Enter and Escape keep their meaning.
+struct Modifiers {
+    bool control = false;
+    bool alt = false;
+};
+KeyRole RoleOf(char32_t c, std::string_view value, std::size_t selectionStart, Modifiers modifiers = {});
 
 struct Edit {
     std::string text;

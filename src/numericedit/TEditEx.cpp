@@ -1,6 +1,8 @@
 #include "numericedit/TEditEx.h"
 
+#include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QMenu>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <algorithm>
@@ -92,22 +94,29 @@ void TEditEx::RemoveSeparators()
 void TEditEx::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key();
-    // Ctrl with a letter types a control character (copy, paste, undo,
-    // select all ...), which the filter drops like any other.
-    const bool controlLetter = (event->modifiers() & Qt::ControlModifier) && key >= Qt::Key_A && key <= Qt::Key_Z;
+    const numeric::Modifiers held{(event->modifiers() & Qt::ControlModifier) != 0,
+                                  (event->modifiers() & Qt::AltModifier) != 0};
+    const bool window = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape || key == Qt::Key_Tab ||
+                        key == Qt::Key_Backtab;
+    // Ctrl or Alt with a key types nothing (Ctrl+letter is a control
+    // character: copy, paste, undo ...; Ctrl+digit, Alt+digit, Ctrl+.,
+    // Ctrl+- and Ctrl+Backspace likewise): the filter drops them all.
+    const bool dropped = (held.control || held.alt) && !window &&
+                         (!event->text().isEmpty() || key == Qt::Key_Backspace ||
+                          (held.control && key >= Qt::Key_A && key <= Qt::Key_Z));
 
-    if (!controlLetter && (event->text().isEmpty() || key == Qt::Key_Delete)) {
+    if (!dropped && (event->text().isEmpty() || key == Qt::Key_Delete)) {
         // Keys that type no character (arrows, Home, Delete, Shift+Insert
         // ...) keep their usual editing meaning.
         QLineEdit::keyPressEvent(event);
         return;
     }
 
-    if (controlLetter) {
+    if (dropped) {
         event->accept();
     } else if (key == Qt::Key_Backspace) {
         QLineEdit::keyPressEvent(event);
-    } else if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
+    } else if (window) {
         // Not a character for the box; the window may still take it.
         event->ignore();
     } else {
@@ -180,4 +189,30 @@ void TEditEx::TypeCharacter(QChar c)
     if (!KeyFilterPasses(c, Text(), CurrentSelection().start)) return;
     if (c == u'\b' || c == u'\t') return;  // never typed as text here
     insert(QString(c));
+}
+
+QMenu* TEditEx::CreateContextMenu()
+{
+    QMenu* menu = createStandardContextMenu();
+    for (QAction* action : menu->actions()) {
+        if (action->menu() != nullptr) {
+            // Unicode control characters: not something a number takes.
+            menu->removeAction(action);
+            continue;
+        }
+        QString text = action->text();
+        if (const auto tab = text.indexOf(u'\t'); tab >= 0) text.truncate(tab);
+        action->setText(text);
+        action->setShortcut({});
+        const QString name = action->objectName();
+
+    }
+    return menu;
+}
+
+void TEditEx::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = CreateContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
 }

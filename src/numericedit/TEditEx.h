@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QLineEdit>
+
+class QMenu;
 #include <optional>
 
 enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
@@ -37,7 +39,13 @@ public:
     // the right; any other text is returned as it was.
     static QString GroupDigits(const QString& text);
 
+    // The right-click menu: only what the box allows (Copy and Select All
+    // when read-only), and no shortcut shown, since the key filter drops
+    // Ctrl with a letter. The caller owns it.
+    QMenu* CreateContextMenu();
+
 protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
     virtual void InsertSeparators();
     virtual void RemoveSeparators();
 

@@ -2,6 +2,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLocale>
@@ -10,6 +13,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "form/FormFocus.h"
 #include "numericedit/TEditEx.h"
 #include "window/TLabeledEdit.h"
 #include "window/TPictureButton.h"
@@ -68,7 +72,6 @@ TForm1::TForm1(QWidget* parent)
     ConnectEvents();
     SetTabOrder();
     Apply();
-    cmbService->setFocus();
 }
 
 QWidget* TForm1::CreateControl(const form::ControlSpec& spec, QWidget* parent)
@@ -90,14 +93,14 @@ QWidget* TForm1::CreateControl(const form::ControlSpec& spec, QWidget* parent)
     case ControlKind::ChoiceList: {
         auto* list = new QComboBox(parent);
         WindowLook::ApplyFont(list, spec.font);
-        WindowLook::Paint(list, QPalette::Base, *spec.background);
+        WindowLook::StyleList(list, *spec.background);
         for (const std::string_view item : spec.items) list->addItem(FromUtf8(item));
         list->setCurrentIndex(-1);
         return list;
     }
     case ControlKind::TickBox: {
         auto* tick = new QCheckBox(caption, parent);
-        WindowLook::ApplyFont(tick, spec.font);
+        WindowLook::ApplyCaptionFont(tick, spec.font);
         return tick;
     }
     case ControlKind::PictureButton:
@@ -116,11 +119,10 @@ QWidget* TForm1::CreateControl(const form::ControlSpec& spec, QWidget* parent)
             edit = box;
         }
         edit->setReadOnly(spec.readOnly);
-        edit->setFrame(spec.border == form::Border::Sunken);
         if (spec.inputMethodOff) edit->setAttribute(Qt::WA_InputMethodEnabled, false);
         if (spec.maxLength > 0) edit->setMaxLength(spec.maxLength);
         WindowLook::ApplyFont(edit, spec.font);
-        WindowLook::Paint(edit, QPalette::Base, *spec.background);
+        WindowLook::StyleEdit(edit, spec.border, *spec.background, spec.font);
         return edit;
     }
     }
@@ -146,7 +148,9 @@ void TForm1::CreateControls()
                                                                           : TAlignment::taLeftJustify);
         }
         w->setHidden(!spec.visibleAtStart);
+        if (!spec.accessibleName.empty()) w->setAccessibleName(FromUtf8(spec.accessibleName));
         widgets_[form::Index(spec.id)] = w;
+        focusPolicies_[form::Index(spec.id)] = w->focusPolicy();
     }
     for (const form::ControlSpec& spec : form::Controls()) {
         if (auto* box = qobject_cast<TEditEx*>(Widget(spec.id))) box->Loaded();
@@ -167,6 +171,33 @@ void TForm1::CreateControls()
     as(chk2ninn, ControlId::chk2ninn), as(cmbTimeKasan, ControlId::cmbTimeKasan);
     as(cmbJigyouKasan, ControlId::cmbJigyouKasan), as(chkSeikatu, ControlId::chkSeikatu);
     as(cmbServiceTime, ControlId::cmbServiceTime), as(txtmail, ControlId::txtmail), as(Edit1, ControlId::Edit1);
+
+    btnSerch->setToolTip(FromUtf8(form::ButtonToolTip(ControlId::btnSerch, true, true)));
+    btnClose->setToolTip(FromUtf8(form::ButtonToolTip(ControlId::btnClose, true, true)));
+}
+
+std::optional<ControlId> TForm1::IdOf(const QWidget* widget) const
+{
+    for (const form::ControlSpec& spec : form::Controls()) {
+        if (Widget(spec.id) == widget) return spec.id;
+    }
+    return std::nullopt;
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event)
+{
+    // Keys no control took: Enter from a list, a tick box or the minutes
+    // box, F5 anywhere. An open list keeps its Enter for itself.
+    form::WindowKey key = form::WindowKey::Other;
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) key = form::WindowKey::Enter;
+    if (event->key() == Qt::Key_F5) key = form::WindowKey::F5;
+    if (event->key() == Qt::Key_Escape) key = form::WindowKey::Escape;
+    if (form::CommandFor(key, false, true) == form::KeyCommand::Search) {
+        event->accept();
+        btnSerchClick();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TForm1::ConnectEvents()
@@ -193,31 +224,20 @@ void TForm1::ConnectEvents()
     connect(Edit1, &QLineEdit::textChanged, this, [this] {
         if (!applying_) model_.SetMinutesText(Edit1->Text().toStdString());
     });
+    // The model follows the focus, so that it can move it when a rule hides
+    // the control that has it.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (applying_ || now == nullptr) return;
+        if (const auto id = IdOf(now)) model_.Focus(*id);
+    });
     connect(btnSerch, &QAbstractButton::clicked, this, &TForm1::btnSerchClick);
     connect(btnClose, &QAbstractButton::clicked, this, &TForm1::btnCloseClick);
 }
 
 void TForm1::SetTabOrder()
 {
-    // Within each parent by tab index; a panel's controls take its place.
-    std::vector<QWidget*> order;
-    const auto walk = [&](auto&& self, std::optional<ControlId> parent) -> void {
-        std::vector<const form::ControlSpec*> children;
-        for (const form::ControlSpec& spec : form::Controls()) {
-            if (spec.parent == parent && spec.tabIndex >= 0) children.push_back(&spec);
-        }
-        std::stable_sort(children.begin(), children.end(),
-                         [](const auto* a, const auto* b) { return a->tabIndex < b->tabIndex; });
-        for (const form::ControlSpec* spec : children) {
-            if (spec->kind == ControlKind::Panel) {
-                self(self, spec->id);
-            } else {
-                order.push_back(Widget(spec->id));
-            }
-        }
-    };
-    walk(walk, std::nullopt);
-    for (std::size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+    const std::vector<ControlId>& order = form::FullTabOrder();
+    for (std::size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(Widget(order[i - 1]), Widget(order[i]));
 }
 
 void TForm1::SetHeight(int height)
@@ -296,6 +316,17 @@ void TForm1::Apply()
         }
     }
     if (height_ != state.height) SetHeight(state.height);
+
+    // Only what the user can see takes the focus; the focus is where the
+    // model says.
+    for (const form::ControlSpec& spec : form::Controls()) {
+        if (spec.tabIndex < 0 || spec.kind == ControlKind::Panel) continue;
+        QWidget* w = Widget(spec.id);
+        const Qt::FocusPolicy policy =
+            form::CanTakeFocus(state, spec.id) ? focusPolicies_[form::Index(spec.id)] : Qt::NoFocus;
+        if (w->focusPolicy() != policy) w->setFocusPolicy(policy);
+    }
+    if (state.focus && Widget(*state.focus) != focusWidget()) Widget(*state.focus)->setFocus(Qt::OtherFocusReason);
     applying_ = false;
 }
 

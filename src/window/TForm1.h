@@ -62,6 +62,9 @@ public:
     TEditEx* Edit1 = nullptr;
 
     QWidget* Widget(form::ControlId id) const { return widgets_[form::Index(id)]; }
+    std::optional<form::ControlId> IdOf(const QWidget* widget) const;
+
+    const form::FormModel& Model() const { return model_; }
 
 public slots:
     // Each runs its rule on the selection or tick the control shows now.
@@ -72,6 +75,9 @@ public slots:
     void chkSeikatuClick();
     void btnSerchClick();
     void btnCloseClick();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void CreateControls();
@@ -89,6 +95,7 @@ private:
 
     form::FormModel model_;
     std::array<QWidget*, form::ControlCount> widgets_{};
+    std::array<Qt::FocusPolicy, form::ControlCount> focusPolicies_{};
     int height_ = 0;
     bool shown_ = false;
     bool applying_ = false;

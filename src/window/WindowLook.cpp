@@ -1,6 +1,13 @@
 #include "window/WindowLook.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLineEdit>
 #include <QPalette>
+#include <QStyledItemDelegate>
+#include <QTranslator>
 #include <QWidget>
 
 namespace WindowLook {
@@ -36,6 +43,71 @@ void ApplyFont(QWidget* widget, FontId id)
         palette.setColor(QPalette::Text, QColor(Rgb(colour)));
         widget->setPalette(palette);
     }
+}
+
+void ApplyCaptionFont(QWidget* widget, FontId id)
+{
+    widget->setFont(WindowLook::Font(id));
+    const form::ColourId colour = form::Font(static_cast<form::FontId>(id)).colour;
+    if (!form::ColourOf(colour).system) {
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::WindowText, QColor(Rgb(colour)));
+        widget->setPalette(palette);
+    }
+}
+
+namespace {
+
+// List rows of a fixed height, as the window's lists draw them.
+class FixedRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), ListItemHeight};
+    }
+};
+
+QString Css(form::ColourId id) { return QColor(Rgb(id)).name(); }
+
+}  // namespace
+
+void StyleList(QComboBox* list, form::ColourId background)
+{
+    QPalette palette = list->palette();
+    for (const auto role : {QPalette::Base, QPalette::Button, QPalette::Window})
+        palette.setColor(role, QColor(Rgb(background)));
+    list->setPalette(palette);
+    // The style's gradient would tint the closed list; the window's lists are flat white.
+    list->setStyleSheet(
+        QStringLiteral("QComboBox { background-color: %1; border: 1px solid #a0a0a0; padding-left: 2px; }").arg(Css(background)));
+    list->view()->setPalette(palette);
+    list->view()->setItemDelegate(new FixedRowDelegate(list->view()));
+}
+
+void StyleEdit(QLineEdit* edit, form::Border border, form::ColourId background, FontId font)
+{
+    const QString base = Css(background);
+    const form::ColourId text = form::Font(static_cast<form::FontId>(font)).colour;
+    const QString colour = form::ColourOf(text).system ? QString() : QStringLiteral("color: %1;").arg(Css(text));
+    QString frame;
+    switch (border) {
+    case form::Border::Flat: frame = QStringLiteral("border: 1px solid #808080;"); break;
+    case form::Border::Sunken:
+        frame = QStringLiteral("border-width: 2px; border-style: inset; border-color: #808080 #ffffff #ffffff #808080;");
+        break;
+    case form::Border::None: frame = QStringLiteral("border: 1px solid %1;").arg(base); break;
+    }
+    edit->setStyleSheet(QStringLiteral("QLineEdit { background: %1; %2 %3 padding: 0px; }"
+                                       "QLineEdit:focus { border: 1px dotted #000000; }")
+                            .arg(base, frame, colour));
+}
+
+void InstallTranslations()
+{
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
 }
 
 void Paint(QWidget* widget, int role, form::ColourId id)

@@ -6,6 +6,8 @@
 
 #include "form/FormDescription.h"
 
+class QComboBox;
+class QLineEdit;
 class QWidget;
 
 // The form description's colours, fonts and frame in Qt's terms.
@@ -23,6 +25,22 @@ QFont Font(FontId id);
 // Applies font `id` with its colour to `widget` (text colour untouched for
 // the fonts drawn in the plain system text colour).
 void ApplyFont(QWidget* widget, FontId id);
+
+// A tick box's or caption's font: the colour goes to the caption only, the
+// tick mark keeps the system's colour.
+void ApplyCaptionFont(QWidget* widget, FontId id);
+
+// A choice list: white when closed and open, its items 18 pixels high.
+inline constexpr int ListItemHeight = 18;
+void StyleList(QComboBox* list, form::ColourId background);
+
+// An edit box's border and background as described, with a focus frame
+// that shows on the read-only boxes too.
+void StyleEdit(QLineEdit* edit, form::Border border, form::ColourId background, FontId font);
+
+// Qt's own texts (the edit boxes' menus ...) in Japanese whatever the
+// system's language. Call once after the application object exists.
+void InstallTranslations();
 
 // Fills the widget's `role` with a colour of the description.
 void Paint(QWidget* widget, int role, form::ColourId id);

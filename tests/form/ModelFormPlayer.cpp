@@ -2,7 +2,10 @@
 
 #include <stdexcept>
 
+#include "form/FormFocus.h"
 #include "form/NumericText.h"
+
+#include <algorithm>
 
 using form::ControlId;
 using form::ControlKind;
@@ -37,6 +40,7 @@ recording::Snapshot SnapshotOf(const form::FormState& state)
 {
     recording::Snapshot s;
     s["H"] = std::to_string(state.height);
+    s["focus"] = state.focus ? std::string(form::Control(*state.focus).name) : "none";
     for (const form::ControlSpec& spec : form::Controls()) {
         const std::string name(spec.name);
         const form::ControlPlace& place = state.Place(spec.id);
@@ -71,6 +75,32 @@ recording::Snapshot SnapshotOf(const form::FormState& state)
     return s;
 }
 
+void ModelFormPlayer::PressKey(const std::string& key)
+{
+    const form::FormState& state = model_.State();
+    if (!state.focus) throw std::runtime_error("no control has the focus");
+    const ControlId focused = *state.focus;
+    const form::ControlKind kind = form::Control(focused).kind;
+    if (key == "Tab" || key == "Backtab") {
+        const std::vector<ControlId> order = form::TabOrder(state);
+        const auto at = std::find(order.begin(), order.end(), focused);
+        if (at == order.end()) throw std::runtime_error("the focus is on a control outside the Tab order");
+        const auto i = static_cast<std::size_t>(at - order.begin());
+        model_.Focus(order[(i + (key == "Tab" ? 1 : order.size() - 1)) % order.size()]);
+    } else if (key == "Enter") {
+        if (form::CommandFor(form::WindowKey::Enter, false, true) == form::KeyCommand::Search) model_.btnSerchClick();
+    } else if ((key == "Down" || key == "Up") && kind == form::ControlKind::ChoiceList) {
+        const int count = static_cast<int>(state.Items(focused).size());
+        const auto next = form::ListIndexAfterKey(state.Selection(focused), count,
+                                                  key == "Down" ? form::ListKey::Down : form::ListKey::Up);
+        if (next) model_.Pick(focused, *next);
+    } else if (key == "Space" && kind == form::ControlKind::TickBox) {
+        model_.SetTick(focused, !state.Ticked(focused));
+    } else {
+        throw std::runtime_error("no such key for this control: " + key);
+    }
+}
+
 void ModelFormPlayer::Reset()
 {
     model_ = form::FormModel();
@@ -91,11 +121,16 @@ std::vector<recording::Warning> ModelFormPlayer::Perform(const recording::Action
         }
     };
     if (action.verb == "pick") {
+        model_.Focus(Named(action.target));
         model_.Pick(Named(action.target), std::stoi(action.argument));
     } else if (action.verb == "click") {
         const ControlId tick = Named(action.target);
+        model_.Focus(tick);
         model_.SetTick(tick, !model_.State().Ticked(tick));
+    } else if (action.verb == "key") {
+        PressKey(action.target);
     } else if (action.verb == "type") {
+        model_.Focus(ControlId::Edit1);
         // Click, End, Backspace until empty, then each key through the filter.
         form::numeric::Edit edit{model_.State().choices.BodyCareMinutes, 0, 0};
         edit.selectionStart = edit.selectionEnd = edit.text.size();

@@ -14,6 +14,7 @@ public:
     form::FormModel& Model() { return model_; }
 
 private:
+    void PressKey(const std::string& key);
     form::FormModel model_;
 };
 

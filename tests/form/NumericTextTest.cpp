@@ -40,6 +40,18 @@ TEST(NumericKeyFilter, EachCharacterByTextAndCaret)
     }
 }
 
+TEST(NumericKeyFilter, CtrlOrAltDropEveryCharacterButTabEnterAndEscape)
+{
+    const Modifiers ctrl{true, false}, alt{false, true};
+    for (const char32_t c : {U'5', U'.', U'-', U'\b', U'a'}) {
+        EXPECT_EQ(RoleOf(c, "12", 2, ctrl), KeyRole::Dropped) << static_cast<unsigned>(c);
+        EXPECT_EQ(RoleOf(c, "12", 2, alt), KeyRole::Dropped) << static_cast<unsigned>(c);
+    }
+    EXPECT_EQ(RoleOf(U'\t', "12", 2, ctrl), KeyRole::LeaveBox);
+    EXPECT_EQ(RoleOf(U'\r', "12", 2, alt), KeyRole::ForWindow);
+    EXPECT_EQ(RoleOf(U'5', "12", 2, {}), KeyRole::Insert);
+}
+
 struct TypeCase {
     const char* label;
     Edit before;

@@ -7,8 +7,12 @@ namespace {
 // The sessions recorded from the window, replayed against the model alone.
 TEST(RecordedSessions, TheModelReachesEveryRecordedState)
 {
-    const auto sequences = recording::ReadFile(FORM_SESSIONS);
-    ASSERT_FALSE(sequences.empty());
+    std::vector<recording::Sequence> sequences;
+    for (const char* file : {"window-sessions.txt", "keyboard-and-focus.txt"}) {
+        auto read = recording::ReadFile(std::string(FORM_SESSIONS) + "/" + file);
+        ASSERT_FALSE(read.empty()) << file;
+        sequences.insert(sequences.end(), read.begin(), read.end());
+    }
     ModelFormPlayer player;
     for (const recording::Sequence& sequence : sequences) {
         std::vector<std::string> report;

@@ -1,6 +1,7 @@
 #include "QtFormPlayer.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -86,6 +87,10 @@ recording::Snapshot QtFormPlayer::State()
 {
     recording::Snapshot s;
     s["H"] = std::to_string(form_->Height());
+    s["focus"] = "none";
+    for (const auto& [name, w] : Controls()) {
+        if (w == QApplication::focusWidget()) s["focus"] = name;
+    }
     for (const auto& [name, w] : Controls()) {
         s[name + ".g"] = Geometry(w);
         s[name + ".v"] = w->isHidden() ? "0" : "1";
@@ -154,6 +159,16 @@ recording::Action QtFormPlayer::RandomAction(std::mt19937& random)
         add(4, {"type", "Edit1", text});
     }
     for (int i = 0; i < 2; ++i) choices.push_back({"search", "", ""});
+    // Keys go to the control with the focus.
+    QWidget* focused = QApplication::focusWidget();
+    add(2, {"key", "Tab", ""});
+    add(1, {"key", "Backtab", ""});
+    add(1, {"key", "Enter", ""});
+    if (qobject_cast<QComboBox*>(focused) != nullptr) {
+        add(2, {"key", "Down", ""});
+        add(1, {"key", "Up", ""});
+    }
+    if (qobject_cast<QCheckBox*>(focused) != nullptr) add(2, {"key", "Space", ""});
     return choices[std::uniform_int_distribution<std::size_t>(0, choices.size() - 1)(random)];
 }
 
@@ -186,6 +201,16 @@ std::vector<recording::Warning> QtFormPlayer::Perform(const recording::Action& a
         QTest::keyClicks(box, QString::fromStdString(action.argument));
     } else if (action.verb == "search") {
         QTest::mouseClick(form_->btnSerch, Qt::LeftButton);
+    } else if (action.verb == "key") {
+        static const std::pair<const char*, Qt::Key> keys[] = {{"Tab", Qt::Key_Tab},         {"Backtab", Qt::Key_Backtab},
+                                                               {"Enter", Qt::Key_Return},     {"Down", Qt::Key_Down},
+                                                               {"Up", Qt::Key_Up},           {"Space", Qt::Key_Space}};
+        QWidget* target = QApplication::focusWidget();
+        if (target == nullptr) throw std::runtime_error("no control has the focus");
+        for (const auto& [name, key] : keys) {
+            if (action.target == name)
+                QTest::keyClick(target, key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        }
     } else {
         throw std::runtime_error("unknown action " + action.verb);
     }

@@ -8,8 +8,12 @@ namespace {
 // window, reaches every recorded state and raises the recorded warnings.
 TEST(RecordedSessions, TheWindowReachesEveryRecordedState)
 {
-    const auto sequences = recording::ReadFile(FORM_SESSIONS);
-    ASSERT_FALSE(sequences.empty());
+    std::vector<recording::Sequence> sequences;
+    for (const char* file : {"window-sessions.txt", "keyboard-and-focus.txt"}) {
+        auto read = recording::ReadFile(std::string(FORM_SESSIONS) + "/" + file);
+        ASSERT_FALSE(read.empty()) << file;
+        sequences.insert(sequences.end(), read.begin(), read.end());
+    }
     QtFormPlayer player;
     for (const recording::Sequence& sequence : sequences) {
         std::vector<std::string> report;

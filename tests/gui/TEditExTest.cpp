@@ -170,6 +170,39 @@ TEST_F(TEditExTest, EnterEscapeAndControlKeysChangeNothing)
     EXPECT_EQ(box->text(), "12999");
 }
 
+TEST_F(TEditExTest, KeysWithCtrlOrAltTypeNothing)
+{
+    struct Case {
+        const char* label;
+        Qt::Key key;
+        const char* text;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Case cases[] = {
+        {"Alt+digit", Qt::Key_5, "5", Qt::AltModifier},
+        {"Ctrl+digit", Qt::Key_5, "5", Qt::ControlModifier},
+        {"Ctrl+.", Qt::Key_Period, ".", Qt::ControlModifier},
+        {"Ctrl+-", Qt::Key_Minus, "-", Qt::ControlModifier},
+        {"Ctrl+Backspace", Qt::Key_Backspace, "\b", Qt::ControlModifier},
+        {"Ctrl+Backspace with no text", Qt::Key_Backspace, "", Qt::ControlModifier},
+        {"Ctrl+Alt+digit", Qt::Key_5, "5", Qt::ControlModifier | Qt::AltModifier},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        box->SetText("12.3");
+        box->end(false);
+        QTest::sendKeyEvent(QTest::Click, box, c.key, QString::fromUtf8(c.text), c.modifiers);
+        EXPECT_EQ(box->text(), "12.3");
+    }
+    // Shift keeps typing as usual; Ctrl+Left still moves the caret.
+    box->SetText("12");
+    box->end(false);
+    QTest::sendKeyEvent(QTest::Click, box, Qt::Key_3, "3", Qt::ShiftModifier);
+    EXPECT_EQ(box->text(), "123");
+    Key(Qt::Key_Left, Qt::ControlModifier);
+    EXPECT_EQ(box->cursorPosition(), 0);
+}
+
 TEST_F(TEditExTest, TabMovesFocusAndArrowsMoveTheCaret)
 {
     box->SetText("123");

@@ -176,21 +176,6 @@ TEST_F(FormTest, PictureButtonsNeverTakeTheFocus)
     EXPECT_EQ(QApplication::focusWidget(), form->cmbService);
 }
 
-TEST_F(FormTest, TabOrderSkipsLabelsButtonsAndHiddenControls)
-{
-    // At start: the kind list, the three result fields, the additions panel
-    // (shown, below the window's edge), the footer's contact line.
-    const QWidget* expected[] = {form->txtCode,      form->txtName,        form->txtTanka, form->chk3kyuu,
-                                 form->chk2ninn,     form->cmbTimeKasan,   form->cmbJigyouKasan, form->txtmail,
-                                 form->cmbService};
-    for (const QWidget* next : expected) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        EXPECT_EQ(QApplication::focusWidget(), next);
-    }
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(QApplication::focusWidget(), form->txtmail);
-}
-
 TEST_F(FormTest, RoadOfOneSearch)
 {
     ChooseKind(0);

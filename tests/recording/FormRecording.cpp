@@ -134,6 +134,8 @@ std::vector<Sequence> Read(std::istream& in)
             } else if (a.verb == "type" && t.size() == 4) {
                 a.target = t[2];
                 a.argument = Unescape(t[3]);
+            } else if (a.verb == "key" && t.size() == 3) {
+                a.target = t[2];
             } else if (a.verb == "search" && t.size() == 2) {
             } else {
                 fail("unknown action");
@@ -187,10 +189,21 @@ std::vector<std::string> Compare(const Snapshot& expected, const Snapshot& actua
     return differences;
 }
 
+namespace {
+
+// Recordings made before the focus was recorded compare without it.
+Snapshot Comparable(Snapshot actual, const Snapshot& expected)
+{
+    if (!expected.contains("focus")) actual.erase("focus");
+    return actual;
+}
+
+}  // namespace
+
 std::size_t FirstDivergence(Player& player, const Sequence& sequence, std::vector<std::string>& report)
 {
     player.Reset();
-    report = Compare(sequence.start, player.State());
+    report = Compare(sequence.start, Comparable(player.State(), sequence.start));
     if (!report.empty()) {
         report.insert(report.begin(), "start state");
         return 0 + 1;  // the empty prefix already differs: report it as step 1
@@ -198,7 +211,7 @@ std::size_t FirstDivergence(Player& player, const Sequence& sequence, std::vecto
     for (std::size_t i = 0; i < sequence.steps.size(); ++i) {
         const Step& step = sequence.steps[i];
         const std::vector<Warning> warnings = player.Perform(step.action);
-        report = Compare(step.state, player.State());
+        report = Compare(step.state, Comparable(player.State(), step.state));
         if (warnings != step.warnings) {
             report.push_back("warnings differ: expected " + std::to_string(step.warnings.size()) + ", got " +
                              std::to_string(warnings.size()));

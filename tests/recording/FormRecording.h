@@ -15,13 +15,15 @@
 namespace recording {
 
 // Every observable property, by key: "H" for the window's outer height,
+// "focus" the control with the keyboard focus,
 // "<control>.g" geometry "x,y,w,h" on its parent, ".v" shown (not
 // explicitly hidden), ".i" current item, ".items" the items joined by "|",
 // ".c" ticked, ".t" text.
 using Snapshot = std::map<std::string, std::string>;
 
 // pick LIST INDEX | click TICK | type TEXT (into the minutes box, after
-// clearing it with keys) | search
+// clearing it with keys) | search | key NAME (Tab, Backtab, Enter, Down,
+// Up, Space: pressed on the control with the focus)
 struct Action {
     std::string verb;
     std::string target;

@@ -1,0 +1,143 @@
+#include "form/FormFocus.h"
+
+#include <algorithm>
+
+namespace form {
+
+namespace {
+
+bool Intersect(const Rect& a, const Rect& b)
+{
+    return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
+           b.top < a.top + a.height;
+}
+
+bool IsGraphic(ControlKind kind) { return kind == ControlKind::Label || kind == ControlKind::PictureButton; }
+
+Rect Placed(const FormState& state, ControlId id)
+{
+    Rect r = Control(id).rect;
+    r.top = state.Place(id).top;
+    return r;
+}
+
+// The control's rectangle in client coordinates.
+Rect InClient(const FormState& state, ControlId id)
+{
+    Rect r = Placed(state, id);
+    for (auto parent = Control(id).parent; parent; parent = Control(*parent).parent) {
+        const Rect p = Placed(state, *parent);
+        r.left += p.left;
+        r.top += p.top;
+    }
+    return r;
+}
+
+}  // namespace
+
+bool IsSeen(const FormState& state, ControlId id)
+{
+    for (std::optional<ControlId> c = id; c; c = Control(*c).parent) {
+        if (!state.Place(*c).visible) return false;
+    }
+    const Rect client{0, 0, Window.clientWidth, state.height - Window.FrameAllowance()};
+    const Rect r = InClient(state, id);
+    if (!Intersect(r, client)) return false;
+    // Covered by a later windowed sibling, or by one in front of a parent.
+    for (std::optional<ControlId> c = id; c; c = Control(*c).parent) {
+        const ControlSpec& spec = Control(*c);
+        for (const ControlSpec& other : Controls()) {
+            if (Index(other.id) <= Index(*c) || other.parent != spec.parent || IsGraphic(other.kind)) continue;
+            if (!state.Place(other.id).visible) continue;
+            if (Intersect(Placed(state, other.id), Placed(state, *c))) return false;
+        }
+    }
+    return true;
+}
+
+bool CanTakeFocus(const FormState& state, ControlId id)
+{
+    const ControlSpec& spec = Control(id);
+    return spec.tabIndex >= 0 && spec.kind != ControlKind::Panel && IsSeen(state, id);
+}
+
+const std::vector<ControlId>& FullTabOrder()
+{
+    static const std::vector<ControlId> order = [] {
+        std::vector<ControlId> out;
+        const auto walk = [&](auto&& self, std::optional<ControlId> parent) -> void {
+            std::vector<const ControlSpec*> children;
+            for (const ControlSpec& spec : Controls()) {
+                if (spec.parent == parent && spec.tabIndex >= 0) children.push_back(&spec);
+            }
+            std::stable_sort(children.begin(), children.end(),
+                             [](const auto* a, const auto* b) { return a->tabIndex < b->tabIndex; });
+            for (const ControlSpec* spec : children) {
+                if (spec->kind == ControlKind::Panel) {
+                    self(self, spec->id);
+                } else {
+                    out.push_back(spec->id);
+                }
+            }
+        };
+        walk(walk, std::nullopt);
+        return out;
+    }();
+    return order;
+}
+
+std::vector<ControlId> TabOrder(const FormState& state)
+{
+    std::vector<ControlId> order;
+    for (const ControlId id : FullTabOrder()) {
+        if (CanTakeFocus(state, id)) order.push_back(id);
+    }
+    return order;
+}
+
+std::optional<ControlId> FocusAfterHiding(const FormState& state, ControlId lost)
+{
+    const std::vector<ControlId>& all = FullTabOrder();
+    const auto at = std::find(all.begin(), all.end(), lost);
+    if (at == all.end()) return std::nullopt;
+    const auto position = static_cast<std::size_t>(at - all.begin());
+    for (std::size_t step = 1; step < all.size(); ++step) {
+        const ControlId candidate = all[(position + all.size() - step) % all.size()];
+        if (CanTakeFocus(state, candidate)) return candidate;
+    }
+    return std::nullopt;
+}
+
+KeyCommand CommandFor(WindowKey key, bool listOpen, bool frontEndOwnsF5)
+{
+    if (key == WindowKey::Enter && !listOpen) return KeyCommand::Search;
+    if (key == WindowKey::F5 && frontEndOwnsF5) return KeyCommand::Search;
+    return KeyCommand::None;
+}
+
+}  // namespace form
+
+namespace form {
+
+std::optional<int> ListIndexAfterKey(int current, int count, ListKey key)
+{
+    int next = current;
+    switch (key) {
+    case ListKey::Down: next = current + 1; break;
+    case ListKey::Up: next = current - 1; break;
+    case ListKey::Home: next = 0; break;
+    case ListKey::End: next = count - 1; break;
+    }
+    if (next < 0 || next >= count || next == current) return std::nullopt;
+    return next;
+}
+
+std::string ButtonToolTip(ControlId button, bool frontEndOwnsF5, bool frontEndClosesByAltF4)
+{
+    std::string tip(Control(button).accessibleName);
+    if (button == ControlId::btnSerch) tip += frontEndOwnsF5 ? "（Enter キー、F5 キー）" : "（Enter キー）";
+    if (button == ControlId::btnClose && frontEndClosesByAltF4) tip += "（Alt+F4 キー）";
+    return tip;
+}
+
+}  // namespace form
