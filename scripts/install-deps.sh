@@ -6,10 +6,11 @@
 #   test  that and the test framework
 set -euo pipefail
 
-common=(cmake ninja-build g++ qt6-base-dev fonts-vlgothic fonts-ipafont-gothic)
+common=(cmake ninja-build g++ qt6-base-dev qt6-translations-l10n fonts-vlgothic fonts-ipafont-gothic)
 case "${1:-}" in
   run)  packages=("${common[@]}") ;;
-  test) packages=("${common[@]}" libgtest-dev) ;;
+  test) packages=("${common[@]}" libgtest-dev qt6-translations-l10n emscripten python3 chromium chromium-driver
+                  python3-selenium locales) ;;
   "")   echo "usage: $0 run|test|PACKAGE..." >&2; exit 2 ;;
   *)    packages=("$@") ;;
 esac

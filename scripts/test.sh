@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
-# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and
-# runs every test through CTest, window tests included, with no display.
+# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer, and
+# the browser page, and runs every test through CTest: window tests with no
+# display, the page in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh test
 
+# The browser page first: its tests run in the same CTest run.
+scripts/web.sh
+
 build=build/sanitize
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DIPPATSUMARU_SANITIZE=ON >/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DIPPATSUMARU_SANITIZE=ON \
+  -DIPPATSUMARU_WEB_PAGE="$PWD/build/web/ippatsumaru.html" >/dev/null
 cmake --build "$build"
 
 # Any sanitizer report fails its test. Leaks inside Qt's and fontconfig's own

@@ -15,13 +15,13 @@ namespace {
 using C = ControlId;
 using K = ControlKind;
 
-// Faces named first as the window names them, then the faces an office PC
-// has, then those Debian ships.
+// After the face the window names: the faces a Windows office PC has, then
+// those Debian ships (fonts-ipafont-gothic, fonts-vlgothic).
 constexpr std::string_view PGothicFallbacks[] = {"MS PGothic", "IPAPGothic", "VL PGothic"};
 constexpr std::string_view GothicEFallbacks[] = {"HGPGothicE", "MS PGothic", "IPAPGothic", "VL PGothic"};
-constexpr std::string_view VlGothicFallbacks[] = {"VL Gothic", "MS PGothic"};
-constexpr std::string_view VlGothicFixedFallbacks[] = {"VL Gothic", "MS Gothic"};
-constexpr std::string_view VlPGothicFallbacks[] = {"VL PGothic", "MS PGothic"};
+constexpr std::string_view VlGothicFallbacks[] = {"MS PGothic", "VL Gothic", "IPAPGothic"};
+constexpr std::string_view VlGothicFixedFallbacks[] = {"MS Gothic", "VL Gothic", "IPAGothic"};
+constexpr std::string_view VlPGothicFallbacks[] = {"MS PGothic", "VL PGothic", "IPAPGothic"};
 
 constexpr std::string_view MsPGothic = "ＭＳ Ｐゴシック";
 constexpr std::string_view VlGothic = "VL ゴシック";
@@ -57,7 +57,7 @@ constexpr std::span<const std::string_view> Items(const std::array<std::string_v
     return {list.data(), N};
 }
 
-constexpr std::span<const std::string_view> None() { return {NoItems, 0}; }
+constexpr std::span<const std::string_view> None() { return std::span<const std::string_view>(NoItems).first(0); }
 
 const std::string_view Notice = "© 2026 サービスコード一発丸 contributors";
 const std::string_view Contact = "mailto:" IPPATSUMARU_CONTACT_EMAIL;

@@ -1,0 +1,406 @@
+// The window in a browser: controls are built from the form's description
+// and drawn from the model's state; every user action goes to the model.
+"use strict";
+
+(async function () {
+  const module = await createIppatsumaru();
+  const desc = JSON.parse(module.description());
+  const formElement = document.getElementById("Form1");
+  const warningDialog = document.getElementById("warning");
+  const warningText = document.getElementById("warning-text");
+  const warningOk = document.getElementById("warning-ok");
+
+  // The user's regional separators, as the window reads them from the system.
+  const parts = new Intl.NumberFormat(undefined).formatToParts(12345.6);
+  const separator = (type, fallback) => (parts.find((p) => p.type === type) || { value: fallback }).value;
+  const thousands = separator("group", ",");
+  const decimal = separator("decimal", ".");
+
+  let form = null;
+  let state = null;
+  const controls = {};  // name -> element that stands for the control
+  const specs = {};
+  let popup = null;     // the open list: { name, element, current }
+
+  document.title = desc.window.caption;
+  formElement.setAttribute("aria-label", desc.window.caption);
+  formElement.style.width = desc.window.clientWidth + "px";
+  formElement.style.background = desc.window.background;
+  document.getElementById("version").textContent = "バージョン " + desc.version;
+
+  // One CSS class per font of the table: Windows faces first, then Debian's.
+  const style = document.createElement("style");
+  style.textContent = Object.entries(desc.fonts).map(([id, f]) =>
+    `.f${id} { font-family: ${f.faces.map((face) => JSON.stringify(face)).join(", ")}, ${f.generic};` +
+    ` font-size: ${f.pixels}px; font-weight: ${f.bold ? "bold" : "normal"}; color: ${f.colour}; }`).join("\n");
+  document.head.appendChild(style);
+  formElement.classList.add("f" + desc.window.font);
+
+  const crlf = (text) => text.replace(/\r\n/g, "\n");
+
+  function place(element, rect) {
+    element.style.left = rect.left + "px";
+    element.style.top = rect.top + "px";
+    element.style.width = rect.width + "px";
+    element.style.height = rect.height + "px";
+  }
+
+  function build(c) {
+    const parent = c.parent ? controls[c.parent] : formElement;
+    let element;
+    switch (c.kind) {
+      case "label":
+        element = document.createElement("div");
+        element.className = "ctl label" + (c.wordWrap ? "" : " nowrap");
+        break;
+      case "panel":
+        element = document.createElement("div");
+        element.className = "ctl panel";
+        element.setAttribute("role", "group");
+        break;
+      case "list": {
+        element = document.createElement("div");
+        element.className = "ctl list";
+        element.setAttribute("role", "combobox");
+        element.setAttribute("aria-haspopup", "listbox");
+        element.setAttribute("aria-expanded", "false");
+        element.innerHTML = '<span class="value"></span><span class="arrow" aria-hidden="true">▼</span>';
+        element.addEventListener("mousedown", (e) => { e.preventDefault(); element.focus(); togglePopup(c.name); });
+        element.addEventListener("keydown", (e) => listKey(c.name, e));
+        break;
+      }
+      case "tick": {
+        element = document.createElement("label");
+        element.className = "ctl tick";
+        const box = document.createElement("input");
+        box.type = "checkbox";
+        box.id = c.name + "-box";
+        const caption = document.createElement("span");
+        caption.textContent = c.caption;
+        element.append(box, caption);
+        box.addEventListener("change", () => act(() => form.setTick(c.name, box.checked)));
+        break;
+      }
+      case "button": {
+        element = document.createElement("div");
+        element.className = "ctl button";
+        element.setAttribute("role", "button");
+        element.title = c.toolTip;
+        const p = desc.buttonPicture;
+        const picture = document.createElement("div");
+        picture.className = "picture f" + p.font;
+        Object.assign(picture.style, {
+          width: p.width + "px", height: p.height + "px", background: c.background, color: p.text,
+          fontSize: p.textPixels + "px", borderTopColor: p.edge, borderLeftColor: p.edge,
+          borderBottomColor: "transparent", borderRightColor: "transparent", backgroundClip: "padding-box",
+        });
+        picture.textContent = c.caption;
+        element.appendChild(picture);
+        element.addEventListener("click", () => (c.name === "btnSerch" ? act(() => form.search()) : closeWindow()));
+        break;
+      }
+      case "labelledEdit":
+      case "numericEdit": {
+        if (c.name === "txtmail") {
+          element = document.createElement("a");
+          element.className = "ctl mail";
+          element.href = c.caption;
+          element.textContent = c.caption;
+          break;
+        }
+        element = document.createElement("input");
+        element.type = "text";
+        element.className = "ctl edit " + c.border;
+        element.readOnly = c.readOnly;
+        element.autocomplete = "off";
+        element.spellcheck = false;
+        if (c.maxLength > 0) element.maxLength = c.maxLength;
+        element.style.textAlign = c.alignment;
+        if (c.background) element.style.background = c.background;
+        if (c.name === "Edit1") minutesBox(element, c);
+        if (c.kind === "labelledEdit") {
+          const caption = document.createElement("div");
+          caption.className = "ctl label nowrap f" + c.editCaptionFont;
+          caption.textContent = c.editCaption;
+          caption.id = c.name + "-caption";
+          place(caption, { left: c.rect.left, top: c.rect.top - c.editCaptionSpacing - c.editCaptionHeight,
+                           width: c.editCaptionWidth, height: c.editCaptionHeight });
+          parent.appendChild(caption);
+        }
+        break;
+      }
+    }
+    element.id = c.name;
+    element.classList.add("f" + c.font);
+    if (c.kind !== "button" && c.kind !== "label" && c.background && c.kind !== "numericEdit" &&
+        c.kind !== "labelledEdit") element.style.background = c.background;
+    if (c.accessibleName) element.setAttribute("aria-label", c.accessibleName);
+    place(element, c.rect);
+    element.style.zIndex = String(desc.controls.indexOf(c) + (c.kind === "label" || c.kind === "button" ? 0 : 100));
+    parent.appendChild(element);
+    controls[c.name] = element;
+    specs[c.name] = c;
+  }
+
+  // The minutes box: every typed character through the model's key filter.
+  function minutesBox(box, c) {
+    let composing = null;
+    const type = (codePoint, ctrl, alt) => {
+      const r = JSON.parse(module.typeCharacter(box.value, box.selectionStart, box.selectionEnd, codePoint,
+                                                c.maxLength, ctrl, alt));
+      box.value = r.text;
+      box.setSelectionRange(r.start, r.end);
+      return r.role;
+    };
+    box.addEventListener("keydown", (e) => {
+      if (e.isComposing || e.key === "Process") return;
+      if (e.key === "Enter" || e.key === "Escape" || e.key === "Tab") return;  // the window's keys
+      const ctrl = e.ctrlKey || e.metaKey;
+      if (e.key === "Backspace" || [...e.key].length === 1) {
+        if (ctrl && (e.key === "c" || e.key === "C" || e.key === "x" || e.key === "v" || e.key === "z")) {
+          // The box's own shortcuts are control characters the filter drops.
+          e.preventDefault();
+          return;
+        }
+        e.preventDefault();
+        type(e.key === "Backspace" ? 8 : e.key.codePointAt(0), ctrl, e.altKey);
+        act(() => form.setMinutes(box.value));
+      }
+    });
+    // Text from the clipboard or the menu is not typed text: not filtered.
+    box.addEventListener("input", (e) => { if (!e.isComposing && composing === null) act(() => form.setMinutes(box.value)); });
+    // An input method cannot be switched off here: what it commits is typed,
+    // its full-width digits as ASCII digits.
+    box.addEventListener("compositionstart", () => {
+      composing = { value: box.value, start: box.selectionStart, end: box.selectionEnd };
+    });
+    box.addEventListener("compositionend", (e) => {
+      if (composing === null) return;
+      box.value = composing.value;
+      box.setSelectionRange(composing.start, composing.end);
+      composing = null;
+      for (const ch of e.data || "") {
+        const code = ch.codePointAt(0);
+        type(code >= 0xff10 && code <= 0xff19 ? code - 0xff10 + 0x30 : code, false, false);
+      }
+      act(() => form.setMinutes(box.value));
+    });
+  }
+
+  function closeWindow() {
+    // A page with one history entry may close itself; otherwise the form
+    // goes back to its start.
+    if (window.history.length <= 1) {
+      window.close();
+      return;
+    }
+    start();
+  }
+
+  // Lists report the same item picked again, as the window's lists do.
+  function togglePopup(name) {
+    if (popup && popup.name === name) { closePopup(); return; }
+    openPopup(name);
+  }
+
+  function openPopup(name) {
+    closePopup();
+    const element = controls[name];
+    const items = state.controls[name].items;
+    if (items.length === 0) return;
+    const list = document.createElement("ul");
+    list.className = "popup f" + specs[name].font;
+    list.setAttribute("role", "listbox");
+    list.id = name + "-popup";
+    list.setAttribute("aria-label", specs[name].accessibleName);
+    items.forEach((item, index) => {
+      const li = document.createElement("li");
+      li.setAttribute("role", "option");
+      li.id = name + "-option-" + index;
+      li.textContent = item;
+      li.addEventListener("mousedown", (e) => e.preventDefault());
+      li.addEventListener("click", () => { closePopup(); act(() => form.pick(name, index)); });
+      li.addEventListener("mousemove", () => highlight(index));
+      list.appendChild(li);
+    });
+    // Like the window's popup, it may reach past the window's lower edge.
+    const box = element.getBoundingClientRect();
+    Object.assign(list.style, { left: (box.left + window.scrollX) + "px", top: (box.bottom + window.scrollY) + "px",
+                                width: box.width + "px" });
+    document.body.appendChild(list);
+    element.setAttribute("aria-expanded", "true");
+    element.setAttribute("aria-controls", list.id);
+    popup = { name, element: list, current: Math.max(0, state.controls[name].selection) };
+    highlight(popup.current);
+  }
+
+  function highlight(index) {
+    if (!popup) return;
+    popup.current = index;
+    [...popup.element.children].forEach((li, i) => li.classList.toggle("current", i === index));
+    controls[popup.name].setAttribute("aria-activedescendant", popup.name + "-option-" + index);
+  }
+
+  function closePopup() {
+    if (!popup) return;
+    controls[popup.name].setAttribute("aria-expanded", "false");
+    controls[popup.name].removeAttribute("aria-activedescendant");
+    popup.element.remove();
+    popup = null;
+  }
+
+  function listKey(name, e) {
+    const open = popup && popup.name === name;
+    if ((e.altKey && e.key === "ArrowDown") || e.key === "F4") {
+      e.preventDefault();
+      togglePopup(name);
+      return;
+    }
+    if (open) {
+      const count = popup.element.children.length;
+      if (e.key === "ArrowDown" || e.key === "ArrowUp") {
+        e.preventDefault();
+        highlight(Math.min(count - 1, Math.max(0, popup.current + (e.key === "ArrowDown" ? 1 : -1))));
+      } else if (e.key === "Enter") {
+        e.preventDefault();
+        e.stopPropagation();  // an open list keeps Enter for picking
+        const index = popup.current;
+        closePopup();
+        act(() => form.pick(name, index));
+      } else if (e.key === "Escape" || e.key === "Tab") {
+        closePopup();
+      }
+      return;
+    }
+    const current = state.controls[name].selection;
+    const next = module.listIndexAfterKey(current, state.controls[name].items.length, e.key);
+    if (e.key === "ArrowDown" || e.key === "ArrowUp" || e.key === "Home" || e.key === "End") {
+      e.preventDefault();
+      if (next !== -2) act(() => form.pick(name, next));
+    }
+  }
+
+  // Enter searches from anywhere in the window; the browser keeps F5. Tab
+  // walks the controls on screen in the window's order and wraps round, as
+  // inside a window.
+  formElement.addEventListener("keydown", (e) => {
+    if (warningDialog.open) return;
+    if (e.key === "Tab" && !e.ctrlKey && !e.altKey) {
+      closePopup();
+      const order = state.tabOrder;
+      if (order.length === 0) return;
+      e.preventDefault();
+      const at = order.indexOf(state.focus);
+      const next = order[(at + (e.shiftKey ? order.length - 1 : 1) + order.length) % order.length];
+      focusControl(next);
+      return;
+    }
+    if (module.keySearches(e.key, popup !== null)) {
+      e.preventDefault();
+      act(() => form.search());
+    }
+  });
+  formElement.addEventListener("focusin", (e) => {
+    const control = e.target.closest(".ctl[id]");
+    const name = control && specs[control.id] ? control.id : null;
+    if (name && !applying) {
+      form.focus(name);
+      state.focus = JSON.parse(form.state()).focus;
+    }
+  });
+  document.addEventListener("mousedown", (e) => {
+    if (popup && !popup.element.contains(e.target) && e.target !== controls[popup.name] &&
+        !controls[popup.name].contains(e.target)) closePopup();
+  });
+
+  let applying = false;
+  function apply() {
+    applying = true;
+    state = JSON.parse(form.state());
+    formElement.style.height = (state.height - desc.window.frameAllowance) + "px";
+    const order = state.tabOrder;
+    for (const c of desc.controls) {
+      const element = controls[c.name];
+      const s = state.controls[c.name];
+      element.style.top = s.top + "px";
+      element.style.display = s.visible ? "" : "none";
+      if (c.kind === "labelledEdit") {
+        const caption = document.getElementById(c.name + "-caption");
+        caption.style.top = (s.top - c.editCaptionSpacing - c.editCaptionHeight) + "px";
+        caption.style.display = element.style.display;
+      }
+      const focusTarget = c.kind === "tick" ? element.querySelector("input") : element;
+      // Only controls on screen take the focus, in the window's Tab order.
+      if (c.tabIndex >= 0 && c.kind !== "panel") {
+        const at = order.indexOf(c.name);
+        focusTarget.tabIndex = at >= 0 ? 0 : -1;
+        if (at < 0) focusTarget.setAttribute("aria-hidden", "true"); else focusTarget.removeAttribute("aria-hidden");
+      }
+      if (c.kind === "label") element.textContent = crlf(s.text);
+      if (c.kind === "list") {
+        element.querySelector(".value").textContent = s.selection >= 0 ? s.items[s.selection] : "";
+        element.dataset.selection = String(s.selection);
+        element.dataset.items = JSON.stringify(s.items);
+      }
+      if (c.kind === "tick") element.querySelector("input").checked = s.ticked;
+      if ((c.kind === "labelledEdit" || c.kind === "numericEdit") && c.name !== "txtmail" &&
+          element.value !== s.text) element.value = s.text;
+    }
+    if (popup && !state.controls[popup.name].seen) closePopup();
+    if (state.focus && !warningDialog.open) focusControl(state.focus);
+    applying = false;
+  }
+
+  function focusControl(name) {
+    const target = specs[name].kind === "tick" ? controls[name].querySelector("input") : controls[name];
+    if (document.activeElement !== target) target.focus();
+  }
+
+  function act(operation) {
+    if (warningDialog.open) return;
+    operation();
+    apply();
+    if (state.warning !== null) showWarning(state.warning);
+  }
+
+  function showWarning(text) {
+    warningText.textContent = crlf(text);
+    warningDialog.showModal();
+    // Where the window puts it: 50 pixels left of and above the centre of
+    // the window's frame; centred when that would leave the viewport.
+    const box = formElement.getBoundingClientRect();
+    const w = warningDialog.offsetWidth;
+    const h = warningDialog.offsetHeight;
+    let x = box.left + box.width / 2 - desc.window.warningOffset;
+    let y = box.top + (box.height + desc.window.frameAllowance) / 2 - desc.window.frameAllowance - desc.window.warningOffset;
+    if (x < 0 || x + w > window.innerWidth) x = (window.innerWidth - w) / 2;
+    if (y < 0 || y + h > window.innerHeight) y = (window.innerHeight - h) / 2;
+    warningDialog.style.left = Math.round(x) + "px";
+    warningDialog.style.top = Math.round(y) + "px";
+    warningOk.focus();
+  }
+
+  function closeWarning(e) {
+    if (e) e.preventDefault();
+    if (!warningDialog.open) return;
+    warningDialog.close();
+    form.acknowledge();
+    apply();  // the focus returns where the model has it
+    if (state.warning !== null) showWarning(state.warning);
+  }
+  warningOk.addEventListener("click", closeWarning);
+  warningDialog.addEventListener("cancel", closeWarning);  // Escape
+  warningDialog.addEventListener("keydown", (e) => { if (e.key === "Enter") closeWarning(e); });
+
+  function start() {
+    closePopup();
+    if (form) form.delete();
+    form = new module.WebForm(thousands, decimal);
+    form.formShow();
+    apply();
+  }
+
+  for (const c of desc.controls) build(c);
+  start();
+  document.body.dataset.ready = "true";
+})();
