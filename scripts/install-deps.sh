@@ -10,7 +10,7 @@ common=(cmake ninja-build g++ qt6-base-dev qt6-translations-l10n fonts-vlgothic 
 case "${1:-}" in
   run)  packages=("${common[@]}") ;;
   test) packages=("${common[@]}" libgtest-dev qt6-translations-l10n emscripten python3 chromium chromium-driver
-                  python3-selenium locales) ;;
+                  python3-selenium firefox-esr imagemagick locales) ;;
   "")   echo "usage: $0 run|test|PACKAGE..." >&2; exit 2 ;;
   *)    packages=("$@") ;;
 esac
@@ -24,6 +24,13 @@ done
 
 echo "Installing missing packages: ${missing[*]}"
 sudo=()
-[[ $(id -u) -eq 0 ]] || sudo=(sudo)
+if [[ $(id -u) -ne 0 ]]; then
+  if ! command -v sudo >/dev/null; then
+    echo "Installing these packages needs root: run this command as root, or install sudo first" >&2
+    echo "(as root: apt-get install ${missing[*]})." >&2
+    exit 1
+  fi
+  sudo=(sudo)
+fi
 "${sudo[@]}" apt-get update
 DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"

@@ -402,5 +402,7 @@
 
   for (const c of desc.controls) build(c);
   start();
+  // For the benchmark: the time from navigation until the form takes a click.
+  window.ippatsumaruReadyMs = performance.now();
   document.body.dataset.ready = "true";
 })();

@@ -74,6 +74,13 @@ TForm1::TForm1(QWidget* parent)
     Apply();
 }
 
+TForm1::~TForm1()
+{
+    // Closing the window moves the focus while the base class is torn down:
+    // the model must not hear of it any more.
+    disconnect(qApp, nullptr, this, nullptr);
+}
+
 QWidget* TForm1::CreateControl(const form::ControlSpec& spec, QWidget* parent)
 {
     const QString caption = FromUtf8(spec.caption);

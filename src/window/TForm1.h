@@ -20,6 +20,7 @@ class TForm1 : public QWidget {
 
 public:
     explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
 
     // Outer height, title bar and frame included; the client area is
     // WindowLook::FrameAllowance pixels shorter.
