@@ -24,7 +24,8 @@ fail() { echo "package check failed: $*" >&2; exit 1; }
 depends=$(dpkg-deb -f "$deb" Depends)
 contents=$(dpkg-deb -c "$deb")
 for binary in "$build/src/ippatsumaru" "$build/src/ippatsumaru-cli"; do
-  for library in $(ldd "$binary" | awk '/libQt6/ {print $1}'); do
+  # The Qt libraries the binary itself names (others come with them).
+  for library in $(readelf -d "$binary" | sed -n 's/.*NEEDED.*\[\(libQt6[^]]*\)\].*/\1/p'); do
     package=$(dpkg -S "$(basename "$library")" 2>/dev/null | grep -v -- '-dev:' | head -n 1 | cut -d: -f1)
     [[ -n "$package" ]] || fail "no package holds $library"
     grep -qw "$package" <<<"$depends" || fail "Depends lacks $package (for $library): $depends"

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <variant>
 
+#include "cli/BatchMessages.h"
 #include "cli/ConditionFields.h"
 #include "cli/CsvWriter.h"
 #include "cli/FdStreams.h"
@@ -93,25 +94,28 @@ Result<HeaderLayout> ReadHeader(const std::vector<std::string>& cells, const Tex
     bool any = false;
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const auto decoded = codec.Decode(cells[i]);
+        const char* const encoding = codec.Encoding() == TTextEncoding::Utf8 ? "UTF-8" : "CP932";
         if (!decoded) {
-            return UsageError("the header's column " + std::to_string(i + 1) + " is not valid " +
-                              (codec.Encoding() == TTextEncoding::Utf8 ? "UTF-8" : "CP932") + " text");
+            return UsageError("the header's column " + std::to_string(i + 1) + " is not valid " + encoding + " text",
+                              batch_text::HeaderNotText(i + 1, encoding));
         }
         const std::string& name = *decoded;
         for (std::size_t f = 0; f < ConditionFields.size(); ++f) {
             const std::string_view column = ConditionFields[f].column;
             if (name == column) {
                 if (layout.conditionAt[f] >= 0) {
-                    return UsageError("the column " + name + " is given twice (columns " +
-                                      std::to_string(layout.conditionAt[f] + 1) + " and " + std::to_string(i + 1) +
-                                      "); give each condition once");
+                    const auto first = static_cast<std::size_t>(layout.conditionAt[f] + 1);
+                    return UsageError("the column " + name + " is given twice (columns " + std::to_string(first) +
+                                          " and " + std::to_string(i + 1) + "); give each condition once",
+                                      batch_text::ColumnTwice(name, first, i + 1));
                 }
                 layout.conditionAt[f] = static_cast<int>(i);
                 any = true;
             } else if (Loose(name) == Loose(column)) {
                 return UsageError("the header's column " + std::to_string(i + 1) + " is '" + name +
-                                  "'; write it exactly " + std::string(column) + " (the condition columns are " +
-                                  ExpectedColumns() + ")");
+                                      "'; write it exactly " + std::string(column) + " (the condition columns are " +
+                                      ExpectedColumns() + ")",
+                                  batch_text::NearlyAColumn(i + 1, name, column));
             }
         }
         for (std::size_t a = 0; a < AddedColumns.size(); ++a) {
@@ -120,7 +124,8 @@ Result<HeaderLayout> ReadHeader(const std::vector<std::string>& cells, const Tex
     }
     if (!any) {
         return UsageError("no column of the header line is a condition column; the first line must name the "
-                          "columns, among them some of " + ExpectedColumns());
+                          "columns, among them some of " + ExpectedColumns(),
+                          batch_text::NoConditionColumn());
     }
     return layout;
 }
@@ -135,22 +140,15 @@ public:
 
     RecordOutcome Process(const CsvReader::Record& record, std::size_t maxRecordBytes)
     {
-        if (record.tooLong) {
-            return Error("the record is longer than " + std::to_string(maxRecordBytes) +
-                             " bytes, the limit (--max-record-bytes)",
-                         "the record is too long");
-        }
-        if (!record.error.empty()) return Error("the record has a " + record.error, "the record is malformed");
+        if (record.tooLong) return Error(batch_text::TooLong(maxRecordBytes), "too long");
+        if (record.error == CsvReader::MalformedQuote) return Error(batch_text::MalformedQuote(), "malformed");
+        if (record.error == CsvReader::LoneCarriageReturn) return Error(batch_text::LoneCarriageReturn(), "malformed");
+        if (!record.error.empty()) return Error(batch_text::QuoteNeverClosed(), "malformed");
         if (record.cells.size() != layout_.width) {
-            return Error("the record has " + std::to_string(record.cells.size()) + " cells, the header has " +
-                             std::to_string(layout_.width),
-                         "wrong number of cells");
+            return Error(batch_text::CellCount(record.cells.size(), layout_.width), "cells");
         }
         for (std::size_t i = 0; i < record.cells.size(); ++i) {
-            if (!codec_.IsValid(record.cells[i])) {
-                return Error("cell " + std::to_string(i + 1) + " holds bytes that are not valid " + EncodingName(),
-                             "invalid bytes");
-            }
+            if (!codec_.IsValid(record.cells[i])) return Error(batch_text::InvalidBytes(i + 1, EncodingName()), "bytes");
         }
 
         TSearchConditions conditions;
@@ -163,10 +161,10 @@ public:
             const std::string_view text = codec_.Encoding() == TTextEncoding::Utf8 ? std::string_view(cell) : decoded;
             const Status set =
                 SetConditionField(conditions, ConditionFields[f].field, text, ConditionFields[f].column, totalTimeText);
-            if (!set) return Error(set.Error().message, ConditionFields[f].column);
+            if (!set) return Error(set.Error().japanese, ConditionFields[f].column);
         }
         if (const Status resolved = ResolveTotalTimeText(conditions, totalTimeText, "TotalTimeOption"); !resolved)
-            return Error(resolved.Error().message, "TotalTimeOption");
+            return Error(resolved.Error().japanese, "TotalTimeOption");
 
         const TSearchOutcome outcome = SearchServiceCode(conditions);
         if (const auto* warning = std::get_if<TSearchWarning>(&outcome))
@@ -189,19 +187,15 @@ private:
 
 void WriteSummary(std::ostream& err, const BatchSummary& s)
 {
-    err << Program << s.records << " records read: " << s.ok << " ok, " << s.warnings << " warning, " << s.errors
-        << " error; " << s.blankLinesSkipped << " blank lines skipped";
+    err << Program << batch_text::Summary(s.records, s.ok, s.warnings, s.errors, s.blankLinesSkipped);
     if (!s.replacedColumns.empty()) {
-        err << "; the input's columns";
-        for (const std::string& c : s.replacedColumns) err << ' ' << c;
-        err << " were replaced";
+        std::string columns;
+        for (const std::string& c : s.replacedColumns) columns += (columns.empty() ? "" : ", ") + c;
+        err << "。" << batch_text::ReplacedColumns(columns);
     }
     err << '\n';
-    if (s.firstMultiLineRecordLine != 0) {
-        err << Program << "the " << s.records << " records came from " << s.lines
-            << " lines: quoted cells hold line breaks, the first in the record that starts on line "
-            << s.firstMultiLineRecordLine << '\n';
-    }
+    if (s.firstMultiLineRecordLine != 0)
+        err << Program << batch_text::MultiLineRecords(s.records, s.lines, s.firstMultiLineRecordLine) << '\n';
 }
 
 int ReadFailed(std::ostream& err, const std::istream& in)
@@ -220,9 +214,14 @@ int WriteFailed(std::ostream& err, const std::ostream& out)
 }  // namespace
 
 int RunBatch(std::istream& in, std::ostream& out, std::ostream& err, const BatchOptions& options,
-             BatchSummary* summaryOut)
+             BatchSummary* summaryOut, BatchProgress progress, void* progressContext, std::size_t progressEvery)
 {
     BatchSummary summary;
+    const auto refuse = [&](std::string japanese) {
+        summary.refusal = std::move(japanese);
+        if (summaryOut != nullptr) *summaryOut = summary;
+        return ExitStatus::Usage;
+    };
     const TextCodec codec(options.encoding);
     CsvReader reader(in, options.maxRecordBytes);
     bool byteOrderMark = false;
@@ -231,28 +230,28 @@ int RunBatch(std::istream& in, std::ostream& out, std::ostream& err, const Batch
     } else if (reader.StartsWithByteOrderMark()) {
         err << Program << "the input starts with a UTF-8 byte-order mark, so it is UTF-8 text: read it with "
                           "--encoding utf-8\n";
-        return ExitStatus::Usage;
+        return refuse(batch_text::ByteOrderMarkInCp932());
     }
 
     CsvReader::Record header;
     if (!reader.Next(header)) {
         if (reader.ReadFailed()) return ReadFailed(err, in);
         err << Program << "the input is empty: the first line must name the columns\n";
-        return ExitStatus::Usage;
+        return refuse(batch_text::EmptyInput());
     }
     if (header.tooLong) {
         err << Program << "the header line is longer than " << options.maxRecordBytes
             << " bytes, the limit (--max-record-bytes)\n";
-        return ExitStatus::Usage;
+        return refuse(batch_text::HeaderTooLong(options.maxRecordBytes));
     }
     if (!header.error.empty()) {
         err << Program << "the header line has a " << header.error << "\n";
-        return ExitStatus::Usage;
+        return refuse(batch_text::HeaderMalformed(header.error));
     }
     const Result<HeaderLayout> layout = ReadHeader(header.cells, codec);
     if (!layout) {
         err << Program << layout.Error().message << "\n";
-        return layout.Error().status;
+        return refuse(layout.Error().japanese);
     }
     for (std::size_t a = 0; a < AddedColumns.size(); ++a) {
         if (layout.Value().addedAt[a] >= 0) summary.replacedColumns.emplace_back(AddedColumns[a]);
@@ -310,6 +309,7 @@ int RunBatch(std::istream& in, std::ostream& out, std::ostream& err, const Batch
         for (std::size_t i = l.width; i < record.cells.size(); ++i) writer.Cell(record.cells[i]);
         writer.EndRecord();
         if (!out) return WriteFailed(err, out);
+        if (progress != nullptr && summary.records % progressEvery == 0) progress(summary, progressContext);
     }
     if (reader.ReadFailed()) {
         writer.Flush();

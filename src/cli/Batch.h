@@ -23,6 +23,7 @@ struct BatchSummary {
     std::size_t lines = 0;
     std::size_t firstMultiLineRecordLine = 0;  // 0: no record spans lines
     std::vector<std::string> replacedColumns;  // output columns the input already had
+    std::string refusal;  // why the input was refused as a whole, in Japanese; empty when it was read
 
     struct RecordError {
         std::size_t record;  // 1-based, the header not counted
@@ -39,5 +40,8 @@ struct BatchSummary {
 // status: 0 when every record came out ok or warning, 1 when any came out
 // error, 2 for a usage error (no recognisable header) or a failed read or
 // write, with a message saying which.
+// `progress` is called every `progressEvery` records with the summary so far.
+using BatchProgress = void (*)(const BatchSummary& soFar, void* context);
 int RunBatch(std::istream& in, std::ostream& out, std::ostream& err, const BatchOptions& options,
-             BatchSummary* summary = nullptr);
+             BatchSummary* summary = nullptr, BatchProgress progress = nullptr, void* progressContext = nullptr,
+             std::size_t progressEvery = 10000);

@@ -1,6 +1,7 @@
 #include "cli/ConditionFields.h"
 
 #include "catalogue/BaseUnits.h"
+#include "cli/BatchMessages.h"
 
 #include <charconv>
 #include <vector>
@@ -11,7 +12,16 @@
 
 namespace {
 
-std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+// Built by appending: GCC 12 warns falsely (-Wrestrict) about "x" + std::string.
+std::string Quoted(std::string_view text)
+{
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted += '\'';
+    quoted += text;
+    quoted += '\'';
+    return quoted;
+}
 
 // A position written as a plain decimal number, "-1" included.
 bool ParsePosition(std::string_view text, int& value)
@@ -34,7 +44,7 @@ bool SetPosition(std::int32_t& target, int count, std::string_view text, std::st
     int position = -1;
     if (!text.empty() && !ParsePosition(text, position)) return false;
     if (position < -1 || position >= count) {
-        error = UsageError(OutsideList(label, text, count));
+        error = UsageError(OutsideList(label, text, count), batch_text::OutsideList(label, text, count));
     } else {
         target = position;
     }
@@ -52,7 +62,8 @@ Status SetListField(std::int32_t& target, const Items& items, std::string_view t
             return Done{};
         }
     }
-    return UsageError(std::string(label) + ": no item of the list is " + Quoted(text));
+    return UsageError(std::string(label) + ": no item of the list is " + Quoted(text),
+                      batch_text::NoSuchItem(label, text));
 }
 
 Status SetFlag(bool& target, std::string_view text, std::string_view label)
@@ -62,7 +73,8 @@ Status SetFlag(bool& target, std::string_view text, std::string_view label)
     } else if (text == "1" || ascii::EqualIgnoringCase(text, "true")) {
         target = true;
     } else {
-        return UsageError(std::string(label) + ": " + Quoted(text) + " is not true, false, 1 or 0");
+        return UsageError(std::string(label) + ": " + Quoted(text) + " is not true, false, 1 or 0",
+                          batch_text::NotABoolean(label, text));
     }
     return Done{};
 }
@@ -121,5 +133,6 @@ Status ResolveTotalTimeText(TSearchConditions& c, std::string_view totalTimeText
         }
     }
     return UsageError(std::string(label) + ": no item of the list is " + Quoted(totalTimeText) +
-                      (items.empty() ? " (the list is empty without a body-care band)" : ""));
+                          (items.empty() ? " (the list is empty without a body-care band)" : ""),
+                      batch_text::NoSuchTotalTime(label, totalTimeText, items.empty()));
 }

@@ -18,6 +18,11 @@ class CsvReader {
 public:
     static constexpr std::size_t DefaultMaxRecordBytes = std::size_t{64} << 20;
 
+    // The problems a record can have.
+    static constexpr const char* MalformedQuote = "malformed quote";
+    static constexpr const char* LoneCarriageReturn = "carriage return without a line feed";
+    static constexpr const char* QuoteNeverClosed = "quoted cell never closed";
+
     struct Record {
         std::vector<std::string> cells;
         std::string error;       // empty when well-formed

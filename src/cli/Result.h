@@ -15,7 +15,8 @@ inline constexpr int Usage = 2;   // bad options or input format, or a read or w
 
 struct Failure {
     int status = ExitStatus::Usage;
-    std::string message;
+    std::string message;   // English, for the command line's usage messages
+    std::string japanese;  // the same in Japanese, for the batch's output and the page
 };
 
 template <typename T>
@@ -44,4 +45,7 @@ private:
 struct Done {};
 using Status = Result<Done>;
 
-inline Failure UsageError(std::string message) { return {ExitStatus::Usage, std::move(message)}; }
+inline Failure UsageError(std::string message, std::string japanese = {})
+{
+    return {ExitStatus::Usage, std::move(message), std::move(japanese)};
+}

@@ -12,7 +12,16 @@ constexpr int BodyCare = static_cast<int>(TServiceKind::skBodyCare);
 constexpr int LifeSupport = static_cast<int>(TServiceKind::skLifeSupport);
 constexpr int HospitalRide = static_cast<int>(TServiceKind::skHospitalRide);
 
-std::string Item(std::string_view text) { return "\"" + std::string(text) + "\""; }
+// Built by appending: GCC 12 warns falsely (-Wrestrict) about "x" + std::string.
+std::string Item(std::string_view text)
+{
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted += '\"';
+    quoted += text;
+    quoted += '\"';
+    return quoted;
+}
 
 }  // namespace
 

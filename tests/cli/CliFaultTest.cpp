@@ -44,21 +44,21 @@ TEST(CliFaults, EachFaultIsReportedWithItsStatus)
          0, "cannot write the output: Broken pipe", nullptr},
         {"unreadable input", "\"$CLI\" batch < /", "", 2, "cannot read the input: Is a directory", ""},
         {"a record over the limit among good ones", "\"$CLI\" batch --max-record-bytes 100", Oversized, 1,
-         "3 records read: 2 ok, 0 warning, 1 error",
+         "3 件を読み込みました: 正常 2 件、警告 0 件、エラー 1 件",
          "id,ServiceKind,BodyCareBand,status,code,name,units,message\n"
          "a,0,2,ok,111311,身体介護3,584,\n"
-         ",,,error,,,,\"the record is longer than 100 bytes, the limit (--max-record-bytes)\"\n"
+         ",,,error,,,,レコードが上限の 100 バイト（--max-record-bytes）を超えています\n"
          "c,2,,ok,118111,通院等乗降介助,100,\n"},
         {"a header over the limit", "\"$CLI\" batch --max-record-bytes 10", "ServiceKind,BodyCareBand\n0,2\n", 2,
          "the header line is longer than 10 bytes", ""},
         {"a stray quote swallowing lines", "\"$CLI\" batch",
          "note,ServiceKind\n\"Sato,0\nSuzuki,1\nTanaka\",2\nIto,2\n", 0,
-         "the 2 records came from 5 lines: quoted cells hold line breaks, the first in the record that starts on line 2",
+         "2 件のレコードは 5 行から読み込みました。引用符の中に改行を含むレコードがあり、最初のものは 2 行目から始まります",
          nullptr},
         {"extra cells stay after the added ones", "\"$CLI\" batch", "ServiceKind,note\n2,a,extra,more\n", 1,
-         "1 error",
+         "エラー 1 件",
          "ServiceKind,note,status,code,name,units,message\n"
-         "2,a,error,,,,\"the record has 4 cells, the header has 2\",extra,more\n"},
+         "2,a,error,,,,レコードのセルは 4 個で、見出しの 2 個と合いません,extra,more\n"},
         {"condition columns in the wrong case", "\"$CLI\" batch", "servicekind,bodycareband\n0,2\n", 2,
          "write it exactly ServiceKind", ""},
         {"a column name with a blank", "\"$CLI\" batch", "Service Kind\n0\n", 2, "write it exactly ServiceKind", ""},
@@ -69,13 +69,13 @@ TEST(CliFaults, EachFaultIsReportedWithItsStatus)
         {"a condition column given twice", "\"$CLI\" batch", "ServiceKind,BodyCareBand,ServiceKind\n0,2,1\n", 2,
          "the column ServiceKind is given twice (columns 1 and 3)", ""},
         {"output columns already in the input", "\"$CLI\" batch",
-         "ServiceKind,status,BodyCareBand,message\n0,old,2,old\n", 0, "the input's columns status message were replaced",
+         "ServiceKind,status,BodyCareBand,message\n0,old,2,old\n", 0, "入力にあった列 status, message は置き換えました",
          "ServiceKind,status,BodyCareBand,message,code,name,units\n0,ok,2,,111311,身体介護3,584\n"},
         {"blank lines are skipped and counted", "\"$CLI\" batch", "ServiceKind,BodyCareBand\n\n0,2\r\n\n", 0,
-         "1 records read: 1 ok, 0 warning, 0 error; 2 blank lines skipped",
+         "1 件を読み込みました: 正常 1 件、警告 0 件、エラー 0 件。空行 2 行を読み飛ばしました",
          "ServiceKind,BodyCareBand,status,code,name,units,message\n0,2,ok,111311,身体介護3,584,\n"},
         {"with one column an empty line is a record", "\"$CLI\" batch", "ServiceKind\n2\n\n", 0,
-         "2 records read: 1 ok, 1 warning",
+         "2 件を読み込みました: 正常 1 件、警告 1 件",
          "ServiceKind,status,code,name,units,message\n2,ok,118111,通院等乗降介助,100,\n"
          ",warning,,,,\"サービスコードが取得出来ませんでした。\r\n検索条件を見直してください。\"\n"},
         {"an empty input", "\"$CLI\" batch", "", 2, "the input is empty", ""},

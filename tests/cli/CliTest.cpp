@@ -123,14 +123,14 @@ TEST(CliBatch, GoodAndBadRecordsSideBySide)
         "visit,ServiceKind,BodyCareBand,BodyCareMinutes,TwoCarers,TimeOfDayAddition,EstablishmentAddition,client,"
         "status,code,name,units,message\r\n"
         "12/01,0,2,,true,夜間早朝の場合,,\"Sato, \"\"Hana\"\"\",ok,111322,身体介護3･2人･夜朝,1460,\r\n"
-        "12/02,4,0,,,,,A,error,,,,ServiceKind: position 4 is outside the list (-1 to 2)\r\n"
+        "12/02,4,0,,,,,A,error,,,,ServiceKind: 位置 4 はリストの範囲（-1 ～ 2）の外です\r\n"
         "12/03,0,8,300,,,特定事業所加算Ⅱ,B,ok,112859,身体9･事Ⅱ,1373,\r\n"
-        "12/04,0,特別,,,,,C,error,,,,BodyCareBand: no item of the list is '特別'\r\n"
-        "12/05,ハ．通院等乗降介助,,,yes,,,D,error,,,,\"TwoCarers: 'yes' is not true, false, 1 or 0\"\r\n"
-        "12/06,0,0,,,,,\"E\"\"x\",error,,,,the record has a malformed quote\r\n"
-        "12/07,0,0,,,,,,error,,,,\"the record has 7 cells, the header has 8\"\r\n"
+        "12/04,0,特別,,,,,C,error,,,,BodyCareBand: リストに「特別」という項目はありません\r\n"
+        "12/05,ハ．通院等乗降介助,,,yes,,,D,error,,,,TwoCarers: 「yes」は true、false、1、0 のどれでもありません\r\n"
+        "12/06,0,0,,,,,\"E\"\"x\",error,,,,\"レコードの引用符（\"\"）の使い方が正しくありません\"\r\n"
+        "12/07,0,0,,,,,,error,,,,レコードのセルは 7 個で、見出しの 8 個と合いません\r\n"
         "12/08,0,8, 24,,,,F,warning,,,,\"4時間以上サービスの身体介護中心提供時間には、\r\n240分以上を入力してください。\"\r\n"
-        "12/09,0,0,,,,,\xE8\xBA,error,,,,cell 8 holds bytes that are not valid UTF-8\r\n"
+        "12/09,0,0,,,,,\xE8\xBA,error,,,,8 番目のセルに UTF-8 の文字として正しくないバイトがあります\r\n"
         "12/10,1,,,,,,\"two\r\nlines\",warning,,,,\"サービスコードが取得出来ませんでした。\r\n検索条件を見直してください。\"\r\n";
     EXPECT_EQ(run.out, expected);
 }
@@ -170,7 +170,9 @@ TEST(CliBatch, Cp932InvalidBytesAreAnErrorRecord)
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out,
               "ServiceKind,x,status,code,name,units,message\n"
-              "0,\x81,error,,,,cell 2 holds bytes that are not valid CP932\n"
+              "0,\x81,error,,,,2 \x94\xd4\x96\xda\x82\xcc\x83\x5a\x83\x8b\x82\xc9 CP932 \x82\xcc\x95\xb6\x8e\x9a"
+              "\x82\xc6\x82\xb5\x82\xc4\x90\xb3\x82\xb5\x82\xad\x82\xc8\x82\xa2\x83\x6f\x83\x43\x83\x67\x82\xaa"
+              "\x82\xa0\x82\xe8\x82\xdc\x82\xb7\n"
               "2,ok,ok,118111,\x92\xCA\x89\x40\x93\x99\x8F\xE6\x8D\x7E\x89\xEE\x8F\x95,100,\n");
 }
 
