@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
-# Builds the page and measures its size and its ready time in headless Chromium.
+# Builds the page and measures its size and ready time, then its batch
+# against the native Release command line (records per second, and the
+# browser's peak memory on a file of about 100 MB), in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh chromium chromium-driver python3-selenium
+scripts/install-deps.sh chromium chromium-driver python3-selenium mawk
 scripts/web.sh >/dev/null
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DIPPATSUMARU_BUILD_TESTS=OFF >/dev/null
+cmake --build build/release --target ippatsumaru-cli >/dev/null
 /usr/bin/python3 bench/page.py
+IPPATSUMARU_CLI=build/release/src/ippatsumaru-cli /usr/bin/python3 bench/page-batch.py

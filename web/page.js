@@ -406,3 +406,152 @@
   window.ippatsumaruReadyMs = performance.now();
   document.body.dataset.ready = "true";
 })();
+
+// A month of visits at once: the command line's batch, compiled to
+// WebAssembly, runs in a worker over the dropped file; nothing leaves the PC.
+(function () {
+  const picker = document.getElementById("batch-file");
+  const zone = document.getElementById("drop-zone");
+  const encodingChoice = document.getElementById("batch-encoding");
+  const running = document.getElementById("batch-running");
+  const progressBar = document.getElementById("batch-progress");
+  const count = document.getElementById("batch-count");
+  const cancel = document.getElementById("batch-cancel");
+  const result = document.getElementById("batch-result");
+  let worker = null;
+  let workerUrl = null;
+
+  // The worker runs the same module the page loaded, from its own source.
+  function workerSource() {
+    return "var _scriptDir;\nvar createIppatsumaru = " + createIppatsumaru.toString() + ";\n(" + workerMain.toString() + ")();";
+  }
+
+  function workerMain() {
+    self.onmessage = async (event) => {
+      const { file, encoding, chunkBytes, maxRecordBytes } = event.data;
+      const module = await createIppatsumaru();
+      const reader = new FileReaderSync();
+      let offset = 0;
+      const parts = [];
+      module.readChunk = (pointer, size) => {
+        const n = Math.min(size, chunkBytes, file.size - offset);
+        if (n <= 0) return 0;
+        const bytes = new Uint8Array(reader.readAsArrayBuffer(file.slice(offset, offset + n)));
+        module.HEAPU8.set(bytes, pointer);
+        offset += n;
+        return n;
+      };
+      module.writeChunk = (pointer, size) => parts.push(module.HEAPU8.slice(pointer, pointer + size));
+      module.progress = (records, ok, warnings, errors) =>
+        self.postMessage({ type: "progress", records, bytes: offset, size: file.size });
+      let chosen = encoding;
+      if (chosen === "auto") {
+        chosen = module.sniffEncoding();
+        offset = 0;
+        if (chosen === "binary") {
+          self.postMessage({ type: "done", encoding: chosen, summary: null, output: null });
+          return;
+        }
+      }
+      const summary = JSON.parse(module.runBatch(chosen, maxRecordBytes, 2000));
+      const output = summary.status === 2 ? null : new Blob(parts, { type: "text/csv" });
+      self.postMessage({ type: "done", encoding: chosen, summary, output });
+    };
+  }
+
+  function outputName(name) {
+    const dot = name.lastIndexOf(".");
+    return dot > 0 ? name.slice(0, dot) + "-codes" + name.slice(dot) : name + "-codes.csv";
+  }
+
+  function finishRun() {
+    if (worker) worker.terminate();
+    worker = null;
+    running.hidden = true;
+    picker.disabled = false;
+  }
+
+  function show(html) { result.innerHTML = html; }
+  const escapeHtml = (text) => text.replace(/[&<>"]/g, (c) => ({ "&": "&amp;", "<": "&lt;", ">": "&gt;", '"': "&quot;" }[c]));
+
+  function start(file) {
+    if (worker) return;
+    show("");
+    if (file.size === 0) {
+      show('<p class="error">ファイルが空です。1 行目に列の名前が必要です。</p>');
+      return;
+    }
+    if (!workerUrl) workerUrl = URL.createObjectURL(new Blob([workerSource()], { type: "text/javascript" }));
+    worker = new Worker(workerUrl);
+    running.hidden = false;
+    picker.disabled = true;
+    progressBar.value = 0;
+    count.textContent = "読み込み中…";
+    worker.onmessage = (event) => {
+      const m = event.data;
+      if (m.type === "progress") {
+        progressBar.value = m.size > 0 ? m.bytes / m.size : 1;
+        count.textContent = m.records + " 件処理済み";
+        return;
+      }
+      finishRun();
+      report(file, m);
+    };
+    worker.onerror = (event) => {
+      event.preventDefault();
+      finishRun();
+      show('<p class="error">ファイルを最後まで読めませんでした。ファイルが大きすぎるか、読み取れない場所にあります。</p>');
+    };
+    worker.postMessage({ file, encoding: encodingChoice.value, maxRecordBytes: 64 * 1024 * 1024,
+                         chunkBytes: window.ippatsumaruChunkBytes || 1 << 20 });
+  }
+
+  function report(file, m) {
+    if (m.encoding === "binary") {
+      show('<p class="error">テキストファイルではありません（NUL バイトを含みます）。CSV ファイルを選んでください。</p>');
+      return;
+    }
+    const s = m.summary;
+    if (s.status === 2) {
+      show('<p class="error">' + escapeHtml(s.refusal || "ファイルを読めませんでした。") + "</p>");
+      return;
+    }
+    let html = "<p>" + s.records + " 件を読み込みました（" + (m.encoding === "cp932" ? "Shift_JIS (CP932)" : "UTF-8") +
+      "）：正常 " + s.ok + " 件、警告 " + s.warnings + " 件、エラー " + s.errors + " 件。空行 " + s.blankLines +
+      " 行を読み飛ばしました。</p>";
+    if (s.replaced.length > 0) html += "<p>入力にあった列 " + escapeHtml(s.replaced.join(", ")) + " は置き換えました。</p>";
+    if (s.firstMultiLine > 0) {
+      html += "<p>" + s.records + " 件のレコードは " + s.lines + " 行から読み込みました。引用符の中に改行を含むレコードがあり、最初のものは " +
+        s.firstMultiLine + " 行目から始まります。</p>";
+    }
+    if (s.firstErrors.length > 0) {
+      html += '<p class="error">最初のエラー：</p><ul>' + s.firstErrors.map((e) =>
+        "<li>" + e.record + " 件目（" + e.line + " 行目）：" + escapeHtml(e.message) + "</li>").join("") + "</ul>";
+    }
+    const name = outputName(file.name);
+    html += '<p><a id="batch-download" download="' + escapeHtml(name) + '">' + escapeHtml(name) + " をダウンロード</a></p>";
+    show(html);
+    const link = document.getElementById("batch-download");
+    link.href = URL.createObjectURL(m.output);
+    link.ippatsumaruOutput = m.output;  // what the download holds, for the page's tests
+  }
+
+  picker.addEventListener("change", () => { if (picker.files.length > 0) start(picker.files[0]); });
+  zone.addEventListener("dragover", (e) => { e.preventDefault(); zone.classList.add("over"); });
+  zone.addEventListener("dragleave", () => zone.classList.remove("over"));
+  zone.addEventListener("drop", (e) => {
+    e.preventDefault();
+    zone.classList.remove("over");
+    const files = e.dataTransfer.files;
+    if (files.length !== 1) {
+      show('<p class="error">ファイルは 1 つずつドロップしてください。</p>');
+      return;
+    }
+    start(files[0]);
+  });
+  cancel.addEventListener("click", () => {
+    if (!worker) return;
+    finishRun();
+    show("<p>中止しました。結果のファイルは作っていません。</p>");
+  });
+})();
