@@ -11,7 +11,7 @@ scripts/install-deps.sh test
 scripts/web.sh
 
 build=build/sanitize
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DIPPATSUMARU_SANITIZE=ON \
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DIPPATSUMARU_SANITIZE=ON -DIPPATSUMARU_WERROR=ON \
   -DIPPATSUMARU_WEB_PAGE="$PWD/build/web/ippatsumaru.html" >/dev/null
 cmake --build "$build"
 

@@ -160,7 +160,7 @@ TServiceCodeTable::TServiceCodeTable()
 {
     indexByName_.reserve(rows_.size());
     for (int i = 0; i < static_cast<int>(rows_.size()); ++i)
-        indexByName_.emplace(ascii::Fold(rows_[i].Name), i);  // keeps the first row
+        indexByName_.emplace(ascii::Fold(rows_[static_cast<std::size_t>(i)].Name), i);  // keeps the first row
 }
 
 const TServiceCodeTable& TServiceCodeTable::Builtin()
@@ -178,5 +178,5 @@ int TServiceCodeTable::IndexOfName(std::string_view name) const
 std::string TServiceCodeTable::CodeAt(int index) const
 {
     if (index < 0 || index >= static_cast<int>(rows_.size())) return {};
-    return rows_[index].Code;
+    return rows_[static_cast<std::size_t>(index)].Code;
 }

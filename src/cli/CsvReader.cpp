@@ -194,7 +194,7 @@ void CsvReader::SkipTooLongRecord(Record& record, bool quoteAware)
 void CsvReader::Consume(Record& record, std::size_t end)
 {
     std::size_t breaks = 0;
-    for (std::size_t i = pos_; i < end; ++i) breaks += buffer_[i] == '\n' ? 1 : 0;
+    for (std::size_t i = pos_; i < end; ++i) breaks += buffer_[i] == '\n' ? 1u : 0u;
     const bool endsWithBreak = end > pos_ && buffer_[end - 1] == '\n';
     record.lines = breaks + (endsWithBreak ? 0 : 1);
     line_ += breaks;

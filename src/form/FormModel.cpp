@@ -100,8 +100,8 @@ FormModel::FormModel(RegionalSeparators separators)
 // Runs KeepFocusSeen as the outermost rule ends (a nested run of the
 // continuation rule does not count), by whichever path it ends.
 struct FormModel::FocusKeeper {
-    explicit FocusKeeper(FormModel& model)
-        : model(model)
+    explicit FocusKeeper(FormModel& owner)
+        : model(owner)
     {
         ++model.ruleDepth_;
     }

@@ -38,7 +38,7 @@ std::optional<std::int32_t> ParseInteger(std::string_view text)
 
     // Accumulate in 64 bits and stop as soon as the 32-bit limit is passed.
     const std::uint64_t limit = hex ? 0xFFFFFFFFull : (negative ? 2147483648ull : 2147483647ull);
-    const int radix = hex ? 16 : 10;
+    const std::uint64_t radix = hex ? 16u : 10u;
     std::uint64_t value = 0;
     for (; i < text.size(); ++i) {
         const int digit = hex ? HexDigitValue(text[i]) : (text[i] >= '0' && text[i] <= '9' ? text[i] - '0' : -1);

@@ -49,7 +49,8 @@ void LowerGraphicControls(QWidget* parent)
 void SetItems(QComboBox* list, const std::vector<std::string>& items)
 {
     bool same = list->count() == static_cast<int>(items.size());
-    for (int i = 0; same && i < list->count(); ++i) same = list->itemText(i) == QString::fromStdString(items[i]);
+    for (int i = 0; same && i < list->count(); ++i)
+        same = list->itemText(i) == QString::fromStdString(items[static_cast<std::size_t>(i)]);
     if (same) return;
     list->clear();
     for (const std::string& item : items) list->addItem(QString::fromStdString(item));

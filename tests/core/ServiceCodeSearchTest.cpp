@@ -252,7 +252,7 @@ TEST(SearchServiceCode, EveryWindowNameIsInTheTableAndAdditionsAreNeverComposed)
         const auto& result = std::get<TSearchResult>(outcome);
         const int row = table.IndexOfName(result.ServiceName);
         ASSERT_NE(row, -1) << result.ServiceName;
-        EXPECT_EQ(result.CodeText, table.Rows()[row].Code);
+        EXPECT_EQ(result.CodeText, table.CodeAt(row));
         rows.insert(row);
     });
     EXPECT_EQ(rows.size(), 1848u);

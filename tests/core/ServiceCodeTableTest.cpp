@@ -109,8 +109,8 @@ TEST(ServiceCodeTable, ShortHeadCounterSkipsOnlyTheUnissuedValues)
     EXPECT_EQ(skipped, expected);
     EXPECT_EQ(skipped.size(), 72u);
 
-    EXPECT_EQ(Table().Rows()[Table().IndexOfName("身5生1･2人･深夜･事Ⅰ")].Code, "112210");
-    EXPECT_EQ(Table().Rows()[Table().IndexOfName("身5生1･3級･事Ⅰ")].Code, "112214");
+    EXPECT_EQ(Table().CodeAt(Table().IndexOfName("身5生1･2人･深夜･事Ⅰ")), "112210");
+    EXPECT_EQ(Table().CodeAt(Table().IndexOfName("身5生1･3級･事Ⅰ")), "112214");
 }
 
 TEST(ServiceCodeTable, FirstCodeOfEach48RowRun)
@@ -126,7 +126,7 @@ TEST(ServiceCodeTable, FirstCodeOfEach48RowRun)
             const int row = 108 + level * 432 + (n - 1) * 48;
             SCOPED_TRACE(testing::Message() << "N " << n << " level " << level + 1);
             EXPECT_EQ(Table().CodeAt(row), firstCodes[n - 1][level]);
-            EXPECT_EQ(Table().Rows()[row].Name, "身体" + std::to_string(n) + "･事" + levels[level]);
+            EXPECT_EQ(Table().Rows()[static_cast<std::size_t>(row)].Name, "身体" + std::to_string(n) + "･事" + levels[level]);
         }
     }
 }
@@ -160,8 +160,8 @@ TEST(ServiceCodeTable, BoardingAssistanceRows)
         {"通院等乗降介助･3級･深夜･事Ⅲ", 1852, "118183"},
     };
     for (const auto& r : rows) {
-        EXPECT_EQ(Table().Rows()[r.row].Name, r.name) << r.row;
-        EXPECT_EQ(Table().Rows()[r.row].Code, r.code) << r.row;
+        EXPECT_EQ(Table().Rows()[static_cast<std::size_t>(r.row)].Name, r.name) << r.row;
+        EXPECT_EQ(Table().CodeAt(r.row), r.code) << r.row;
     }
 }
 
