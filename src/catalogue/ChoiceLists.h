@@ -17,6 +17,14 @@ namespace ChoiceLists {
 
 inline constexpr std::int32_t NoChoice = -1;
 
+// The kinds as positions of the kind list.
+inline constexpr std::int32_t BodyCare = static_cast<std::int32_t>(TServiceKind::skBodyCare);
+inline constexpr std::int32_t LifeSupport = static_cast<std::int32_t>(TServiceKind::skLifeSupport);
+inline constexpr std::int32_t HospitalRide = static_cast<std::int32_t>(TServiceKind::skHospitalRide);
+
+// The window hides the two-carers box for hospital rides.
+constexpr bool OffersTwoCarers(std::int32_t kind) { return kind != HospitalRide; }
+
 inline constexpr std::array<std::string_view, 3> ServiceKinds = {
     "イ．身体介護が中心",
     "ロ．生活援助が中心",
@@ -47,12 +55,17 @@ inline constexpr std::array<std::string_view, 2> LifeSupportBands = {
 inline constexpr std::int32_t TotalTimeOptionCount = 3;
 
 // Position 0 is the empty item: no addition, exactly as -1.
+inline constexpr std::int32_t EarlyLate = 1;
+inline constexpr std::int32_t Midnight = 2;
 inline constexpr std::array<std::string_view, 3> TimeOfDayAdditions = {
     "",
     "夜間早朝の場合",
     "深夜の場合",
 };
 
+inline constexpr std::int32_t EstablishmentI = 1;
+inline constexpr std::int32_t EstablishmentII = 2;
+inline constexpr std::int32_t EstablishmentIII = 3;
 inline constexpr std::array<std::string_view, 4> EstablishmentAdditions = {
     "",
     "特定事業所加算\u2160",

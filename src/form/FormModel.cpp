@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "catalogue/BaseUnits.h"
 #include "form/FormFocus.h"
 #include "search/ServiceCodeSearch.h"
 #include "search/TotalTimeOptions.h"
@@ -15,11 +16,11 @@ namespace {
 
 using C = ControlId;
 
-constexpr int BodyCare = static_cast<int>(TServiceKind::skBodyCare);
-constexpr int LifeSupport = static_cast<int>(TServiceKind::skLifeSupport);
-constexpr int HospitalRide = static_cast<int>(TServiceKind::skHospitalRide);
+using ChoiceLists::BodyCare;
+using ChoiceLists::HospitalRide;
+using ChoiceLists::LifeSupport;
 constexpr int LongBand = ChoiceLists::BodyCareBandFromMinutes;
-constexpr int LongCareMinimumMinutes = 240;
+constexpr int LongCareMinimumMinutes = UnitConstants::LongCareMinimumMinutes;
 
 constexpr const char* TotalTimeCaption = "サービス提供\r\n全体時間：";
 constexpr const char* BodyCareBandCaption = "身体介護中心時間：";
@@ -220,7 +221,7 @@ void FormModel::cmbServiceChange()
         // The band row keeps its state; the panel covers it.
         ApplyLayout(LayoutId::HospitalRideKind);
         Show(C::Panel3, true);
-        Show(C::chk2ninn, false);
+        Show(C::chk2ninn, ChoiceLists::OffersTwoCarers(k));
     }
     for (const ControlId id : {C::Label3, C::Edit1, C::Label7, C::chkSeikatu, C::Label6, C::cmbServiceTime})
         Show(id, false);

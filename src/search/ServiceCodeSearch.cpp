@@ -1,6 +1,7 @@
 #include "search/ServiceCodeSearch.h"
 
 #include <limits>
+#include <optional>
 
 #include "catalogue/BaseUnits.h"
 #include "catalogue/ServiceNames.h"
@@ -37,7 +38,7 @@ TSearchWarning Incomplete() { return {SearchWarnings::IncompleteConditions, fals
 // The checks in order; the first that fails decides the warning. Positions
 // outside their lists cannot come from the window; they count as incomplete
 // so that no table is read out of range.
-std::optional<TSearchWarning> Validate(const TSearchConditions& c)
+std::optional<TSearchWarning> Validate(const TSearchConditions& c, std::optional<std::int32_t> minutes)
 {
     if (!InList(c.ServiceKind, ChoiceLists::ServiceKinds.size())) return Incomplete();
     const bool bodyCare = IsKind(c, TServiceKind::skBodyCare);
@@ -50,7 +51,6 @@ std::optional<TSearchWarning> Validate(const TSearchConditions& c)
         !ChoiceOrNone(c.EstablishmentAddition, ChoiceLists::EstablishmentAdditions.size()))
         return Incomplete();
     if (bodyCare && c.BodyCareBand == ChoiceLists::BodyCareBandFromMinutes) {
-        const auto minutes = ParseInteger(c.BodyCareMinutes);
         if (!minutes) return Incomplete();
         if (*minutes < UnitConstants::LongCareMinimumMinutes)
             return TSearchWarning{SearchWarnings::TooFewMinutes, true};
@@ -58,7 +58,50 @@ std::optional<TSearchWarning> Validate(const TSearchConditions& c)
     return std::nullopt;
 }
 
-bool HasEstablishment(const TSearchConditions& c) { return c.EstablishmentAddition >= 1; }
+bool HasEstablishment(const TSearchConditions& c) { return c.EstablishmentAddition >= ChoiceLists::EstablishmentI; }
+
+// Each addition once: when it applies, the suffix it adds to the name and
+// the factor it applies to the units, in the order both are applied.
+struct TAddition {
+    bool (*applies)(const TSearchConditions&);
+    const char* suffix;
+    TUnitFactor factor;
+};
+
+constexpr TAddition Additions[] = {
+    {[](const TSearchConditions& c) { return c.Grade3Carer; }, Grade3Suffix, TUnitFactor::Grade3},
+    {[](const TSearchConditions& c) { return c.TwoCarers; }, TwoCarersSuffix, TUnitFactor::TwoCarers},
+    {[](const TSearchConditions& c) { return c.TimeOfDayAddition == ChoiceLists::EarlyLate; }, EarlyLateSuffix,
+     TUnitFactor::EarlyLate},
+    {[](const TSearchConditions& c) { return c.TimeOfDayAddition == ChoiceLists::Midnight; }, MidnightSuffix,
+     TUnitFactor::Midnight},
+    {[](const TSearchConditions& c) { return c.EstablishmentAddition == ChoiceLists::EstablishmentI; },
+     EstablishmentSuffix[ChoiceLists::EstablishmentI], TUnitFactor::EstablishmentI},
+    {[](const TSearchConditions& c) { return c.EstablishmentAddition == ChoiceLists::EstablishmentII; },
+     EstablishmentSuffix[ChoiceLists::EstablishmentII], TUnitFactor::EstablishmentII},
+    // Level III is named apart but counted as level II.
+    {[](const TSearchConditions& c) { return c.EstablishmentAddition == ChoiceLists::EstablishmentIII; },
+     EstablishmentSuffix[ChoiceLists::EstablishmentIII], TUnitFactor::EstablishmentII},
+};
+
+// A factor as a ratio; the product is rounded to the nearest whole number,
+// exact halves up.
+struct TRatio {
+    std::int64_t numerator, denominator;
+};
+
+constexpr TRatio RatioOf(TUnitFactor factor)
+{
+    switch (factor) {
+    case TUnitFactor::Grade3: return {7, 10};
+    case TUnitFactor::TwoCarers: return {2, 1};
+    case TUnitFactor::EarlyLate: return {5, 4};
+    case TUnitFactor::Midnight: return {3, 2};
+    case TUnitFactor::EstablishmentI: return {12, 10};
+    case TUnitFactor::EstablishmentII: return {11, 10};
+    }
+    return {1, 1};
+}
 
 std::string Head(const TSearchConditions& c)
 {
@@ -79,17 +122,18 @@ std::string Head(const TSearchConditions& c)
     return HospitalRideHead;
 }
 
-std::int64_t BaseUnits(const TSearchConditions& c)
+// `minutes` are the body-care minutes, read once per search.
+std::int64_t BaseUnits(const TSearchConditions& c, std::optional<std::int32_t> minutes)
 {
     switch (static_cast<TServiceKind>(c.ServiceKind)) {
     case TServiceKind::skBodyCare:
         if (c.BodyCareBand == ChoiceLists::BodyCareBandFromMinutes) {
-            const std::int64_t minutes = StrToInt(c.BodyCareMinutes);
-            return (minutes - UnitConstants::LongCareOffsetMinutes) / UnitConstants::LongCareStepMinutes *
-                       UnitConstants::UnitsPerStep +
+            const std::int64_t m = minutes.value_or(0);
+            return (m - UnitConstants::LongCareOffsetMinutes) / UnitConstants::LongCareStepMinutes *
+                       UnitConstants::LongCareUnitsPerStep +
                    UnitConstants::LongCareBase;
         }
-        return StrToInt(BaseUnitTable[static_cast<std::size_t>(c.BodyCareBand)]);
+        return BaseUnitTable[static_cast<std::size_t>(c.BodyCareBand)];
     case TServiceKind::skLifeSupport:
         return UnitConstants::LifeSupportUnits[static_cast<std::size_t>(c.LifeSupportBand)];
     case TServiceKind::skHospitalRide:
@@ -98,51 +142,45 @@ std::int64_t BaseUnits(const TSearchConditions& c)
     return UnitConstants::HospitalRideUnits;
 }
 
+std::int64_t UnitCount(const TSearchConditions& c, std::optional<std::int32_t> minutes)
+{
+    std::int64_t u = BaseUnits(c, minutes);
+    if (UsesTotalTime(c)) u += static_cast<std::int64_t>(c.TotalTimeOption + 1) * UnitConstants::UnitsPerTotalTimeOption;
+    for (const TAddition& addition : Additions) {
+        if (addition.applies(c)) u = RoundUnits(u, addition.factor);
+    }
+    return u;
+}
+
 }  // namespace
 
 std::int64_t RoundUnits(std::int64_t u, TUnitFactor factor)
 {
-    switch (factor) {
-    case TUnitFactor::Grade3: return (7 * u + 5) / 10;
-    case TUnitFactor::TwoCarers: return 2 * u;
-    case TUnitFactor::EarlyLate: return (5 * u + 2) / 4;
-    case TUnitFactor::Midnight: return (3 * u + 1) / 2;
-    case TUnitFactor::EstablishmentI: return (12 * u + 5) / 10;
-    case TUnitFactor::EstablishmentII: return (11 * u + 5) / 10;
-    }
-    return u;
+    const TRatio r = RatioOf(factor);
+    return (r.numerator * u + r.denominator / 2) / r.denominator;
 }
 
 std::string ComposeServiceName(const TSearchConditions& c)
 {
     std::string name = Head(c);
-    if (c.Grade3Carer) name += Grade3Suffix;
-    if (c.TwoCarers) name += TwoCarersSuffix;
-    if (c.TimeOfDayAddition == 1) name += EarlyLateSuffix;
-    if (c.TimeOfDayAddition == 2) name += MidnightSuffix;
-    if (HasEstablishment(c)) name += EstablishmentSuffix[c.EstablishmentAddition];
+    for (const TAddition& addition : Additions) {
+        if (addition.applies(c)) name += addition.suffix;
+    }
     return name;
 }
 
 std::int64_t CalcUnitCount(const TSearchConditions& c)
 {
-    std::int64_t u = BaseUnits(c);
-    if (UsesTotalTime(c)) u += static_cast<std::int64_t>(c.TotalTimeOption + 1) * UnitConstants::UnitsPerStep;
-    if (c.Grade3Carer) u = RoundUnits(u, TUnitFactor::Grade3);
-    if (c.TwoCarers) u = RoundUnits(u, TUnitFactor::TwoCarers);
-    if (c.TimeOfDayAddition == 1) u = RoundUnits(u, TUnitFactor::EarlyLate);
-    if (c.TimeOfDayAddition == 2) u = RoundUnits(u, TUnitFactor::Midnight);
-    if (c.EstablishmentAddition == 1) u = RoundUnits(u, TUnitFactor::EstablishmentI);
-    if (c.EstablishmentAddition >= 2) u = RoundUnits(u, TUnitFactor::EstablishmentII);
-    return u;
+    return UnitCount(c, ParseInteger(c.BodyCareMinutes));
 }
 
 TSearchOutcome SearchServiceCode(const TSearchConditions& conditions, const TServiceCodeTable& table)
 {
-    if (auto warning = Validate(conditions)) return *warning;
+    const std::optional<std::int32_t> minutes = ParseInteger(conditions.BodyCareMinutes);
+    if (auto warning = Validate(conditions, minutes)) return *warning;
 
     std::string name = ComposeServiceName(conditions);
-    const std::int64_t units = CalcUnitCount(conditions);
+    const std::int64_t units = UnitCount(conditions, minutes);
     // Only a record with far more minutes than the three-character box holds
     // gets here; a wrapped count would be a wrong bill.
     if (units > std::numeric_limits<std::int32_t>::max()) return Incomplete();

@@ -31,16 +31,9 @@ inline constexpr const char* TooFewMinutes =
     "4時間以上サービスの身体介護中心提供時間には、\r\n240分以上を入力してください。";
 }  // namespace SearchWarnings
 
-// The addition factors; each product is rounded to the nearest whole number
-// at once, exact halves going up.
-enum class TUnitFactor {
-    Grade3,          // 0.7
-    TwoCarers,       // 2
-    EarlyLate,       // 1.25
-    Midnight,        // 1.5
-    EstablishmentI,  // 1.2
-    EstablishmentII, // 1.1, also level III
-};
+// The addition factors (their ratios are in the search); each product is
+// rounded to the nearest whole number at once, exact halves going up.
+enum class TUnitFactor { Grade3, TwoCarers, EarlyLate, Midnight, EstablishmentI, EstablishmentII };
 
 std::int64_t RoundUnits(std::int64_t units, TUnitFactor factor);
 

@@ -6,6 +6,7 @@
 
 #include "catalogue/ChoiceLists.h"
 #include "search/ServiceCodeSearch.h"
+#include "search/WindowChoices.h"
 #include "search/UnitFormat.h"
 
 namespace {
@@ -212,34 +213,30 @@ TEST(RoundUnits, MatchesExactRationalRounding)
     EXPECT_EQ(RoundUnits(2825, TUnitFactor::Grade3), 1978);
 }
 
-// Every choice the window offers, with the kind's own fields only.
+// The same, against each factor's rounding written out by hand.
+TEST(RoundUnits, MatchesEachFactorWrittenOut)
+{
+    struct Row {
+        TUnitFactor factor;
+        std::int64_t (*rounded)(std::int64_t);
+    };
+    const Row rows[] = {
+        {TUnitFactor::Grade3, [](std::int64_t u) { return (7 * u + 5) / 10; }},
+        {TUnitFactor::TwoCarers, [](std::int64_t u) { return 2 * u; }},
+        {TUnitFactor::EarlyLate, [](std::int64_t u) { return (5 * u + 2) / 4; }},
+        {TUnitFactor::Midnight, [](std::int64_t u) { return (3 * u + 1) / 2; }},
+        {TUnitFactor::EstablishmentI, [](std::int64_t u) { return (12 * u + 5) / 10; }},
+        {TUnitFactor::EstablishmentII, [](std::int64_t u) { return (11 * u + 5) / 10; }},
+    };
+    for (const Row& r : rows) {
+        for (std::int64_t u = 1; u <= 20000; ++u) ASSERT_EQ(RoundUnits(u, r.factor), r.rounded(u)) << "u " << u;
+    }
+}
+
 template <typename F>
 void ForEachWindowChoice(F&& visit)
 {
-    for (int kind = 0; kind <= 2; ++kind) {
-        const int bands = kind == Body ? 9 : kind == Life ? 2 : 1;
-        for (int band = 0; band < bands; ++band) {
-            const int options = kind == Body ? 4 : 1;  // 0: no continuation
-            for (int option = 0; option < options; ++option) {
-                for (int additions = 0; additions < 4; ++additions) {
-                    if (kind == Ride && (additions & 2)) continue;  // no two-carer box for rides
-                    for (int time = 0; time <= 2; ++time) {
-                        for (int est = 0; est <= 3; ++est) {
-                            C c{.ServiceKind = kind, .TimeOfDayAddition = time, .EstablishmentAddition = est};
-                            if (kind == Body) c.BodyCareBand = band;
-                            if (kind == Body && band == 8) c.BodyCareMinutes = "240";
-                            if (kind == Life) c.LifeSupportBand = band;
-                            c.ContinueLifeSupport = option > 0;
-                            c.TotalTimeOption = option - 1;
-                            c.Grade3Carer = additions & 1;
-                            c.TwoCarers = additions & 2;
-                            visit(c);
-                        }
-                    }
-                }
-            }
-        }
-    }
+    for (const TSearchConditions& c : WindowChoices()) visit(c);
 }
 
 TEST(SearchServiceCode, EveryWindowNameIsInTheTableAndAdditionsAreNeverComposed)
