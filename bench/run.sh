@@ -20,4 +20,4 @@ echo "batch over $rows generated rows:"
 gawk -v n="$rows" 'BEGIN {
   print "visit,ServiceKind,BodyCareBand,BodyCareMinutes,TwoCarers,TimeOfDayAddition";
   for (i = 0; i < n; i++) printf "%d,0,%d,%s,%s,%s\n", i, i % 9, (i % 9 == 8 ? "300" : ""), (i % 2 ? "true" : ""), (i % 3 ? "" : "夜間早朝の場合");
-}' | /usr/bin/time -f "  peak memory %M KiB, %e s elapsed" "$build/src/ippatsumaru-cli" batch > /dev/null || true
+}' | /usr/bin/time -f "  peak memory %M KiB, %e s elapsed" "$build/src/ippatsumaru-cli" batch > /dev/null 2>/dev/null

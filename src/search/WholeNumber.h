@@ -18,5 +18,6 @@ public:
     using std::invalid_argument::invalid_argument;
 };
 
-// Callers test with IsInteger first; any other text throws EConvertError.
+// The value of a text IsInteger accepts; any other text throws EConvertError
+// (ParseInteger is the form that does not throw).
 std::int32_t StrToInt(std::string_view text);

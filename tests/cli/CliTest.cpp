@@ -12,7 +12,7 @@ struct SearchCase {
     const char* out;
 };
 
-TEST(CliSearch, WorkedSearches)
+TEST(CliSearch, AnswersAndExitStatus)
 {
     const SearchCase cases[] = {
         {"--kind 0 --band 0", 0, "111111\t身体介護1\t254\n"},

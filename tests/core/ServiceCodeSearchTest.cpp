@@ -14,7 +14,7 @@ namespace {
 using C = TSearchConditions;
 constexpr std::int32_t Body = 0, Life = 1, Ride = 2;
 
-struct WorkedSearch {
+struct SearchCase {
     const char* label;
     TSearchConditions conditions;
     const char* code;
@@ -23,7 +23,7 @@ struct WorkedSearch {
     const char* shown;
 };
 
-const WorkedSearch WorkedSearches[] = {
+const SearchCase Searches[] = {
     {"body care band 0", C{.ServiceKind = Body, .BodyCareBand = 0}, "111111", "身体介護1", 254, "254"},
     {"road of one search", C{.ServiceKind = Body, .BodyCareBand = 2, .TwoCarers = true, .TimeOfDayAddition = 1},
      "111322", "身体介護3･2人･夜朝", 1460, "1,460"},
@@ -96,9 +96,9 @@ const WorkedSearch WorkedSearches[] = {
      "111111", "身体介護1", 254, "254"},
 };
 
-TEST(SearchServiceCode, WorkedSearches)
+TEST(SearchServiceCode, ComposesTheNameCountsUnitsAndFindsTheCode)
 {
-    for (const auto& w : WorkedSearches) {
+    for (const auto& w : Searches) {
         SCOPED_TRACE(w.label);
         const TSearchOutcome outcome = SearchServiceCode(w.conditions);
         ASSERT_TRUE(std::holds_alternative<TSearchResult>(outcome));

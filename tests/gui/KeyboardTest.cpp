@@ -43,44 +43,39 @@ using Names = std::vector<std::string>;
 
 struct TabCase {
     const char* label;
-    std::function<void(KeyboardTest&)> actions;
-    Names order;
+    void (*actions)(KeyboardTest&);
+    Names between;  // after the kind list and the result strip
 };
 
-TEST_F(KeyboardTest, TabReachesExactlyTheControlsOnScreenInTheWindowsOrder)
+class TabOrder : public KeyboardTest, public ::testing::WithParamInterface<TabCase> {};
+
+TEST_P(TabOrder, ReachesExactlyTheControlsOnScreenInTheWindowsOrder)
 {
-    const Names strip = {"cmbService", "txtCode", "txtName", "txtTanka"};
-    const auto with = [&](Names middle) {
-        Names all = strip;
-        all.insert(all.end(), middle.begin(), middle.end());
-        return all;
-    };
-    const TabCase cases[] = {
-        {"start", [](KeyboardTest&) {}, with({"txtmail"})},
-        {"body care", [](KeyboardTest& t) { t.ChooseKind(0); }, with({"cmbShintai", "txtmail"})},
-        {"life support", [](KeyboardTest& t) { t.ChooseKind(1); }, with({"cmbSeikatu", "txtmail"})},
-        {"hospital ride", [](KeyboardTest& t) { t.ChooseKind(2); },
-         with({"chk3kyuu", "cmbTimeKasan", "cmbJigyouKasan", "txtmail"})},
-        {"band 8 with continuation",
-         [](KeyboardTest& t) {
-             t.ChooseKind(0), t.ChooseBand(8), t.TypeMinutes("300");
-             KeyboardTest::Click(t.form->chkSeikatu);
-         },
-         with({"cmbShintai", "chk3kyuu", "chk2ninn", "cmbTimeKasan", "cmbJigyouKasan", "chkSeikatu", "cmbServiceTime",
-               "txtmail", "Edit1"})},
-    };
-    for (const TabCase& c : cases) {
-        SCOPED_TRACE(c.label);
-        TearDown();
-        SetUp();
-        c.actions(*this);
-        EXPECT_EQ(TabRound(), c.order);
-        Names fromModel;
-        for (const form::ControlId id : form::TabOrder(form->Model().State()))
-            fromModel.emplace_back(form::Control(id).name);
-        EXPECT_EQ(fromModel, c.order);
-    }
+    ASSERT_NO_FATAL_FAILURE(GetParam().actions(*this));
+    Names expected = {"cmbService", "txtCode", "txtName", "txtTanka"};
+    expected.insert(expected.end(), GetParam().between.begin(), GetParam().between.end());
+    EXPECT_EQ(TabRound(), expected);
+    Names fromModel;
+    for (const form::ControlId id : form::TabOrder(form->Model().State())) fromModel.emplace_back(form::Control(id).name);
+    EXPECT_EQ(fromModel, expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    States, TabOrder,
+    ::testing::Values(
+        TabCase{"start", [](KeyboardTest&) {}, {"txtmail"}},
+        TabCase{"body_care", [](KeyboardTest& test) { test.ChooseKind(0); }, {"cmbShintai", "txtmail"}},
+        TabCase{"life_support", [](KeyboardTest& test) { test.ChooseKind(1); }, {"cmbSeikatu", "txtmail"}},
+        TabCase{"hospital_ride", [](KeyboardTest& test) { test.ChooseKind(2); },
+                {"chk3kyuu", "cmbTimeKasan", "cmbJigyouKasan", "txtmail"}},
+        TabCase{"band_8_with_continuation",
+                [](KeyboardTest& test) {
+                    test.ChooseKind(0), test.ChooseBand(8), test.TypeMinutes("300");
+                    KeyboardTest::Click(test.form->chkSeikatu);
+                },
+                {"cmbShintai", "chk3kyuu", "chk2ninn", "cmbTimeKasan", "cmbJigyouKasan", "chkSeikatu",
+                 "cmbServiceTime", "txtmail", "Edit1"}}),
+    [](const auto& c) { return std::string(c.param.label); });
 
 TEST_F(KeyboardTest, OneSearchWithTheKeyboardOnly)
 {

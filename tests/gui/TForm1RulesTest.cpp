@@ -1,4 +1,7 @@
 #include <QLabel>
+#include <cctype>
+#include <stdexcept>
+#include <string_view>
 #include <functional>
 #include <map>
 
@@ -133,20 +136,36 @@ const LayoutRow LayoutRows[] = {
      480, 370, 208, 178, 240, {"Label6", "cmbServiceTime"}, {}, nullptr},
 };
 
-TEST_F(LayoutTest, EveryRowOfThePositionAndVisibilityTables)
+const LayoutRow& Row(std::string_view label)
 {
     for (const LayoutRow& row : LayoutRows) {
-        TearDown();
-        SetUp();
-        row.actions(*this);
-        ExpectLayout(row);
-        EXPECT_TRUE(warnings.empty()) << row.label;
+        if (row.label == label) return row;
     }
+    throw std::invalid_argument("no layout row " + std::string(label));
 }
+
+std::string TestName(std::string_view label)
+{
+    std::string name;
+    for (const char c : label) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name;
+}
+
+class EachLayout : public LayoutTest, public ::testing::WithParamInterface<LayoutRow> {};
+
+TEST_P(EachLayout, PlacesAndShowsTheControlsOfItsState)
+{
+    ASSERT_NO_FATAL_FAILURE(GetParam().actions(*this));
+    ExpectLayout(GetParam());
+    EXPECT_TRUE(warnings.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, EachLayout, ::testing::ValuesIn(LayoutRows),
+                         [](const auto& row) { return TestName(row.param.label); });
 
 TEST_F(LayoutTest, NoBandLeavesTheTotalTimeListEmpty)
 {
-    LayoutRows[15].actions(*this);
+    Row("continuation ticked, no band").actions(*this);
     EXPECT_EQ(form->cmbServiceTime->count(), 0);
 }
 
@@ -165,7 +184,7 @@ TEST_F(LayoutTest, KindChangeResetsEveryDependentChoice)
     ASSERT_EQ(before.code, "113092");
 
     ChooseKind(1);  // while the continuation box is ticked
-    ExpectLayout(LayoutRows[2]);
+    ExpectLayout(Row("kind 1"));
     for (QComboBox* list : {form->cmbShintai, form->cmbSeikatu, form->cmbServiceTime, form->cmbTimeKasan,
                             form->cmbJigyouKasan})
         EXPECT_EQ(list->currentIndex(), -1);
@@ -182,7 +201,7 @@ TEST_F(LayoutTest, SameKindAgainRunsTheWholeRule)
     TypeMinutes("300");
     Click(form->chk2ninn);
     ChooseKind(0);
-    ExpectLayout(LayoutRows[1]);
+    ExpectLayout(Row("kind 0"));
     EXPECT_EQ(form->cmbShintai->currentIndex(), -1);
     EXPECT_FALSE(form->chk2ninn->isChecked());
     EXPECT_EQ(form->Edit1->text(), "300") << "hidden, not emptied, until a band is chosen";
@@ -198,7 +217,7 @@ TEST_F(LayoutTest, BandChosenWhileTickedEndsClearAndVisible)
     Choose(form->cmbTimeKasan, 1);
     Choose(form->cmbJigyouKasan, 2);
     ChooseBand(8);
-    ExpectLayout(LayoutRows[4]);
+    ExpectLayout(Row("body-care band 8"));
     EXPECT_FALSE(form->chkSeikatu->isChecked());
     EXPECT_FALSE(form->chk3kyuu->isChecked());
     EXPECT_EQ(form->cmbServiceTime->currentIndex(), -1);
@@ -206,33 +225,35 @@ TEST_F(LayoutTest, BandChosenWhileTickedEndsClearAndVisible)
     EXPECT_EQ(form->cmbJigyouKasan->currentIndex(), -1);
 }
 
-TEST_F(LayoutTest, RefusedTickWarnsThenEndsClearWithTheMinutesKept)
+struct RefusedMinutes {
+    const char* minutes;
+    const char* warning;
+};
+const char* const NotANumber = "4時間以上サービスの身体介護中心提供時間に、\n数値を入力してください。";
+const char* const TooFew = "4時間以上サービスの身体介護中心提供時間には、\n240分以上を入力してください。";
+
+class RefusedTick : public LayoutTest, public ::testing::WithParamInterface<RefusedMinutes> {};
+
+TEST_P(RefusedTick, WarnsThenEndsClearWithTheMinutesKept)
 {
-    const char* const notANumber = "4時間以上サービスの身体介護中心提供時間に、\n数値を入力してください。";
-    const char* const tooFew = "4時間以上サービスの身体介護中心提供時間には、\n240分以上を入力してください。";
-    struct Case {
-        const char* minutes;
-        const char* warning;
-    };
-    const Case cases[] = {{"", notANumber}, {"2.5", notANumber}, {"-", notANumber},
-                          {"239", tooFew},  {"-5", tooFew},      {"0", tooFew}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.minutes);
-        TearDown();
-        SetUp();
-        ChooseKind(0);
-        ChooseBand(8);
-        TypeMinutes(c.minutes);
-        Click(form->chkSeikatu);
-        ASSERT_EQ(warnings.size(), 1u);
-        EXPECT_EQ(warnings[0].text, QString::fromUtf8(c.warning));
-        EXPECT_TRUE(warnings[0].continuationTicked) << "ticked while the warning is open";
-        EXPECT_FALSE(form->chkSeikatu->isChecked());
-        ExpectLayout(LayoutRows[11]);
-        EXPECT_EQ(form->Edit1->text(), QString::fromUtf8(c.minutes));
-        EXPECT_EQ(form->cmbServiceTime->count(), 0);
-    }
+    const RefusedMinutes& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(ChooseKind(0));
+    ASSERT_NO_FATAL_FAILURE(ChooseBand(8));
+    TypeMinutes(c.minutes);
+    ASSERT_NO_FATAL_FAILURE(Click(form->chkSeikatu));
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].text, QString::fromUtf8(c.warning));
+    EXPECT_TRUE(warnings[0].continuationTicked) << "ticked while the warning is open";
+    EXPECT_FALSE(form->chkSeikatu->isChecked());
+    ExpectLayout(Row("continuation clear, band 8"));
+    EXPECT_EQ(form->Edit1->text(), QString::fromUtf8(c.minutes));
+    EXPECT_EQ(form->cmbServiceTime->count(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Minutes, RefusedTick,
+                         ::testing::Values(RefusedMinutes{"", NotANumber}, RefusedMinutes{"2.5", NotANumber},
+                                           RefusedMinutes{"-", NotANumber}, RefusedMinutes{"239", TooFew},
+                                           RefusedMinutes{"-5", TooFew}, RefusedMinutes{"0", TooFew}));
 
 TEST_F(LayoutTest, AcceptedTickBuildsTheOptionsFromTheMinutes)
 {
@@ -241,7 +262,7 @@ TEST_F(LayoutTest, AcceptedTickBuildsTheOptionsFromTheMinutes)
     TypeMinutes("240");
     Click(form->chkSeikatu);
     EXPECT_TRUE(warnings.empty());
-    ExpectLayout(LayoutRows[10]);
+    ExpectLayout(Row("continuation ticked, band 8"));
     ASSERT_EQ(form->cmbServiceTime->count(), 3);
     EXPECT_EQ(form->cmbServiceTime->itemText(0), "4.5時間以上5時間未満");
     EXPECT_EQ(form->cmbServiceTime->itemText(2), "5.5時間以上");
@@ -266,7 +287,7 @@ TEST_F(LayoutTest, SearchWithTooFewMinutesClearsTheTickedBox)
     EXPECT_EQ(warnings[0].text, "4時間以上サービスの身体介護中心提供時間には、\n240分以上を入力してください。");
     EXPECT_TRUE(warnings[0].continuationTicked) << "the box is cleared after the dialog";
     EXPECT_FALSE(form->chkSeikatu->isChecked());
-    ExpectLayout(LayoutRows[11]);
+    ExpectLayout(Row("continuation clear, band 8"));
     EXPECT_EQ(form->Edit1->text(), "200");
     EXPECT_EQ(Shown().code, before.code);
     EXPECT_EQ(Shown().units, before.units);
@@ -275,7 +296,7 @@ TEST_F(LayoutTest, SearchWithTooFewMinutesClearsTheTickedBox)
     Search();
     ASSERT_EQ(warnings.size(), 2u);
     EXPECT_FALSE(warnings[1].continuationTicked);
-    ExpectLayout(LayoutRows[11]);
+    ExpectLayout(Row("continuation clear, band 8"));
 }
 
 TEST_F(LayoutTest, PanelCoversTheBandRowForHospitalRides)
@@ -323,12 +344,12 @@ TEST_F(LayoutTest, RetickRebuildsTheItemsAndForgetsTheOption)
     Choose(form->cmbServiceTime, 1);
 
     Click(form->chkSeikatu);
-    ExpectLayout(LayoutRows[12]);
+    ExpectLayout(Row("continuation clear, band 3"));
     EXPECT_EQ(form->cmbServiceTime->count(), 3) << "un-ticking keeps the items";
     EXPECT_EQ(form->cmbServiceTime->currentIndex(), 1) << "and the selection, hidden";
 
     Click(form->chkSeikatu);
-    ExpectLayout(LayoutRows[9]);
+    ExpectLayout(Row("continuation ticked, band 3"));
     EXPECT_EQ(form->cmbServiceTime->count(), 3);
     EXPECT_EQ(form->cmbServiceTime->currentIndex(), -1);
 }
@@ -348,7 +369,7 @@ TEST_F(LayoutTest, LifeSupportBandChangeKeepsTheAdditions)
     EXPECT_EQ(form->cmbJigyouKasan->currentIndex(), 2);
 }
 
-// The worked searches the window can reach, each from a fresh window.
+// Searches the window can reach, each from a fresh window.
 struct WindowSearch {
     const char* label;
     std::function<void(LayoutTest&, TForm1&)> actions;
@@ -422,19 +443,20 @@ const WindowSearch WindowSearches[] = {
      "111111", "身体介護1", "254"},
 };
 
-TEST_F(LayoutTest, WorkedSearchesThroughTheWindow)
+class EachWindowSearch : public LayoutTest, public ::testing::WithParamInterface<WindowSearch> {};
+
+TEST_P(EachWindowSearch, ShowsCodeNameAndUnits)
 {
-    for (const auto& s : WindowSearches) {
-        SCOPED_TRACE(s.label);
-        TearDown();
-        SetUp();
-        s.actions(*this, *form);
-        Search();
-        EXPECT_TRUE(warnings.empty());
-        EXPECT_EQ(Shown().code, s.code);
-        EXPECT_EQ(Shown().name, s.name);
-        EXPECT_EQ(Shown().units, s.shown);
-    }
+    const WindowSearch& s = GetParam();
+    ASSERT_NO_FATAL_FAILURE(s.actions(*this, *form));
+    Search();
+    EXPECT_TRUE(warnings.empty());
+    EXPECT_EQ(Shown().code, s.code);
+    EXPECT_EQ(Shown().name, s.name);
+    EXPECT_EQ(Shown().units, s.shown);
 }
+
+INSTANTIATE_TEST_SUITE_P(Searches, EachWindowSearch, ::testing::ValuesIn(WindowSearches),
+                         [](const auto& row) { return TestName(row.param.label); });
 
 }  // namespace

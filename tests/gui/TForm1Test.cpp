@@ -176,7 +176,7 @@ TEST_F(FormTest, PictureButtonsNeverTakeTheFocus)
     EXPECT_EQ(QApplication::focusWidget(), form->cmbService);
 }
 
-TEST_F(FormTest, RoadOfOneSearch)
+TEST_F(FormTest, SearchFillsTheStripAndALaterSearchReplacesIt)
 {
     ChooseKind(0);
     ChooseBand(2);
