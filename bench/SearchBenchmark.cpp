@@ -19,14 +19,24 @@ const std::array<TSearchConditions, 12> Mix = {
     C{.ServiceKind = 0, .BodyCareBand = 2, .TwoCarers = true, .TimeOfDayAddition = 1},
     C{.ServiceKind = 0, .BodyCareBand = 2, .Grade3Carer = true, .TimeOfDayAddition = 2, .EstablishmentAddition = 2},
     C{.ServiceKind = 0, .BodyCareBand = 8, .BodyCareMinutes = "300"},
-    C{.ServiceKind = 0, .BodyCareBand = 1, .ContinueLifeSupport = true, .TotalTimeOption = 2, .EstablishmentAddition = 1},
-    C{.ServiceKind = 0, .BodyCareBand = 8, .BodyCareMinutes = "999", .ContinueLifeSupport = true, .TotalTimeOption = 2,
-      .TwoCarers = true, .TimeOfDayAddition = 2, .EstablishmentAddition = 1},
+    C{.ServiceKind = 0,
+      .BodyCareBand = 1,
+      .ContinueLifeSupport = true,
+      .TotalTimeOption = 2,
+      .EstablishmentAddition = 1},
+    C{.ServiceKind = 0,
+      .BodyCareBand = 8,
+      .BodyCareMinutes = "999",
+      .ContinueLifeSupport = true,
+      .TotalTimeOption = 2,
+      .TwoCarers = true,
+      .TimeOfDayAddition = 2,
+      .EstablishmentAddition = 1},
     C{.ServiceKind = 1, .LifeSupportBand = 1, .TwoCarers = true, .TimeOfDayAddition = 1},
     C{.ServiceKind = 1, .LifeSupportBand = 0, .EstablishmentAddition = 3},
     C{.ServiceKind = 2, .Grade3Carer = true, .EstablishmentAddition = 1},
     C{.ServiceKind = 2},
-    C{.ServiceKind = 0},                                             // incomplete
+    C{.ServiceKind = 0},                                               // incomplete
     C{.ServiceKind = 0, .BodyCareBand = 8, .BodyCareMinutes = "200"},  // too few minutes
 };
 
@@ -45,8 +55,14 @@ BENCHMARK(BM_SearchServiceCode);
 std::string VisitsCsv(int records)
 {
     const char* const rows[] = {
-        "0,2,,,,true,,1,,",     "0,0,,,,,,,,",           "1,,,1,,,,,夜間早朝の場合,", "0,8,300,,true,0,,,,2",
-        "2,,,,,,true,,,特定事業所加算Ⅰ", "0,3,,,,,,,2,",  "0,1,,,true,2,,,,1",     "1,,,0,,,,,,3",
+        "0,2,,,,true,,1,,",
+        "0,0,,,,,,,,",
+        "1,,,1,,,,,夜間早朝の場合,",
+        "0,8,300,,true,0,,,,2",
+        "2,,,,,,true,,,特定事業所加算Ⅰ",
+        "0,3,,,,,,,2,",
+        "0,1,,,true,2,,,,1",
+        "1,,,0,,,,,,3",
     };
     std::string csv =
         "visit,client,ServiceKind,BodyCareBand,BodyCareMinutes,LifeSupportBand,ContinueLifeSupport,TotalTimeOption,"

@@ -83,14 +83,11 @@ constexpr std::array<BoardingRow, 24> BoardingRows = {{
     {"118183", "\uFF653級\uFF65深夜\uFF65事\u2162"},
 }};
 
-
 std::vector<TServiceCodeRow> BuildRows()
 {
     std::vector<TServiceCodeRow> rows;
     rows.reserve(TServiceCodeTable::RowCount);
-    auto add = [&rows](std::string code, std::string name) {
-        rows.push_back({std::move(code), std::move(name)});
-    };
+    auto add = [&rows](std::string code, std::string name) { rows.push_back({std::move(code), std::move(name)}); };
 
     // Body care, long head.
     for (int n = 1; n <= 9; ++n)
@@ -102,13 +99,11 @@ std::vector<TServiceCodeRow> BuildRows()
     for (int level = 1; level <= 3; ++level) {
         for (int n = 1; n <= 9; ++n) {
             for (int m = 0; m <= 3; ++m) {
-                const std::string head = m == 0
-                    ? BodyCareShortHead + Digit(n)
-                    : ContinuedShortHead1 + Digit(n) + ContinuedShortHead2 + Digit(m);
+                const std::string head = m == 0 ? BodyCareShortHead + Digit(n)
+                                                : ContinuedShortHead1 + Digit(n) + ContinuedShortHead2 + Digit(m);
                 for (int v = 0; v < VariantCount; ++v) {
                     while (IsSkippedCounterValue(counter)) ++counter;
-                    add(std::to_string(counter++),
-                        head + VariantSuffix(v) + EstablishmentSuffix[level]);
+                    add(std::to_string(counter++), head + VariantSuffix(v) + EstablishmentSuffix[level]);
                 }
             }
         }
@@ -121,8 +116,8 @@ std::vector<TServiceCodeRow> BuildRows()
     for (int n = 1; n <= 2; ++n)
         for (int m = 1; m <= 3; ++m)
             for (int v = 0; v < VariantCount; ++v)
-                add(PositionalCode(3 + n, m, v), ContinuedLongHead1 + Digit(n) + ContinuedLongHead2 +
-                                                     Digit(m) + VariantSuffix(v));
+                add(PositionalCode(3 + n, m, v),
+                    ContinuedLongHead1 + Digit(n) + ContinuedLongHead2 + Digit(m) + VariantSuffix(v));
 
     // N 3..9 share block 6: the digit N - 2, then 11 + 12 (M - 1) + v.
     for (int n = 3; n <= 9; ++n)
@@ -147,8 +142,7 @@ std::vector<TServiceCodeRow> BuildRows()
     add("118100", SmallEstablishmentAddition);
     add("118110", MountainAreaAddition);
 
-    for (const BoardingRow& row : BoardingRows)
-        add(row.code, std::string(HospitalRideHead) + row.suffixes);
+    for (const BoardingRow& row : BoardingRows) add(row.code, std::string(HospitalRideHead) + row.suffixes);
 
     return rows;
 }

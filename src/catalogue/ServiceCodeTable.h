@@ -5,7 +5,6 @@
 #include <unordered_map>
 #include <vector>
 
-
 // One row of the built-in catalogue: a six-digit service code and the
 // abbreviated service name it is billed under. Texts are UTF-8.
 struct TServiceCodeRow {

@@ -12,17 +12,16 @@ inline constexpr const char* TwoCarersSuffix = "\uFF652人";
 inline constexpr const char* EarlyLateSuffix = "\uFF65夜朝";
 inline constexpr const char* MidnightSuffix = "\uFF65深夜";
 // Indexed by establishment level 1..3; entry 0 is "no addition".
-inline constexpr const char* EstablishmentSuffix[4] = {"", "\uFF65事\u2160", "\uFF65事\u2161",
-                                                       "\uFF65事\u2162"};
+inline constexpr const char* EstablishmentSuffix[4] = {"", "\uFF65事\u2160", "\uFF65事\u2161", "\uFF65事\u2162"};
 
-inline constexpr const char* BodyCareLongHead = "身体介護";   // + N
-inline constexpr const char* BodyCareShortHead = "身体";      // + N
-inline constexpr const char* ContinuedLongHead1 = "身体";     // + N + "生活" + M
+inline constexpr const char* BodyCareLongHead = "身体介護";  // + N
+inline constexpr const char* BodyCareShortHead = "身体";     // + N
+inline constexpr const char* ContinuedLongHead1 = "身体";    // + N + "生活" + M
 inline constexpr const char* ContinuedLongHead2 = "生活";
-inline constexpr const char* ContinuedShortHead1 = "身";      // + N + "生" + M
+inline constexpr const char* ContinuedShortHead1 = "身";  // + N + "生" + M
 inline constexpr const char* ContinuedShortHead2 = "生";
 inline constexpr const char* LifeSupportLongHead = "生活援助";  // + L
-inline constexpr const char* LifeSupportShortHead = "生活";    // + L
+inline constexpr const char* LifeSupportShortHead = "生活";     // + L
 inline constexpr const char* HospitalRideHead = "通院等乗降介助";
 
 inline constexpr const char* EmergencyAddition = "緊急時訪問介護加算";

@@ -124,7 +124,8 @@ Result<HeaderLayout> ReadHeader(const std::vector<std::string>& cells, const Tex
     }
     if (!any) {
         return UsageError("no column of the header line is a condition column; the first line must name the "
-                          "columns, among them some of " + ExpectedColumns(),
+                          "columns, among them some of " +
+                              ExpectedColumns(),
                           batch_text::NoConditionColumn());
     }
     return layout;
@@ -148,7 +149,8 @@ public:
             return Error(batch_text::CellCount(record.cells.size(), layout_.width), "cells");
         }
         for (std::size_t i = 0; i < record.cells.size(); ++i) {
-            if (!codec_.IsValid(record.cells[i])) return Error(batch_text::InvalidBytes(i + 1, EncodingName()), "bytes");
+            if (!codec_.IsValid(record.cells[i]))
+                return Error(batch_text::InvalidBytes(i + 1, EncodingName()), "bytes");
         }
 
         TSearchConditions conditions;
@@ -228,8 +230,9 @@ int RunBatch(std::istream& in, std::ostream& out, std::ostream& err, const Batch
     if (options.encoding == TTextEncoding::Utf8) {
         byteOrderMark = reader.SkipByteOrderMark();
     } else if (reader.StartsWithByteOrderMark()) {
-        err << Program << "the input starts with a UTF-8 byte-order mark, so it is UTF-8 text: read it with "
-                          "--encoding utf-8\n";
+        err << Program
+            << "the input starts with a UTF-8 byte-order mark, so it is UTF-8 text: read it with "
+               "--encoding utf-8\n";
         return refuse(batch_text::ByteOrderMarkInCp932());
     }
 

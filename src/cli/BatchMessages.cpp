@@ -60,10 +60,7 @@ std::string InvalidBytes(std::size_t cell, std::string_view encoding)
     return Number(cell) + " 番目のセルに " + std::string(encoding) + " の文字として正しくないバイトがあります";
 }
 
-std::string_view FallbackFor(std::string_view column)
-{
-    return column.empty() ? std::string_view("error") : column;
-}
+std::string_view FallbackFor(std::string_view column) { return column.empty() ? std::string_view("error") : column; }
 
 std::string HeaderNotText(std::size_t column, std::string_view encoding)
 {
@@ -84,7 +81,8 @@ std::string NearlyAColumn(std::size_t column, std::string_view name, std::string
 
 std::string NoConditionColumn()
 {
-    return "見出し行に条件の列がひとつもありません。1 行目に列の名前を、" + ExpectedColumns() + " のいくつかを含めて書いてください";
+    return "見出し行に条件の列がひとつもありません。1 行目に列の名前を、" + ExpectedColumns() +
+           " のいくつかを含めて書いてください";
 }
 
 std::string ByteOrderMarkInCp932()
@@ -94,10 +92,7 @@ std::string ByteOrderMarkInCp932()
 
 std::string EmptyInput() { return "ファイルが空です。1 行目に列の名前が必要です"; }
 
-std::string HeaderTooLong(std::size_t limit)
-{
-    return "見出し行が上限の " + Number(limit) + " バイトを超えています";
-}
+std::string HeaderTooLong(std::size_t limit) { return "見出し行が上限の " + Number(limit) + " バイトを超えています"; }
 
 std::string HeaderMalformed(std::string_view problem)
 {
@@ -117,8 +112,8 @@ std::string ExpectedColumns()
 std::string Summary(std::size_t records, std::size_t ok, std::size_t warnings, std::size_t errors,
                     std::size_t blankLines)
 {
-    return Number(records) + " 件を読み込みました: 正常 " + Number(ok) + " 件、警告 " + Number(warnings) + " 件、エラー " +
-           Number(errors) + " 件。空行 " + Number(blankLines) + " 行を読み飛ばしました";
+    return Number(records) + " 件を読み込みました: 正常 " + Number(ok) + " 件、警告 " + Number(warnings) +
+           " 件、エラー " + Number(errors) + " 件。空行 " + Number(blankLines) + " 行を読み飛ばしました";
 }
 
 std::string ReplacedColumns(std::string_view columns)
@@ -128,8 +123,9 @@ std::string ReplacedColumns(std::string_view columns)
 
 std::string MultiLineRecords(std::size_t records, std::size_t lines, std::size_t firstLine)
 {
-    return Number(records) + " 件のレコードは " + Number(lines) + " 行から読み込みました。引用符の中に改行を含むレコードがあり、最初のものは " +
-           Number(firstLine) + " 行目から始まります";
+    return Number(records) + " 件のレコードは " + Number(lines) +
+           " 行から読み込みました。引用符の中に改行を含むレコードがあり、最初のものは " + Number(firstLine) +
+           " 行目から始まります";
 }
 
 }  // namespace batch_text

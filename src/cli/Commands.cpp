@@ -30,9 +30,8 @@ const char* const SearchUsage =
     "  Prints the code, name and unit count (tab-separated, UTF-8) of one visit, as the window's\n"
     "  search does; a warning goes to standard error with exit status 1. A list option takes a\n"
     "  position (-1 up to the list's last) or the item's exact text as the window shows it.\n";
-const char* const TableUsage =
-    "usage: ippatsumaru-cli table\n"
-    "  Prints the built-in service codes and names as CSV.\n";
+const char* const TableUsage = "usage: ippatsumaru-cli table\n"
+                               "  Prints the built-in service codes and names as CSV.\n";
 const char* const CodeUsage =
     "usage: ippatsumaru-cli code CODE\n"
     "  Prints the name of a six-digit service code and every set of window choices that gives it.\n";

@@ -87,24 +87,31 @@ bool IsFlagField(TConditionField field)
            field == TConditionField::Grade3Carer;
 }
 
-Status SetConditionField(TSearchConditions& c, TConditionField field, std::string_view text,
-                         std::string_view label, std::string& totalTimeText)
+Status SetConditionField(TSearchConditions& c, TConditionField field, std::string_view text, std::string_view label,
+                         std::string& totalTimeText)
 {
     switch (field) {
-    case TConditionField::ServiceKind: return SetListField(c.ServiceKind, ChoiceLists::ServiceKinds, text, label);
-    case TConditionField::BodyCareBand: return SetListField(c.BodyCareBand, ChoiceLists::BodyCareBands, text, label);
-    case TConditionField::BodyCareMinutes: c.BodyCareMinutes = std::string(text); return Done{};
+    case TConditionField::ServiceKind:
+        return SetListField(c.ServiceKind, ChoiceLists::ServiceKinds, text, label);
+    case TConditionField::BodyCareBand:
+        return SetListField(c.BodyCareBand, ChoiceLists::BodyCareBands, text, label);
+    case TConditionField::BodyCareMinutes:
+        c.BodyCareMinutes = std::string(text);
+        return Done{};
     case TConditionField::LifeSupportBand:
         return SetListField(c.LifeSupportBand, ChoiceLists::LifeSupportBands, text, label);
-    case TConditionField::ContinueLifeSupport: return SetFlag(c.ContinueLifeSupport, text, label);
+    case TConditionField::ContinueLifeSupport:
+        return SetFlag(c.ContinueLifeSupport, text, label);
     case TConditionField::TotalTimeOption: {
         Status error = Done{};
         if (!SetPosition(c.TotalTimeOption, ChoiceLists::TotalTimeOptionCount, text, label, error))
             totalTimeText = std::string(text);
         return error;
     }
-    case TConditionField::TwoCarers: return SetFlag(c.TwoCarers, text, label);
-    case TConditionField::Grade3Carer: return SetFlag(c.Grade3Carer, text, label);
+    case TConditionField::TwoCarers:
+        return SetFlag(c.TwoCarers, text, label);
+    case TConditionField::Grade3Carer:
+        return SetFlag(c.Grade3Carer, text, label);
     case TConditionField::TimeOfDayAddition:
         return SetListField(c.TimeOfDayAddition, ChoiceLists::TimeOfDayAdditions, text, label);
     case TConditionField::EstablishmentAddition:

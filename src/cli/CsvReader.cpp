@@ -241,8 +241,8 @@ bool CsvReader::Next(Record& record)
         // Malformed, or a quote still open at the end of the input: report
         // this line and go on after it.
         const char* const error = outcome == Outcome::MalformedQuote       ? MalformedQuote
-                                : outcome == Outcome::LoneCarriageReturn ? LoneCarriageReturn
-                                                                         : QuoteNeverClosed;
+                                  : outcome == Outcome::LoneCarriageReturn ? LoneCarriageReturn
+                                                                           : QuoteNeverClosed;
         if (!ReadLineLeniently(pos_, record, end)) {
             if (readFailed_) return false;
             SkipTooLongRecord(record, false);

@@ -25,10 +25,10 @@ public:
 
     struct Record {
         std::vector<std::string> cells;
-        std::string error;       // empty when well-formed
-        bool crlf = false;       // the record ended with CR LF
-        bool tooLong = false;    // over the limit: its cells were not kept
-        bool blank = false;      // an empty line
+        std::string error;          // empty when well-formed
+        bool crlf = false;          // the record ended with CR LF
+        bool tooLong = false;       // over the limit: its cells were not kept
+        bool blank = false;         // an empty line
         std::size_t firstLine = 0;  // 1-based line of the input it starts on
         std::size_t lines = 0;      // lines it spans (more than one: a quoted line break)
     };

@@ -11,15 +11,9 @@ CsvWriter::CsvWriter(std::ostream& out, std::string lineEnd)
     buffer_.reserve(FlushBytes * 2);
 }
 
-CsvWriter::~CsvWriter()
-{
-    Flush();
-}
+CsvWriter::~CsvWriter() { Flush(); }
 
-void CsvWriter::Raw(std::string_view bytes)
-{
-    buffer_ += bytes;
-}
+void CsvWriter::Raw(std::string_view bytes) { buffer_ += bytes; }
 
 void CsvWriter::Cell(std::string_view bytes)
 {

@@ -13,10 +13,7 @@ FdOutBuf::FdOutBuf(int fd, std::size_t size)
     setp(buffer_.data(), buffer_.data() + buffer_.size());
 }
 
-FdOutBuf::~FdOutBuf()
-{
-    sync();
-}
+FdOutBuf::~FdOutBuf() { sync(); }
 
 bool FdOutBuf::WriteAll(const char* data, std::size_t n)
 {

@@ -19,8 +19,7 @@ struct Failure {
     std::string japanese;  // the same in Japanese, for the batch's output and the page
 };
 
-template <typename T>
-class [[nodiscard]] Result {
+template <typename T> class [[nodiscard]] Result {
 public:
     Result(T value)
         : state_(std::move(value))

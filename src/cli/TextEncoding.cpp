@@ -41,7 +41,4 @@ bool TextCodec::IsValid(std::string_view bytes) const
     return cp932::IsValid(bytes);
 }
 
-bool TextCodec::IsValidUtf8(std::string_view bytes)
-{
-    return utf8::IsValid(bytes);
-}
+bool TextCodec::IsValidUtf8(std::string_view bytes) { return utf8::IsValid(bytes); }

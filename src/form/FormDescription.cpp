@@ -26,6 +26,7 @@ constexpr std::string_view VlPGothicFallbacks[] = {"MS PGothic", "VL PGothic", "
 constexpr std::string_view MsPGothic = "ＭＳ Ｐゴシック";
 constexpr std::string_view VlGothic = "VL ゴシック";
 
+// clang-format off
 const FontSpec FontTable[] = {
     {FontId::Window, MsPGothic, PGothicFallbacks, GenericFamily::SansSerif, 12, false, false, ColourId::PlainText},
     {FontId::Caption, VlGothic, VlGothicFallbacks, GenericFamily::SansSerif, 16, true, false, ColourId::Strip},
@@ -36,6 +37,7 @@ const FontSpec FontTable[] = {
     {FontId::Result, MsPGothic, PGothicFallbacks, GenericFamily::SansSerif, 16, true, false, ColourId::ResultText},
     {FontId::Minutes, "VL Pゴシック", VlPGothicFallbacks, GenericFamily::SansSerif, 16, true, false, ColourId::ResultText},
 };
+// clang-format on
 
 const Colour ColourTable[] = {
     {0xFF, 0xFD, 0xAA, false},  // WindowBackground
@@ -51,8 +53,7 @@ const Colour ColourTable[] = {
 
 constexpr std::string_view NoItems[] = {""};
 
-template <std::size_t N>
-constexpr std::span<const std::string_view> Items(const std::array<std::string_view, N>& list)
+template <std::size_t N> constexpr std::span<const std::string_view> Items(const std::array<std::string_view, N>& list)
 {
     return {list.data(), N};
 }
@@ -65,6 +66,7 @@ const std::string_view Contact = "mailto:" IPPATSUMARU_CONTACT_EMAIL;
 // name, kind, parent, rect, caption, items, font, background, tab, visible,
 // read-only, max length, alignment, word wrap, border, input method off,
 // edit caption, its size and font, accessible name.
+// clang-format off
 const ControlSpec ControlTable[] = {
     {C::Label1, "Label1", K::Label, {}, {16, 96, 170, 20}, "サービス内容を選択：", None(), FontId::Caption, {}, -1, true, false, 0, Alignment::Left, false, Border::None, false, {}, 0, 0, FontId::Window, "サービス内容を選択"},
     {C::Label2, "Label2", K::Label, {}, {16, 136, 153, 20}, "身体介護中心時間：", None(), FontId::Caption, {}, -1, false, false, 0, Alignment::Left, false, Border::None, false, {}, 0, 0, FontId::Window, ""},
@@ -95,6 +97,7 @@ const ControlSpec ControlTable[] = {
     {C::txtmail, "txtmail", K::NumericEdit, {}, {224, 440, 177, 15}, Contact, None(), FontId::Window, ColourId::WindowBackground, 10, true, true, 0, Alignment::Right, false, Border::None, false, {}, 0, 0, FontId::Window, "連絡先メールアドレス"},
     {C::Edit1, "Edit1", K::NumericEdit, {}, {328, 171, 57, 28}, {}, None(), FontId::Minutes, ColourId::ListBackground, 11, false, false, 3, Alignment::Right, false, Border::Sunken, true, {}, 0, 0, FontId::Window, "4時間以上サービスの身体介護中心提供時間（分）"},
 };
+// clang-format on
 
 static_assert(std::size(ControlTable) == ControlCount);
 static_assert(std::size(ColourTable) == static_cast<std::size_t>(ColourId::CloseButtonFace) + 1);

@@ -16,9 +16,34 @@ namespace form {
 // stands in front (labels and picture buttons are drawn behind every other
 // control of their parent).
 enum class ControlId {
-    Label1, Label2, Label3, Label6, btnSerch, btnClose, Label7, Label8, cmbSeikatu, Panel1, Panel2, Label9,
-    txtCode, txtName, txtTanka, cmbService, cmbShintai, Panel3, Label4, Label5, chk3kyuu, chk2ninn, cmbTimeKasan,
-    cmbJigyouKasan, chkSeikatu, cmbServiceTime, txtmail, Edit1,
+    Label1,
+    Label2,
+    Label3,
+    Label6,
+    btnSerch,
+    btnClose,
+    Label7,
+    Label8,
+    cmbSeikatu,
+    Panel1,
+    Panel2,
+    Label9,
+    txtCode,
+    txtName,
+    txtTanka,
+    cmbService,
+    cmbShintai,
+    Panel3,
+    Label4,
+    Label5,
+    chk3kyuu,
+    chk2ninn,
+    cmbTimeKasan,
+    cmbJigyouKasan,
+    chkSeikatu,
+    cmbServiceTime,
+    txtmail,
+    Edit1,
 };
 inline constexpr std::size_t ControlCount = static_cast<std::size_t>(ControlId::Edit1) + 1;
 inline constexpr std::size_t Index(ControlId id) { return static_cast<std::size_t>(id); }
@@ -56,7 +81,7 @@ enum class GenericFamily { SansSerif, Monospace };
 
 struct FontSpec {
     FontId id;
-    std::string_view face;                  // as the window names it
+    std::string_view face;                        // as the window names it
     std::span<const std::string_view> fallbacks;  // in order of preference
     GenericFamily generic;
     int pixelHeight;  // character height
@@ -137,7 +162,8 @@ inline constexpr ButtonPictureSpec ButtonPicture = {
 inline constexpr int WarningOffset = 50;
 
 inline constexpr WindowSpec Window = {
-    "サービスコード一発丸《訪問介護編》", "サービスコード一発丸", 417, 524, 25, 3, ColourId::WindowBackground, FontId::Window,
+    "サービスコード一発丸《訪問介護編》", "サービスコード一発丸", 417, 524, 25, 3,
+    ColourId::WindowBackground,           FontId::Window,
 };
 
 const ControlSpec& Control(ControlId id);

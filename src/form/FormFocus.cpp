@@ -123,10 +123,18 @@ std::optional<int> ListIndexAfterKey(int current, int count, ListKey key)
 {
     int next = current;
     switch (key) {
-    case ListKey::Down: next = current + 1; break;
-    case ListKey::Up: next = current - 1; break;
-    case ListKey::Home: next = 0; break;
-    case ListKey::End: next = count - 1; break;
+    case ListKey::Down:
+        next = current + 1;
+        break;
+    case ListKey::Up:
+        next = current - 1;
+        break;
+    case ListKey::Home:
+        next = 0;
+        break;
+    case ListKey::End:
+        next = count - 1;
+        break;
     }
     if (next < 0 || next >= count || next == current) return std::nullopt;
     return next;

@@ -10,6 +10,7 @@ using L = LayoutId;
 constexpr std::nullopt_t Kept = std::nullopt;
 
 // id, name, height, buttons, Panel3, chkSeikatu, total-time row, footer moves
+// clang-format off
 const Layout LayoutTable[] = {
     {L::Start, "start", 240, 140, Kept, Kept, Kept, true},
     {L::BodyCareKind, "body care, no band", 280, 180, 286, Kept, Kept, true},
@@ -24,6 +25,7 @@ const Layout LayoutTable[] = {
     {L::ContinuationClearLongBand, "continuation clear, band 8", 500, 400, 240, Kept, Kept, true},
     {L::ContinuationClearShortBand, "continuation clear, other band", 480, 370, 208, Kept, Kept, true},
 };
+// clang-format on
 
 }  // namespace
 

@@ -12,16 +12,16 @@
 namespace form {
 
 enum class LayoutId {
-    Start,                 // when the window is first shown
-    BodyCareKind,          // kind 0 chosen, no band yet
-    LifeSupportKind,       // kind 1 chosen, no band yet
-    HospitalRideKind,      // kind 2
-    NoKind,                // nothing chosen in the kind list: the height alone
-    LongBand,              // body-care band 8, continuation clear
-    ShortBand,             // any other body-care band, or none
-    LifeSupportBand,       // a life-support band chosen
-    ContinuationShortBand, // continuation ticked with band 0 to 7
-    ContinuationLongBand,  // continuation ticked with band 8
+    Start,                  // when the window is first shown
+    BodyCareKind,           // kind 0 chosen, no band yet
+    LifeSupportKind,        // kind 1 chosen, no band yet
+    HospitalRideKind,       // kind 2
+    NoKind,                 // nothing chosen in the kind list: the height alone
+    LongBand,               // body-care band 8, continuation clear
+    ShortBand,              // any other body-care band, or none
+    LifeSupportBand,        // a life-support band chosen
+    ContinuationShortBand,  // continuation ticked with band 0 to 7
+    ContinuationLongBand,   // continuation ticked with band 8
     ContinuationClearLongBand,
     ContinuationClearShortBand,
 };
@@ -29,8 +29,8 @@ enum class LayoutId {
 struct Layout {
     LayoutId id;
     std::string_view name;
-    int height;  // outer, title bar and frame included
-    std::optional<int> buttons;       // btnSerch and btnClose together
+    int height;                  // outer, title bar and frame included
+    std::optional<int> buttons;  // btnSerch and btnClose together
     std::optional<int> panel3;
     std::optional<int> chkSeikatu;
     std::optional<int> totalTimeRow;  // cmbServiceTime and Label6 together

@@ -30,23 +30,34 @@ constexpr const char* MinutesNotANumber = "4時間以上サービスの身体介
 std::int32_t* SelectionField(TSearchConditions& c, ControlId list)
 {
     switch (list) {
-    case C::cmbService: return &c.ServiceKind;
-    case C::cmbShintai: return &c.BodyCareBand;
-    case C::cmbSeikatu: return &c.LifeSupportBand;
-    case C::cmbServiceTime: return &c.TotalTimeOption;
-    case C::cmbTimeKasan: return &c.TimeOfDayAddition;
-    case C::cmbJigyouKasan: return &c.EstablishmentAddition;
-    default: return nullptr;
+    case C::cmbService:
+        return &c.ServiceKind;
+    case C::cmbShintai:
+        return &c.BodyCareBand;
+    case C::cmbSeikatu:
+        return &c.LifeSupportBand;
+    case C::cmbServiceTime:
+        return &c.TotalTimeOption;
+    case C::cmbTimeKasan:
+        return &c.TimeOfDayAddition;
+    case C::cmbJigyouKasan:
+        return &c.EstablishmentAddition;
+    default:
+        return nullptr;
     }
 }
 
 bool* TickField(TSearchConditions& c, ControlId tick)
 {
     switch (tick) {
-    case C::chkSeikatu: return &c.ContinueLifeSupport;
-    case C::chk2ninn: return &c.TwoCarers;
-    case C::chk3kyuu: return &c.Grade3Carer;
-    default: return nullptr;
+    case C::chkSeikatu:
+        return &c.ContinueLifeSupport;
+    case C::chk2ninn:
+        return &c.TwoCarers;
+    case C::chk3kyuu:
+        return &c.Grade3Carer;
+    default:
+        return nullptr;
     }
 }
 
@@ -71,13 +82,20 @@ bool FormState::Ticked(ControlId tick) const
 std::string FormState::Text(ControlId control) const
 {
     switch (control) {
-    case C::Label2: return label2Caption;
-    case C::Label6: return label6Caption;
-    case C::txtCode: return codeText;
-    case C::txtName: return nameText;
-    case C::txtTanka: return unitsText;
-    case C::Edit1: return choices.BodyCareMinutes;
-    default: return std::string(form::Control(control).caption);
+    case C::Label2:
+        return label2Caption;
+    case C::Label6:
+        return label6Caption;
+    case C::txtCode:
+        return codeText;
+    case C::txtName:
+        return nameText;
+    case C::txtTanka:
+        return unitsText;
+    case C::Edit1:
+        return choices.BodyCareMinutes;
+    default:
+        return std::string(form::Control(control).caption);
     }
 }
 
@@ -335,8 +353,11 @@ void FormModel::Acknowledge()
     pending_.reset();
     const AfterWarning after = std::exchange(after_, AfterWarning::Nothing);
     switch (after) {
-    case AfterWarning::Nothing: break;
-    case AfterWarning::ClearContinuation: ClearContinuation(); break;
+    case AfterWarning::Nothing:
+        break;
+    case AfterWarning::ClearContinuation:
+        ClearContinuation();
+        break;
     case AfterWarning::RefusedTick:
         ClearContinuation();
         ContinuationStageTwo();

@@ -11,8 +11,8 @@
 #include <optional>
 #include <string>
 
-#include "form/FormState.h"
 #include "form/FormLayouts.h"
+#include "form/FormState.h"
 
 namespace form {
 

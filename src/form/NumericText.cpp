@@ -12,9 +12,8 @@ namespace {
 // number is ASCII, but a pasted text may hold others.
 std::size_t CharacterCount(std::string_view text)
 {
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char ch) {
-        return (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
-    }));
+    return static_cast<std::size_t>(std::count_if(
+        text.begin(), text.end(), [](char ch) { return (static_cast<unsigned char>(ch) & 0xC0) != 0x80; }));
 }
 
 std::size_t ByteOffset(std::string_view text, std::size_t characters)

@@ -2,9 +2,9 @@
 
 #include <QContextMenuEvent>
 #include <QFocusEvent>
-#include <QMenu>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <algorithm>
 
 #include "form/NumericText.h"
@@ -13,7 +13,10 @@ namespace numeric = form::numeric;
 
 namespace {
 
-QString WithoutCommas(const QString& text) { return QString::fromStdString(numeric::WithoutCommas(text.toStdString())); }
+QString WithoutCommas(const QString& text)
+{
+    return QString::fromStdString(numeric::WithoutCommas(text.toStdString()));
+}
 
 }  // namespace
 
@@ -44,10 +47,7 @@ void TEditEx::SetThousands(bool thousands)
     }
 }
 
-QString TEditEx::Text() const
-{
-    return thousands_ ? WithoutCommas(text()) : text();
-}
+QString TEditEx::Text() const { return thousands_ ? WithoutCommas(text()) : text(); }
 
 void TEditEx::SetText(const QString& value)
 {
@@ -65,7 +65,8 @@ void TEditEx::Loaded()
 
 bool TEditEx::KeyFilterPasses(QChar c, const QString& value, int selectionStart)
 {
-    return numeric::KeyFilterPasses(c.unicode(), value.toStdString(), static_cast<std::size_t>(std::max(selectionStart, 0)));
+    return numeric::KeyFilterPasses(c.unicode(), value.toStdString(),
+                                    static_cast<std::size_t>(std::max(selectionStart, 0)));
 }
 
 QString TEditEx::GroupDigits(const QString& text)
@@ -205,7 +206,6 @@ QMenu* TEditEx::CreateContextMenu()
         action->setText(text);
         action->setShortcut({});
         const QString name = action->objectName();
-
     }
     return menu;
 }

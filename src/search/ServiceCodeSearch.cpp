@@ -23,15 +23,9 @@ bool ChoiceOrNone(std::int32_t position, std::size_t listSize)
     return position == NoChoice || InList(position, listSize);
 }
 
-bool IsKind(const TSearchConditions& c, TServiceKind kind)
-{
-    return c.ServiceKind == static_cast<std::int32_t>(kind);
-}
+bool IsKind(const TSearchConditions& c, TServiceKind kind) { return c.ServiceKind == static_cast<std::int32_t>(kind); }
 
-bool UsesTotalTime(const TSearchConditions& c)
-{
-    return IsKind(c, TServiceKind::skBodyCare) && c.ContinueLifeSupport;
-}
+bool UsesTotalTime(const TSearchConditions& c) { return IsKind(c, TServiceKind::skBodyCare) && c.ContinueLifeSupport; }
 
 TSearchWarning Incomplete() { return {SearchWarnings::IncompleteConditions, false}; }
 
@@ -93,12 +87,18 @@ struct TRatio {
 constexpr TRatio RatioOf(TUnitFactor factor)
 {
     switch (factor) {
-    case TUnitFactor::Grade3: return {7, 10};
-    case TUnitFactor::TwoCarers: return {2, 1};
-    case TUnitFactor::EarlyLate: return {5, 4};
-    case TUnitFactor::Midnight: return {3, 2};
-    case TUnitFactor::EstablishmentI: return {12, 10};
-    case TUnitFactor::EstablishmentII: return {11, 10};
+    case TUnitFactor::Grade3:
+        return {7, 10};
+    case TUnitFactor::TwoCarers:
+        return {2, 1};
+    case TUnitFactor::EarlyLate:
+        return {5, 4};
+    case TUnitFactor::Midnight:
+        return {3, 2};
+    case TUnitFactor::EstablishmentI:
+        return {12, 10};
+    case TUnitFactor::EstablishmentII:
+        return {11, 10};
     }
     return {1, 1};
 }
@@ -145,7 +145,8 @@ std::int64_t BaseUnits(const TSearchConditions& c, std::optional<std::int32_t> m
 std::int64_t UnitCount(const TSearchConditions& c, std::optional<std::int32_t> minutes)
 {
     std::int64_t u = BaseUnits(c, minutes);
-    if (UsesTotalTime(c)) u += static_cast<std::int64_t>(c.TotalTimeOption + 1) * UnitConstants::UnitsPerTotalTimeOption;
+    if (UsesTotalTime(c))
+        u += static_cast<std::int64_t>(c.TotalTimeOption + 1) * UnitConstants::UnitsPerTotalTimeOption;
     for (const TAddition& addition : Additions) {
         if (addition.applies(c)) u = RoundUnits(u, addition.factor);
     }
@@ -169,10 +170,7 @@ std::string ComposeServiceName(const TSearchConditions& c)
     return name;
 }
 
-std::int64_t CalcUnitCount(const TSearchConditions& c)
-{
-    return UnitCount(c, ParseInteger(c.BodyCareMinutes));
-}
+std::int64_t CalcUnitCount(const TSearchConditions& c) { return UnitCount(c, ParseInteger(c.BodyCareMinutes)); }
 
 TSearchOutcome SearchServiceCode(const TSearchConditions& conditions, const TServiceCodeTable& table)
 {

@@ -34,7 +34,8 @@ std::vector<std::string> BuildTotalTimeOptions(std::int32_t bodyCareBand, std::i
     } else if (bodyCareBand == ChoiceLists::BodyCareBandFromMinutes &&
                minutes >= UnitConstants::LongCareMinimumMinutes) {
         b = (static_cast<std::int64_t>(minutes) - UnitConstants::LongCareOffsetMinutes) /
-                UnitConstants::LongCareStepMinutes + 2;
+                UnitConstants::LongCareStepMinutes +
+            2;
     } else {
         return {};  // no band, or minutes the caller should have refused
     }

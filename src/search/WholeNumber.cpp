@@ -52,10 +52,7 @@ std::optional<std::int32_t> ParseInteger(std::string_view text)
     return static_cast<std::int32_t>(bits);
 }
 
-bool IsInteger(std::string_view text)
-{
-    return ParseInteger(text).has_value();
-}
+bool IsInteger(std::string_view text) { return ParseInteger(text).has_value(); }
 
 std::int32_t StrToInt(std::string_view text)
 {

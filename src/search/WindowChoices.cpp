@@ -14,7 +14,8 @@ std::vector<TSearchConditions> WindowChoices()
                 for (const bool twoCarers : {false, true}) {
                     if (twoCarers && !OffersTwoCarers(kind)) continue;  // the window hides that box for rides
                     for (const bool grade3 : {false, true}) {
-                        for (std::int32_t time = 0; time < static_cast<std::int32_t>(TimeOfDayAdditions.size()); ++time) {
+                        for (std::int32_t time = 0; time < static_cast<std::int32_t>(TimeOfDayAdditions.size());
+                             ++time) {
                             for (std::int32_t est = 0; est < static_cast<std::int32_t>(EstablishmentAdditions.size());
                                  ++est) {
                                 TSearchConditions c;

@@ -6,7 +6,8 @@
 
 void EncodingSniffer::Feed(std::string_view chunk)
 {
-    for (std::size_t i = 0; i < chunk.size() && seen_ + i < 3; ++i) first_[seen_ + i] = static_cast<unsigned char>(chunk[i]);
+    for (std::size_t i = 0; i < chunk.size() && seen_ + i < 3; ++i)
+        first_[seen_ + i] = static_cast<unsigned char>(chunk[i]);
     if (seen_ < 3 && seen_ + chunk.size() >= 3)
         byteOrderMark_ = first_[0] == 0xEF && first_[1] == 0xBB && first_[2] == 0xBF;
     seen_ += chunk.size();
@@ -34,7 +35,8 @@ void EncodingSniffer::Feed(std::string_view chunk)
         const std::size_t need = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
         if (need != 0 && left < need) {
             bool prefix = true;  // the bytes there so far could still begin a character
-            for (std::size_t k = 1; k < left; ++k) prefix = prefix && (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
+            for (std::size_t k = 1; k < left; ++k)
+                prefix = prefix && (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
             if (prefix) {
                 for (std::size_t k = 0; k < left; ++k) carry_[k] = static_cast<unsigned char>(text[i + k]);
                 carried_ = left;

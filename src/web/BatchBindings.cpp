@@ -98,7 +98,10 @@ std::string RunFileBatch(const std::string& encoding, int maxRecordBytes, int pr
     j.BeginObject().Key("status").Value(status).Key("records").Value(static_cast<int>(s.records));
     j.Key("ok").Value(static_cast<int>(s.ok)).Key("warnings").Value(static_cast<int>(s.warnings));
     j.Key("errors").Value(static_cast<int>(s.errors)).Key("blankLines").Value(static_cast<int>(s.blankLinesSkipped));
-    j.Key("lines").Value(static_cast<int>(s.lines)).Key("firstMultiLine").Value(static_cast<int>(s.firstMultiLineRecordLine));
+    j.Key("lines")
+        .Value(static_cast<int>(s.lines))
+        .Key("firstMultiLine")
+        .Value(static_cast<int>(s.firstMultiLineRecordLine));
     j.Key("refusal").Value(s.refusal);
     j.Key("replaced").BeginArray();
     for (const std::string& c : s.replacedColumns) j.Value(c);

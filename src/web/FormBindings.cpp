@@ -31,13 +31,20 @@ ControlId Named(const std::string& name)
 const char* KindName(ControlKind kind)
 {
     switch (kind) {
-    case ControlKind::Label: return "label";
-    case ControlKind::Panel: return "panel";
-    case ControlKind::ChoiceList: return "list";
-    case ControlKind::TickBox: return "tick";
-    case ControlKind::PictureButton: return "button";
-    case ControlKind::LabeledEdit: return "labelledEdit";
-    case ControlKind::NumericEdit: return "numericEdit";
+    case ControlKind::Label:
+        return "label";
+    case ControlKind::Panel:
+        return "panel";
+    case ControlKind::ChoiceList:
+        return "list";
+    case ControlKind::TickBox:
+        return "tick";
+    case ControlKind::PictureButton:
+        return "button";
+    case ControlKind::LabeledEdit:
+        return "labelledEdit";
+    case ControlKind::NumericEdit:
+        return "numericEdit";
     }
     return "";
 }
@@ -80,7 +87,12 @@ std::string Description()
     j.EndObject();
     const form::ButtonPictureSpec& p = form::ButtonPicture;
     j.Key("buttonPicture").BeginObject().Key("width").Value(p.width).Key("height").Value(p.height);
-    j.Key("band").Value(p.bandWidth).Key("textPixels").Value(p.textPixelHeight).Key("font").Value(static_cast<int>(p.textFont));
+    j.Key("band")
+        .Value(p.bandWidth)
+        .Key("textPixels")
+        .Value(p.textPixelHeight)
+        .Key("font")
+        .Value(static_cast<int>(p.textFont));
     j.Key("edge").Value(Css(p.edge)).Key("bandColour").Value(Css(p.band)).Key("text").Value(Css(p.text)).EndObject();
     j.Key("controls").BeginArray();
     for (const form::ControlSpec& c : form::Controls()) {
@@ -106,13 +118,19 @@ std::string Description()
             j.Null();
         }
         j.Key("tabIndex").Value(c.tabIndex).Key("readOnly").Value(c.readOnly).Key("maxLength").Value(c.maxLength);
-        j.Key("alignment").Value(c.alignment == form::Alignment::Right ? "right"
-                                 : c.alignment == form::Alignment::Centre ? "center"
-                                                                          : "left");
+        j.Key("alignment")
+            .Value(c.alignment == form::Alignment::Right    ? "right"
+                   : c.alignment == form::Alignment::Centre ? "center"
+                                                            : "left");
         j.Key("wordWrap").Value(c.wordWrap);
-        j.Key("border").Value(c.border == form::Border::Sunken ? "sunken" : c.border == form::Border::Flat ? "flat" : "none");
+        j.Key("border").Value(c.border == form::Border::Sunken ? "sunken"
+                              : c.border == form::Border::Flat ? "flat"
+                                                               : "none");
         j.Key("editCaption").Value(c.editCaption).Key("editCaptionWidth").Value(c.editCaptionWidth);
-        j.Key("editCaptionHeight").Value(c.editCaptionHeight).Key("editCaptionFont").Value(static_cast<int>(c.editCaptionFont));
+        j.Key("editCaptionHeight")
+            .Value(c.editCaptionHeight)
+            .Key("editCaptionFont")
+            .Value(static_cast<int>(c.editCaptionFont));
         j.Key("editCaptionSpacing").Value(form::EditCaptionSpacing);
         j.Key("accessibleName").Value(c.accessibleName);
         if (c.kind == ControlKind::PictureButton) j.Key("toolTip").Value(form::ButtonToolTip(c.id, false, false));
@@ -169,12 +187,17 @@ public:
                 for (const std::string& item : s.Items(c.id)) j.Value(item);
                 j.EndArray();
                 break;
-            case ControlKind::TickBox: j.Key("ticked").Value(s.Ticked(c.id)); break;
+            case ControlKind::TickBox:
+                j.Key("ticked").Value(s.Ticked(c.id));
+                break;
             case ControlKind::Label:
             case ControlKind::LabeledEdit:
-            case ControlKind::NumericEdit: j.Key("text").Value(s.Text(c.id)); break;
+            case ControlKind::NumericEdit:
+                j.Key("text").Value(s.Text(c.id));
+                break;
             case ControlKind::Panel:
-            case ControlKind::PictureButton: break;
+            case ControlKind::PictureButton:
+                break;
             }
             j.EndObject();
         }
@@ -197,10 +220,12 @@ std::string TypeCharacter(const std::string& text, int start, int end, int codeP
     namespace numeric = form::numeric;
     const numeric::Edit before{text, static_cast<std::size_t>(start), static_cast<std::size_t>(end)};
     const numeric::Modifiers modifiers{control, alt};
-    const numeric::KeyRole role = numeric::RoleOf(static_cast<char32_t>(codePoint), text, before.selectionStart, modifiers);
-    const numeric::Edit after = role == numeric::KeyRole::Dropped ? before
-                                                                  : numeric::Type(before, static_cast<char32_t>(codePoint),
-                                                                                  static_cast<std::size_t>(maxLength));
+    const numeric::KeyRole role =
+        numeric::RoleOf(static_cast<char32_t>(codePoint), text, before.selectionStart, modifiers);
+    const numeric::Edit after =
+        role == numeric::KeyRole::Dropped
+            ? before
+            : numeric::Type(before, static_cast<char32_t>(codePoint), static_cast<std::size_t>(maxLength));
     JsonWriter j;
     j.BeginObject().Key("text").Value(after.text).Key("start").Value(static_cast<int>(after.selectionStart));
     j.Key("end").Value(static_cast<int>(after.selectionEnd));
@@ -217,10 +242,14 @@ std::string TypeCharacter(const std::string& text, int start, int end, int codeP
 int ListIndexAfterKey(int current, int count, const std::string& key)
 {
     form::ListKey k = form::ListKey::Down;
-    if (key == "ArrowUp") k = form::ListKey::Up;
-    else if (key == "Home") k = form::ListKey::Home;
-    else if (key == "End") k = form::ListKey::End;
-    else if (key != "ArrowDown") return -2;
+    if (key == "ArrowUp")
+        k = form::ListKey::Up;
+    else if (key == "Home")
+        k = form::ListKey::Home;
+    else if (key == "End")
+        k = form::ListKey::End;
+    else if (key != "ArrowDown")
+        return -2;
     return form::ListIndexAfterKey(current, count, k).value_or(-2);
 }
 

@@ -1,11 +1,11 @@
 #include "window/TForm1.h"
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QKeyEvent>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QScreen>
@@ -117,8 +117,8 @@ QWidget* TForm1::CreateControl(const form::ControlSpec& spec, QWidget* parent)
     case ControlKind::NumericEdit: {
         QLineEdit* edit = nullptr;
         if (spec.kind == ControlKind::LabeledEdit) {
-            auto* labelled = new TLabeledEdit(FromUtf8(spec.editCaption),
-                                              {spec.editCaptionWidth, spec.editCaptionHeight}, parent);
+            auto* labelled =
+                new TLabeledEdit(FromUtf8(spec.editCaption), {spec.editCaptionWidth, spec.editCaptionHeight}, parent);
             WindowLook::ApplyFont(labelled->EditLabel(), spec.editCaptionFont);
             edit = labelled;
         } else {
@@ -260,7 +260,8 @@ void TForm1::setVisible(bool visible)
         shown_ = true;
         FormShow();
         // Centred with the height the show rule has just set.
-        const QRect screen = (this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen())->geometry();
+        const QRect screen =
+            (this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen())->geometry();
         const int outerWidth = WindowLook::ClientWidth + 2 * WindowLook::FrameWidth;
         move(screen.x() + (screen.width() - outerWidth) / 2, screen.y() + (screen.height() - height_) / 2);
     }
@@ -320,7 +321,8 @@ void TForm1::Apply()
             if (spec.id != ControlId::txtmail) static_cast<TEditEx*>(w)->SetText(FromUtf8(state.Text(spec.id)));
             break;
         case ControlKind::Panel:
-        case ControlKind::PictureButton: break;
+        case ControlKind::PictureButton:
+            break;
         }
     }
     if (height_ != state.height) SetHeight(state.height);
@@ -396,7 +398,4 @@ void TForm1::btnSerchClick()
     Settle();
 }
 
-void TForm1::btnCloseClick()
-{
-    close();
-}
+void TForm1::btnCloseClick() { close(); }

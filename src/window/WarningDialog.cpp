@@ -18,10 +18,7 @@ Observer& CurrentObserver()
 
 }  // namespace
 
-void SetObserver(Observer observer)
-{
-    CurrentObserver() = std::move(observer);
-}
+void SetObserver(Observer observer) { CurrentObserver() = std::move(observer); }
 
 void Show(QWidget* owner, const QString& text, QPoint topLeft)
 {

@@ -12,10 +12,7 @@
 
 namespace WindowLook {
 
-QString FromUtf8(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 QRgb Rgb(form::ColourId id)
 {
@@ -80,7 +77,8 @@ void StyleList(QComboBox* list, form::ColourId background)
     list->setPalette(palette);
     // The style's gradient would tint the closed list; the window's lists are flat white.
     list->setStyleSheet(
-        QStringLiteral("QComboBox { background-color: %1; border: 1px solid #a0a0a0; padding-left: 2px; }").arg(Css(background)));
+        QStringLiteral("QComboBox { background-color: %1; border: 1px solid #a0a0a0; padding-left: 2px; }")
+            .arg(Css(background)));
     list->view()->setPalette(palette);
     list->view()->setItemDelegate(new FixedRowDelegate(list->view()));
 }
@@ -92,11 +90,16 @@ void StyleEdit(QLineEdit* edit, form::Border border, form::ColourId background, 
     const QString colour = form::ColourOf(text).system ? QString() : QStringLiteral("color: %1;").arg(Css(text));
     QString frame;
     switch (border) {
-    case form::Border::Flat: frame = QStringLiteral("border: 1px solid #808080;"); break;
-    case form::Border::Sunken:
-        frame = QStringLiteral("border-width: 2px; border-style: inset; border-color: #808080 #ffffff #ffffff #808080;");
+    case form::Border::Flat:
+        frame = QStringLiteral("border: 1px solid #808080;");
         break;
-    case form::Border::None: frame = QStringLiteral("border: 1px solid %1;").arg(base); break;
+    case form::Border::Sunken:
+        frame =
+            QStringLiteral("border-width: 2px; border-style: inset; border-color: #808080 #ffffff #ffffff #808080;");
+        break;
+    case form::Border::None:
+        frame = QStringLiteral("border: 1px solid %1;").arg(base);
+        break;
     }
     edit->setStyleSheet(QStringLiteral("QLineEdit { background: %1; %2 %3 padding: 0px; }"
                                        "QLineEdit:focus { border: 1px dotted #000000; }")

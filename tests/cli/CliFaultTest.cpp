@@ -27,8 +27,8 @@ std::string ManyRecords(int count)
     return text;
 }
 
-const std::string Oversized = std::string("id,ServiceKind,BodyCareBand\n") + "a,0,2\n" + "b,0,2," +
-                              std::string(500, 'x') + "\n" + "c,2,\n";
+const std::string Oversized =
+    std::string("id,ServiceKind,BodyCareBand\n") + "a,0,2\n" + "b,0,2," + std::string(500, 'x') + "\n" + "c,2,\n";
 
 TEST(CliFaults, EachFaultIsReportedWithItsStatus)
 {
@@ -40,8 +40,8 @@ TEST(CliFaults, EachFaultIsReportedWithItsStatus)
         {"table to a full disk", "\"$CLI\" table >/dev/full", "", 2, "No space left on device", nullptr},
         {"code to a full disk", "\"$CLI\" code 111111 >/dev/full", "", 2, "No space left on device", nullptr},
         {"a closed pipe with SIGPIPE ignored",
-         "trap '' PIPE; { \"$CLI\" batch; echo \"status $?\" >&2; } | head -c 1 >/dev/null; exit 0", ManyRecords(200000),
-         0, "cannot write the output: Broken pipe", nullptr},
+         "trap '' PIPE; { \"$CLI\" batch; echo \"status $?\" >&2; } | head -c 1 >/dev/null; exit 0",
+         ManyRecords(200000), 0, "cannot write the output: Broken pipe", nullptr},
         {"unreadable input", "\"$CLI\" batch < /", "", 2, "cannot read the input: Is a directory", ""},
         {"a record over the limit among good ones", "\"$CLI\" batch --max-record-bytes 100", Oversized, 1,
          "3 件を読み込みました: 正常 2 件、警告 0 件、エラー 1 件",
@@ -53,7 +53,8 @@ TEST(CliFaults, EachFaultIsReportedWithItsStatus)
          "the header line is longer than 10 bytes", ""},
         {"a stray quote swallowing lines", "\"$CLI\" batch",
          "note,ServiceKind\n\"Sato,0\nSuzuki,1\nTanaka\",2\nIto,2\n", 0,
-         "2 件のレコードは 5 行から読み込みました。引用符の中に改行を含むレコードがあり、最初のものは 2 行目から始まります",
+         "2 件のレコードは 5 行から読み込みました。引用符の中に改行を含むレコードがあり、最初のものは 2 "
+         "行目から始まります",
          nullptr},
         {"extra cells stay after the added ones", "\"$CLI\" batch", "ServiceKind,note\n2,a,extra,more\n", 1,
          "エラー 1 件",
@@ -62,8 +63,7 @@ TEST(CliFaults, EachFaultIsReportedWithItsStatus)
         {"condition columns in the wrong case", "\"$CLI\" batch", "servicekind,bodycareband\n0,2\n", 2,
          "write it exactly ServiceKind", ""},
         {"a column name with a blank", "\"$CLI\" batch", "Service Kind\n0\n", 2, "write it exactly ServiceKind", ""},
-        {"no header line", "\"$CLI\" batch", "0,2\n1,1\n", 2, "no column of the header line is a condition column",
-         ""},
+        {"no header line", "\"$CLI\" batch", "0,2\n1,1\n", 2, "no column of the header line is a condition column", ""},
         {"a UTF-8 byte-order mark read as CP932", "\"$CLI\" batch --encoding cp932", "\xEF\xBB\xBFServiceKind\n0\n", 2,
          "read it with --encoding utf-8", ""},
         {"a condition column given twice", "\"$CLI\" batch", "ServiceKind,BodyCareBand,ServiceKind\n0,2,1\n", 2,
@@ -107,7 +107,8 @@ TEST(CliFaults, ReadErrorStopsBeforeTheCutRecord)
     const std::size_t cut = header.size() + std::string("w,0,2,2\nx,0,2,").size();
     // The sanitizer runtime wants to be loaded first; the shim must come first.
     const Outcome run = Shell("ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\" "
-                              "FAIL_READ_AFTER=" + std::to_string(cut) + " LD_PRELOAD='" FAILING_READ_PATH "' \"$CLI\" batch",
+                              "FAIL_READ_AFTER=" +
+                                  std::to_string(cut) + " LD_PRELOAD='" FAILING_READ_PATH "' \"$CLI\" batch",
                               input);
     EXPECT_EQ(run.status, 2);
     EXPECT_TRUE(Contains(run.err, "cannot read the input: Input/output error")) << run.err;
@@ -135,16 +136,20 @@ TEST(CliSearch, TheSeparatorIsWrittenInUtf8WhateverTheLocale)
     const std::string dir = TempPath("locales");
     if (Shell("mkdir -p '" + dir + "' && localedef -i fr_FR -f ISO-8859-1 '" + dir + "/fr_FR.ISO-8859-1'").status != 0)
         GTEST_SKIP() << "no locale sources to build a Latin-1 locale from";
-    const Outcome run = Shell("LOCPATH='" + dir + "' LC_ALL=fr_FR.ISO-8859-1 \"$CLI\" search --kind 0 --band 8 "
+    const Outcome run = Shell("LOCPATH='" + dir +
+                              "' LC_ALL=fr_FR.ISO-8859-1 \"$CLI\" search --kind 0 --band 8 "
                               "--minutes 999");
     Shell("rm -rf '" + dir + "'");
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, "111911\t身体介護9\t3\xC2\xA0" "157\n") << "a no-break space in UTF-8, not the byte A0";
+    EXPECT_EQ(run.out, "111911\t身体介護9\t3\xC2\xA0"
+                       "157\n")
+        << "a no-break space in UTF-8, not the byte A0";
 }
 
 TEST(CliHelp, EveryCommandHelpsAndTheVersionShows)
 {
-    for (const char* command : {"--help", "search --help", "table --help", "code --help", "batch --help", "--version"}) {
+    for (const char* command :
+         {"--help", "search --help", "table --help", "code --help", "batch --help", "--version"}) {
         SCOPED_TRACE(command);
         const Outcome run = Cli(command);
         EXPECT_EQ(run.status, 0);

@@ -13,7 +13,6 @@
 
 namespace cli_test {
 
-
 struct Outcome {
     int status;
     std::string out;

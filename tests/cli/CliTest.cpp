@@ -107,14 +107,14 @@ TEST(CliBatch, GoodAndBadRecordsSideBySide)
         "\xEF\xBB\xBF"
         "visit,ServiceKind,BodyCareBand,BodyCareMinutes,TwoCarers,TimeOfDayAddition,EstablishmentAddition,client\r\n"
         "12/01,0,2,,true,夜間早朝の場合,,\"Sato, \"\"Hana\"\"\"\r\n"
-        "12/02,4,0,,,,,A\r\n"                      // position outside the list
+        "12/02,4,0,,,,,A\r\n"  // position outside the list
         "12/03,0,8,300,,,特定事業所加算Ⅱ,B\r\n"
-        "12/04,0,特別,,,,,C\r\n"                   // unknown item text
-        "12/05,ハ．通院等乗降介助,,,yes,,,D\r\n"   // not a Boolean
-        "12/06,0,0,,,,,E\"x\r\n"                   // malformed quote
-        "12/07,0,0,,,,\r\n"                        // one cell short
-        "12/08,0,8, 24,,,,F\r\n"                   // a warning is not an error
-        "12/09,0,0,,,,,\xE8\xBA\r\n"               // not UTF-8
+        "12/04,0,特別,,,,,C\r\n"                  // unknown item text
+        "12/05,ハ．通院等乗降介助,,,yes,,,D\r\n"  // not a Boolean
+        "12/06,0,0,,,,,E\"x\r\n"                  // malformed quote
+        "12/07,0,0,,,,\r\n"                       // one cell short
+        "12/08,0,8, 24,,,,F\r\n"                  // a warning is not an error
+        "12/09,0,0,,,,,\xE8\xBA\r\n"              // not UTF-8
         "12/10,1,,,,,,\"two\r\nlines\"\r\n";
     const Outcome run = Cli("batch", input);
     EXPECT_EQ(run.status, 1);
@@ -129,9 +129,12 @@ TEST(CliBatch, GoodAndBadRecordsSideBySide)
         "12/05,ハ．通院等乗降介助,,,yes,,,D,error,,,,TwoCarers: 「yes」は true、false、1、0 のどれでもありません\r\n"
         "12/06,0,0,,,,,\"E\"\"x\",error,,,,\"レコードの引用符（\"\"）の使い方が正しくありません\"\r\n"
         "12/07,0,0,,,,,,error,,,,レコードのセルは 7 個で、見出しの 8 個と合いません\r\n"
-        "12/08,0,8, 24,,,,F,warning,,,,\"4時間以上サービスの身体介護中心提供時間には、\r\n240分以上を入力してください。\"\r\n"
+        "12/08,0,8, "
+        "24,,,,F,warning,,,,\"4時間以上サービスの身体介護中心提供時間には、\r\n240分以上を入力してください。\"\r\n"
         "12/09,0,0,,,,,\xE8\xBA,error,,,,8 番目のセルに UTF-8 の文字として正しくないバイトがあります\r\n"
-        "12/10,1,,,,,,\"two\r\nlines\",warning,,,,\"サービスコードが取得出来ませんでした。\r\n検索条件を見直してください。\"\r\n";
+        "12/"
+        "10,1,,,,,,\"two\r\nlines\",warning,,,,"
+        "\"サービスコードが取得出来ませんでした。\r\n検索条件を見直してください。\"\r\n";
     EXPECT_EQ(run.out, expected);
 }
 
@@ -139,28 +142,29 @@ TEST(CliBatch, LineFeedsMissingColumnsAndOnlyGoodRecords)
 {
     const Outcome run = Cli("batch", "ServiceKind,LifeSupportBand\n1,1\n2,\n");
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out,
-              "ServiceKind,LifeSupportBand,status,code,name,units,message\n"
-              "1,1,ok,117311,生活援助3,291,\n"
-              "2,,ok,118111,通院等乗降介助,100,\n");
+    EXPECT_EQ(run.out, "ServiceKind,LifeSupportBand,status,code,name,units,message\n"
+                       "1,1,ok,117311,生活援助3,291,\n"
+                       "2,,ok,118111,通院等乗降介助,100,\n");
 }
 
 TEST(CliBatch, Cp932FileInAndOut)
 {
-    const std::string utf8 =
-        "日付,ServiceKind,BodyCareBand,TwoCarers,TimeOfDayAddition,利用者\r\n"
-        "12/01,イ．身体介護が中心,１時間以上１時間半未満,1,夜間早朝の場合,佐藤\r\n"
-        "12/02,ロ．生活援助が中心,,,,鈴木\r\n";
-    const Outcome run = Shell("iconv -f UTF-8 -t CP932 | \"$CLI\" batch --encoding cp932 | iconv -f CP932 -t UTF-8", utf8);
+    const std::string utf8 = "日付,ServiceKind,BodyCareBand,TwoCarers,TimeOfDayAddition,利用者\r\n"
+                             "12/01,イ．身体介護が中心,１時間以上１時間半未満,1,夜間早朝の場合,佐藤\r\n"
+                             "12/02,ロ．生活援助が中心,,,,鈴木\r\n";
+    const Outcome run =
+        Shell("iconv -f UTF-8 -t CP932 | \"$CLI\" batch --encoding cp932 | iconv -f CP932 -t UTF-8", utf8);
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out,
-              "日付,ServiceKind,BodyCareBand,TwoCarers,TimeOfDayAddition,利用者,status,code,name,units,message\r\n"
-              "12/01,イ．身体介護が中心,１時間以上１時間半未満,1,夜間早朝の場合,佐藤,ok,111322,身体介護3･2人･夜朝,1460,\r\n"
-              "12/02,ロ．生活援助が中心,,,,鈴木,warning,,,,\"サービスコードが取得出来ませんでした。\r\n"
-              "検索条件を見直してください。\"\r\n");
+    EXPECT_EQ(
+        run.out,
+        "日付,ServiceKind,BodyCareBand,TwoCarers,TimeOfDayAddition,利用者,status,code,name,units,message\r\n"
+        "12/01,イ．身体介護が中心,１時間以上１時間半未満,1,夜間早朝の場合,佐藤,ok,111322,身体介護3･2人･夜朝,1460,\r\n"
+        "12/02,ロ．生活援助が中心,,,,鈴木,warning,,,,\"サービスコードが取得出来ませんでした。\r\n"
+        "検索条件を見直してください。\"\r\n");
 
     // The half-width middle dot is the single byte A5 in the file written.
-    const Outcome raw = Shell("iconv -f UTF-8 -t CP932 | \"$CLI\" batch --encoding cp932 | od -An -tx1 | tr -d '\\n'", utf8);
+    const Outcome raw =
+        Shell("iconv -f UTF-8 -t CP932 | \"$CLI\" batch --encoding cp932 | od -An -tx1 | tr -d '\\n'", utf8);
     EXPECT_NE(raw.out.find("8c ec 33 a5 32 90 6c a5 96 e9 92 a9"), std::string::npos) << raw.out;
 }
 

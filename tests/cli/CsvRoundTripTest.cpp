@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <random>
-#include <stdexcept>
 #include <sstream>
+#include <stdexcept>
 
 #include "cli/CsvReader.h"
 #include "cli/CsvWriter.h"
@@ -11,8 +11,7 @@
 
 namespace {
 
-std::vector<CsvReader::Record> ReadAll(const std::string& text,
-                                       std::size_t limit = CsvReader::DefaultMaxRecordBytes)
+std::vector<CsvReader::Record> ReadAll(const std::string& text, std::size_t limit = CsvReader::DefaultMaxRecordBytes)
 {
     std::istringstream in(text);
     CsvReader reader(in, limit);
@@ -112,13 +111,21 @@ TEST(CsvReader, LinesBlanksAndRecordsOverTheLimit)
     const Case cases[] = {
         {"one line each", "a\nb\r\nc", 100, {{1, 1, false, false}, {2, 1, false, false}, {3, 1, false, false}}},
         {"a quoted line break", "\"a\nb\",c\nd\n", 100, {{1, 2, false, false}, {3, 1, false, false}}},
-        {"blank lines", "\n\r\nx\n\"\"\n", 100,
+        {"blank lines",
+         "\n\r\nx\n\"\"\n",
+         100,
          {{1, 1, true, false}, {2, 1, true, false}, {3, 1, false, false}, {4, 1, false, false}}},
-        {"over the limit in one chunk", "ab\n" + std::string(20, 'x') + "\ncd\n", 10,
+        {"over the limit in one chunk",
+         "ab\n" + std::string(20, 'x') + "\ncd\n",
+         10,
          {{1, 1, false, false}, {2, 1, false, true}, {3, 1, false, false}}},
-        {"over the limit across chunks, a quoted break inside", "h\n\"" + std::string(200000, 'q') + "\nq\",x\nok\n", 1000,
+        {"over the limit across chunks, a quoted break inside",
+         "h\n\"" + std::string(200000, 'q') + "\nq\",x\nok\n",
+         1000,
          {{1, 1, false, false}, {2, 2, false, true}, {4, 1, false, false}}},
-        {"a broken quote over the limit", "\"x\"y" + std::string(300000, 'z') + "\nok\n", 1000,
+        {"a broken quote over the limit",
+         "\"x\"y" + std::string(300000, 'z') + "\nok\n",
+         1000,
          {{1, 1, false, true}, {2, 1, false, false}}},
         {"exactly at the limit", std::string(9, 'x') + "\n", 10, {{1, 1, false, false}}},
     };
@@ -193,11 +200,11 @@ TEST(TextCodec, Cp932RoundTripOfTheSystemsCharacters)
     const std::string name = "身9生3･3級･2人･深夜･事Ⅲ";
     const auto encoded = codec.Encode(name);
     ASSERT_TRUE(encoded);
-    EXPECT_EQ(encoded->substr(0, 2), "\x90\x67");  // 身
-    EXPECT_NE(encoded->find('\xA5'), std::string::npos);  // the half-width middle dot is one byte
+    EXPECT_EQ(encoded->substr(0, 2), "\x90\x67");             // 身
+    EXPECT_NE(encoded->find('\xA5'), std::string::npos);      // the half-width middle dot is one byte
     EXPECT_NE(encoded->find("\x87\x56"), std::string::npos);  // Ⅲ
     EXPECT_EQ(codec.Decode(*encoded), name);
-    EXPECT_FALSE(codec.Decode("\x81"));          // a lead byte alone
+    EXPECT_FALSE(codec.Decode("\x81"));              // a lead byte alone
     EXPECT_FALSE(codec.Encode("\xF0\x9F\x98\x80"));  // no CP932 form
 }
 

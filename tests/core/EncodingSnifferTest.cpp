@@ -19,7 +19,10 @@ TEST(EncodingSniffer, DecidesOnTheWholeFileWhateverTheChunks)
 {
     const Case cases[] = {
         {"pure ASCII is CP932", "ServiceKind\n0\n", false, false},
-        {"a byte-order mark is UTF-8", "\xEF\xBB\xBF" "ServiceKind\n0\n", true, false},
+        {"a byte-order mark is UTF-8",
+         "\xEF\xBB\xBF"
+         "ServiceKind\n0\n",
+         true, false},
         {"a byte-order mark with invalid bytes after it", "\xEF\xBB\xBF\x81\n", true, false},
         {"valid UTF-8 with Japanese", "日付,ServiceKind\n12/01,イ．身体介護が中心\n", true, false},
         {"CP932 Japanese", "\x93\xFA\x95\x74,ServiceKind\n", false, false},

@@ -6,8 +6,8 @@
 
 #include "catalogue/ChoiceLists.h"
 #include "search/ServiceCodeSearch.h"
-#include "search/WindowChoices.h"
 #include "search/UnitFormat.h"
+#include "search/WindowChoices.h"
 
 namespace {
 
@@ -51,12 +51,19 @@ const SearchCase Searches[] = {
      C{.ServiceKind = Body, .BodyCareBand = 1, .ContinueLifeSupport = true, .TotalTimeOption = 2}, "115311",
      "身体2生活3", 651, "651"},
     {"continuation option 2, establishment I",
-     C{.ServiceKind = Body, .BodyCareBand = 1, .ContinueLifeSupport = true, .TotalTimeOption = 2,
+     C{.ServiceKind = Body,
+       .BodyCareBand = 1,
+       .ContinueLifeSupport = true,
+       .TotalTimeOption = 2,
        .EstablishmentAddition = 1},
      "112085", "身2生3･事Ⅰ", 781, "781"},
     {"band 8 300 min, continuation option 0, establishment II",
-     C{.ServiceKind = Body, .BodyCareBand = 8, .BodyCareMinutes = "300", .ContinueLifeSupport = true,
-       .TotalTimeOption = 0, .EstablishmentAddition = 2},
+     C{.ServiceKind = Body,
+       .BodyCareBand = 8,
+       .BodyCareMinutes = "300",
+       .ContinueLifeSupport = true,
+       .TotalTimeOption = 0,
+       .EstablishmentAddition = 2},
      "112871", "身9生1･事Ⅱ", 1464, "1,464"},
     {"life support band 1, two carers, early/late",
      C{.ServiceKind = Life, .LifeSupportBand = 1, .TwoCarers = true, .TimeOfDayAddition = 1}, "117322",
@@ -71,11 +78,17 @@ const SearchCase Searches[] = {
     {"hospital ride, establishment III", C{.ServiceKind = Ride, .EstablishmentAddition = 3}, "118171",
      "通院等乗降介助･事Ⅲ", 110, "110"},
     {"largest count",
-     C{.ServiceKind = Body, .BodyCareBand = 8, .BodyCareMinutes = "999", .ContinueLifeSupport = true,
-       .TotalTimeOption = 2, .TwoCarers = true, .TimeOfDayAddition = 2, .EstablishmentAddition = 1},
+     C{.ServiceKind = Body,
+       .BodyCareBand = 8,
+       .BodyCareMinutes = "999",
+       .ContinueLifeSupport = true,
+       .TotalTimeOption = 2,
+       .TwoCarers = true,
+       .TimeOfDayAddition = 2,
+       .EstablishmentAddition = 1},
      "112444", "身9生3･2人･深夜･事Ⅰ", 12262, "12,262"},
-    {"hospital ride with two carers is in no row", C{.ServiceKind = Ride, .TwoCarers = true}, "",
-     "通院等乗降介助･2人", 200, "200"},
+    {"hospital ride with two carers is in no row", C{.ServiceKind = Ride, .TwoCarers = true}, "", "通院等乗降介助･2人",
+     200, "200"},
     // Fields the kind does not use are ignored.
     {"life support ignores the minutes", C{.ServiceKind = Life, .BodyCareMinutes = "100", .LifeSupportBand = 0},
      "117211", "生活援助2", 229, "229"},
@@ -91,9 +104,9 @@ const SearchCase Searches[] = {
      "身体介護1", 254, "254"},
     {"total time ignored while continuation is clear", C{.ServiceKind = Body, .BodyCareBand = 0, .TotalTimeOption = 2},
      "111111", "身体介護1", 254, "254"},
-    {"empty items give no addition", C{.ServiceKind = Body, .BodyCareBand = 0, .TimeOfDayAddition = 0,
-                                       .EstablishmentAddition = 0},
-     "111111", "身体介護1", 254, "254"},
+    {"empty items give no addition",
+     C{.ServiceKind = Body, .BodyCareBand = 0, .TimeOfDayAddition = 0, .EstablishmentAddition = 0}, "111111",
+     "身体介護1", 254, "254"},
 };
 
 TEST(SearchServiceCode, ComposesTheNameCountsUnitsAndFindsTheCode)
@@ -140,7 +153,10 @@ const WarningCase Warnings[] = {
     {"band 8, space 24", C{.ServiceKind = Body, .BodyCareBand = 8, .BodyCareMinutes = " 24"}, TooFew, true},
     {"band 8, -24", C{.ServiceKind = Body, .BodyCareBand = 8, .BodyCareMinutes = "-24"}, TooFew, true},
     {"band 8, 239 with continuation and option",
-     C{.ServiceKind = Body, .BodyCareBand = 8, .BodyCareMinutes = "239", .ContinueLifeSupport = true,
+     C{.ServiceKind = Body,
+       .BodyCareBand = 8,
+       .BodyCareMinutes = "239",
+       .ContinueLifeSupport = true,
        .TotalTimeOption = 0},
      TooFew, true},
     // An earlier failing check wins.
@@ -160,8 +176,12 @@ const WarningCase Warnings[] = {
     {"establishment 4", C{.ServiceKind = Life, .LifeSupportBand = 1, .EstablishmentAddition = 4}, Incomplete, false},
     // Minutes no box of three characters can hold: a count past 32 bits is refused, not wrapped.
     {"band 8, 2147483647 min, all additions",
-     C{.ServiceKind = Body, .BodyCareBand = 8, .BodyCareMinutes = "2147483647", .TwoCarers = true,
-       .TimeOfDayAddition = 2, .EstablishmentAddition = 1},
+     C{.ServiceKind = Body,
+       .BodyCareBand = 8,
+       .BodyCareMinutes = "2147483647",
+       .TwoCarers = true,
+       .TimeOfDayAddition = 2,
+       .EstablishmentAddition = 1},
      Incomplete, false},
 };
 
@@ -201,9 +221,8 @@ TEST(RoundUnits, MatchesExactRationalRounding)
         std::int64_t p, q;
     };
     const Factor factors[] = {
-        {TUnitFactor::Grade3, 7, 10},        {TUnitFactor::TwoCarers, 2, 1},
-        {TUnitFactor::EarlyLate, 125, 100},  {TUnitFactor::Midnight, 3, 2},
-        {TUnitFactor::EstablishmentI, 6, 5}, {TUnitFactor::EstablishmentII, 11, 10},
+        {TUnitFactor::Grade3, 7, 10},  {TUnitFactor::TwoCarers, 2, 1},      {TUnitFactor::EarlyLate, 125, 100},
+        {TUnitFactor::Midnight, 3, 2}, {TUnitFactor::EstablishmentI, 6, 5}, {TUnitFactor::EstablishmentII, 11, 10},
     };
     for (const auto& f : factors) {
         for (std::int64_t u = 1; u <= 20000; ++u) {
@@ -233,8 +252,7 @@ TEST(RoundUnits, MatchesEachFactorWrittenOut)
     }
 }
 
-template <typename F>
-void ForEachWindowChoice(F&& visit)
+template <typename F> void ForEachWindowChoice(F&& visit)
 {
     for (const TSearchConditions& c : WindowChoices()) visit(c);
 }
@@ -255,8 +273,9 @@ TEST(SearchServiceCode, EveryWindowNameIsInTheTableAndAdditionsAreNeverComposed)
     EXPECT_EQ(rows.size(), 1848u);
 
     const std::pair<const char*, int> additionOnly[] = {
-        {"緊急時訪問介護加算", 1404}, {"訪問介護初回加算", 1405}, {"特別地域訪問介護加算", 1754},
-        {"訪問介護小規模事業所加算", 1827}, {"訪問介護中山間地域等提供加算", 1828},
+        {"緊急時訪問介護加算", 1404},           {"訪問介護初回加算", 1405},
+        {"特別地域訪問介護加算", 1754},         {"訪問介護小規模事業所加算", 1827},
+        {"訪問介護中山間地域等提供加算", 1828},
     };
     for (const auto& [name, row] : additionOnly) {
         EXPECT_EQ(table.IndexOfName(name), row) << name;
@@ -269,8 +288,11 @@ TEST(SearchServiceCode, RideWithTwoCarersIsNeverInTheTable)
     for (int grade3 = 0; grade3 <= 1; ++grade3)
         for (int time = 0; time <= 2; ++time)
             for (int est = 0; est <= 3; ++est) {
-                const auto outcome = SearchServiceCode(C{.ServiceKind = Ride, .TwoCarers = true, .Grade3Carer = grade3 == 1,
-                                                         .TimeOfDayAddition = time, .EstablishmentAddition = est});
+                const auto outcome = SearchServiceCode(C{.ServiceKind = Ride,
+                                                         .TwoCarers = true,
+                                                         .Grade3Carer = grade3 == 1,
+                                                         .TimeOfDayAddition = time,
+                                                         .EstablishmentAddition = est});
                 ASSERT_TRUE(std::holds_alternative<TSearchResult>(outcome));
                 EXPECT_EQ(std::get<TSearchResult>(outcome).CodeText, "")
                     << std::get<TSearchResult>(outcome).ServiceName;

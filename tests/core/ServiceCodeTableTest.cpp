@@ -14,8 +14,7 @@ TEST(Sha256, KnownDigests)
 {
     EXPECT_EQ(Sha256Hex(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
     EXPECT_EQ(Sha256Hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
-    EXPECT_EQ(Sha256Hex(std::string(1000, 'a')),
-              "41edece42d63e8d9bf515a9ba6932e1c20cbc9f5a5d134645adb5db1b9737ea3");
+    EXPECT_EQ(Sha256Hex(std::string(1000, 'a')), "41edece42d63e8d9bf515a9ba6932e1c20cbc9f5a5d134645adb5db1b9737ea3");
 }
 
 TEST(ServiceCodeTable, WholeTableMatchesPinnedDigest)
@@ -72,10 +71,10 @@ TEST(ServiceCodeTable, IndexOfNameAndCodeAt)
         {"", -1, ""},
         {"身体介護1 ", -1, ""},
         {" 身体介護1", -1, ""},
-        {"身体介護１", -1, ""},        // full-width digit
-        {"身体介護1・夜朝", -1, ""},   // full-width middle dot U+30FB
-        {"身体1･事I", -1, ""},          // Latin I for the Roman numeral
-        {"身体1･事ⅰ", -1, ""},          // small Roman numeral: only ASCII case folds
+        {"身体介護１", -1, ""},       // full-width digit
+        {"身体介護1・夜朝", -1, ""},  // full-width middle dot U+30FB
+        {"身体1･事I", -1, ""},        // Latin I for the Roman numeral
+        {"身体1･事ⅰ", -1, ""},        // small Roman numeral: only ASCII case folds
         {"通院等乗降介助･2人", -1, ""},
     };
     for (const auto& c : cases) {
@@ -126,7 +125,8 @@ TEST(ServiceCodeTable, FirstCodeOfEach48RowRun)
             const int row = 108 + level * 432 + (n - 1) * 48;
             SCOPED_TRACE(testing::Message() << "N " << n << " level " << level + 1);
             EXPECT_EQ(Table().CodeAt(row), firstCodes[n - 1][level]);
-            EXPECT_EQ(Table().Rows()[static_cast<std::size_t>(row)].Name, "身体" + std::to_string(n) + "･事" + levels[level]);
+            EXPECT_EQ(Table().Rows()[static_cast<std::size_t>(row)].Name,
+                      "身体" + std::to_string(n) + "･事" + levels[level]);
         }
     }
 }

@@ -25,7 +25,7 @@ TEST(FormatUnitCount, GroupsByThreeWithTheGivenSeparator)
         {2147483647, ",", "2,147,483,647"},
         {-1234, ",", "-1,234"},
         {-123, ",", "-123"},
-        {1460, "", "1,460"},               // no regional separator: a comma
+        {1460, "", "1,460"},  // no regional separator: a comma
         {1460, ".", "1.460"},
         {1234567, "\u00A0", "1\u00A0234\u00A0567"},  // a multi-byte separator
         {1460, "'", "1'460"},

@@ -60,10 +60,12 @@ const GrammarCase Cases[] = {
     {"--5", std::nullopt},
     {"24 ", std::nullopt},
     {"\t24", std::nullopt},
-    {"\xE3\x80\x80" "24", std::nullopt},  // ideographic space
+    {"\xE3\x80\x80"
+     "24",
+     std::nullopt},  // ideographic space
     {"2.5", std::nullopt},
     {"240.", std::nullopt},
-    {"１２", std::nullopt},                // full-width digits
+    {"１２", std::nullopt},  // full-width digits
     {"12a", std::nullopt},
     {"$G", std::nullopt},
     {"0x0x1", std::nullopt},
@@ -85,9 +87,6 @@ TEST(WholeNumber, GrammarAcceptsAndRefuses)
     }
 }
 
-TEST(WholeNumber, EmbeddedNulIsNotSkipped)
-{
-    EXPECT_FALSE(IsInteger(std::string_view("24\0", 3)));
-}
+TEST(WholeNumber, EmbeddedNulIsNotSkipped) { EXPECT_FALSE(IsInteger(std::string_view("24\0", 3))); }
 
 }  // namespace

@@ -21,7 +21,8 @@ TEST_F(FormModelTest, RefusedTickWaitsTickedUntilTheWarningIsClosed)
     model.SetMinutesText("239");
     model.SetTick(ControlId::chkSeikatu, true);
     ASSERT_TRUE(model.PendingWarning());
-    EXPECT_EQ(model.PendingWarning()->text, "4時間以上サービスの身体介護中心提供時間には、\r\n240分以上を入力してください。");
+    EXPECT_EQ(model.PendingWarning()->text,
+              "4時間以上サービスの身体介護中心提供時間には、\r\n240分以上を入力してください。");
     EXPECT_TRUE(S().Ticked(ControlId::chkSeikatu));
     EXPECT_THROW(model.btnSerchClick(), std::logic_error) << "nothing else runs while the warning is open";
 

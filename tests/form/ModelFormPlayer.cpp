@@ -49,7 +49,9 @@ recording::Snapshot SnapshotOf(const form::FormState& state)
         switch (spec.kind) {
         case ControlKind::Label:
         case ControlKind::LabeledEdit:
-        case ControlKind::NumericEdit: s[name + ".t"] = Escape(Shown(state.Text(spec.id))); break;
+        case ControlKind::NumericEdit:
+            s[name + ".t"] = Escape(Shown(state.Text(spec.id)));
+            break;
         case ControlKind::TickBox:
             s[name + ".t"] = Escape(spec.caption);
             s[name + ".c"] = state.Ticked(spec.id) ? "1" : "0";
@@ -63,12 +65,13 @@ recording::Snapshot SnapshotOf(const form::FormState& state)
             break;
         }
         case ControlKind::Panel:
-        case ControlKind::PictureButton: break;
+        case ControlKind::PictureButton:
+            break;
         }
         if (spec.kind == ControlKind::LabeledEdit) {
-            s[name + ".caption.g"] = Geometry(spec.rect.left,
-                                              place.top - form::EditCaptionSpacing - spec.editCaptionHeight,
-                                              spec.editCaptionWidth, spec.editCaptionHeight);
+            s[name + ".caption.g"] =
+                Geometry(spec.rect.left, place.top - form::EditCaptionSpacing - spec.editCaptionHeight,
+                         spec.editCaptionWidth, spec.editCaptionHeight);
             s[name + ".caption.t"] = Escape(spec.editCaption);
         }
     }

@@ -3,7 +3,10 @@
 #include "form/NumericText.h"
 
 namespace form::numeric {
-void PrintTo(const Edit& e, std::ostream* out) { *out << '"' << e.text << "\" [" << e.selectionStart << ", " << e.selectionEnd << ")"; }
+void PrintTo(const Edit& e, std::ostream* out)
+{
+    *out << '"' << e.text << "\" [" << e.selectionStart << ", " << e.selectionEnd << ")";
+}
 }  // namespace form::numeric
 
 namespace {
@@ -20,15 +23,12 @@ struct FilterCase {
 TEST(NumericKeyFilter, EachCharacterByTextAndCaret)
 {
     const FilterCase cases[] = {
-        {U'5', "", 0, KeyRole::Insert},          {U'5', "12", 1, KeyRole::Insert},
-        {U'5', "-12", 0, KeyRole::Dropped},      {U'5', "-12", 1, KeyRole::Insert},
-        {U'-', "", 0, KeyRole::Insert},          {U'-', "12", 0, KeyRole::Insert},
-        {U'-', "12", 1, KeyRole::Dropped},       {U'-', "-12", 0, KeyRole::Dropped},
-        {U'.', "1.2", 0, KeyRole::Insert},       {U'\b', "", 0, KeyRole::Backspace},
-        {U'\t', "1", 1, KeyRole::LeaveBox},      {U'\r', "1", 1, KeyRole::ForWindow},
-        {U'\x1b', "1", 1, KeyRole::ForWindow},   {U'a', "", 0, KeyRole::Dropped},
-        {U' ', "", 0, KeyRole::Dropped},         {U',', "1", 1, KeyRole::Dropped},
-        {U'\x03', "1", 1, KeyRole::Dropped},     {U'\x16', "1", 1, KeyRole::Dropped},
+        {U'5', "", 0, KeyRole::Insert},        {U'5', "12", 1, KeyRole::Insert},    {U'5', "-12", 0, KeyRole::Dropped},
+        {U'5', "-12", 1, KeyRole::Insert},     {U'-', "", 0, KeyRole::Insert},      {U'-', "12", 0, KeyRole::Insert},
+        {U'-', "12", 1, KeyRole::Dropped},     {U'-', "-12", 0, KeyRole::Dropped},  {U'.', "1.2", 0, KeyRole::Insert},
+        {U'\b', "", 0, KeyRole::Backspace},    {U'\t', "1", 1, KeyRole::LeaveBox},  {U'\r', "1", 1, KeyRole::ForWindow},
+        {U'\x1b', "1", 1, KeyRole::ForWindow}, {U'a', "", 0, KeyRole::Dropped},     {U' ', "", 0, KeyRole::Dropped},
+        {U',', "1", 1, KeyRole::Dropped},      {U'\x03', "1", 1, KeyRole::Dropped}, {U'\x16', "1", 1, KeyRole::Dropped},
         {U'１', "", 0, KeyRole::Dropped},
     };
     for (const FilterCase& c : cases) {
@@ -85,9 +85,8 @@ TEST(NumericTyping, SelectionCaretAndLimit)
 TEST(NumericGrouping, ByThreeFromTheRight)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"", ""},           {"1", "1"},          {"123", "123"},     {"1234", "1,234"},
-        {"1234567", "1,234,567"}, {"-123", "-123"}, {"-1234", "-1,234"}, {"1234.5", "1234.5"},
-        {"12-3", "12-3"},   {"abc", "abc"},
+        {"", ""},         {"1", "1"},          {"123", "123"},       {"1234", "1,234"}, {"1234567", "1,234,567"},
+        {"-123", "-123"}, {"-1234", "-1,234"}, {"1234.5", "1234.5"}, {"12-3", "12-3"},  {"abc", "abc"},
     };
     for (const auto& [text, grouped] : cases) EXPECT_EQ(GroupDigits(text), grouped) << text;
 }

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QCheckBox>
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QMessageBox>
 #include <QPushButton>
@@ -40,8 +40,9 @@ public:
         form = std::make_unique<TForm1>();
         WarningDialog::SetObserver([this](QMessageBox& box) {
             warnings.push_back({box.windowTitle(), box.text(), box.icon(), ButtonTexts(box),
-                                box.defaultButton() != nullptr && static_cast<QAbstractButton*>(box.defaultButton()) == box.escapeButton(), box.pos(),
-                                form->chkSeikatu->isChecked()});
+                                box.defaultButton() != nullptr &&
+                                    static_cast<QAbstractButton*>(box.defaultButton()) == box.escapeButton(),
+                                box.pos(), form->chkSeikatu->isChecked()});
         });
         form->show();
         form->activateWindow();

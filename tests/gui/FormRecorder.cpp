@@ -72,8 +72,8 @@ int main(int argc, char** argv)
     const std::vector<std::string> args(argv + 1, argv + argc);
     try {
         if (args.size() == 5 && args[0] == "record")
-            return Record(static_cast<std::uint32_t>(std::stoul(args[1])), static_cast<std::uint32_t>(std::stoul(args[2])),
-                          std::stoi(args[3]), args[4]);
+            return Record(static_cast<std::uint32_t>(std::stoul(args[1])),
+                          static_cast<std::uint32_t>(std::stoul(args[2])), std::stoi(args[3]), args[4]);
         if (args.size() == 2 && args[0] == "replay") return Replay(args[1]);
     } catch (const std::exception& e) {
         std::cerr << "form_recorder: " << e.what() << '\n';

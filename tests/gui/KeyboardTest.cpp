@@ -56,25 +56,27 @@ TEST_P(TabOrder, ReachesExactlyTheControlsOnScreenInTheWindowsOrder)
     expected.insert(expected.end(), GetParam().between.begin(), GetParam().between.end());
     EXPECT_EQ(TabRound(), expected);
     Names fromModel;
-    for (const form::ControlId id : form::TabOrder(form->Model().State())) fromModel.emplace_back(form::Control(id).name);
+    for (const form::ControlId id : form::TabOrder(form->Model().State()))
+        fromModel.emplace_back(form::Control(id).name);
     EXPECT_EQ(fromModel, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     States, TabOrder,
-    ::testing::Values(
-        TabCase{"start", [](KeyboardTest&) {}, {"txtmail"}},
-        TabCase{"body_care", [](KeyboardTest& test) { test.ChooseKind(0); }, {"cmbShintai", "txtmail"}},
-        TabCase{"life_support", [](KeyboardTest& test) { test.ChooseKind(1); }, {"cmbSeikatu", "txtmail"}},
-        TabCase{"hospital_ride", [](KeyboardTest& test) { test.ChooseKind(2); },
-                {"chk3kyuu", "cmbTimeKasan", "cmbJigyouKasan", "txtmail"}},
-        TabCase{"band_8_with_continuation",
-                [](KeyboardTest& test) {
-                    test.ChooseKind(0), test.ChooseBand(8), test.TypeMinutes("300");
-                    KeyboardTest::Click(test.form->chkSeikatu);
-                },
-                {"cmbShintai", "chk3kyuu", "chk2ninn", "cmbTimeKasan", "cmbJigyouKasan", "chkSeikatu",
-                 "cmbServiceTime", "txtmail", "Edit1"}}),
+    ::testing::Values(TabCase{"start", [](KeyboardTest&) {}, {"txtmail"}},
+                      TabCase{"body_care", [](KeyboardTest& test) { test.ChooseKind(0); }, {"cmbShintai", "txtmail"}},
+                      TabCase{
+                          "life_support", [](KeyboardTest& test) { test.ChooseKind(1); }, {"cmbSeikatu", "txtmail"}},
+                      TabCase{"hospital_ride",
+                              [](KeyboardTest& test) { test.ChooseKind(2); },
+                              {"chk3kyuu", "cmbTimeKasan", "cmbJigyouKasan", "txtmail"}},
+                      TabCase{"band_8_with_continuation",
+                              [](KeyboardTest& test) {
+                                  test.ChooseKind(0), test.ChooseBand(8), test.TypeMinutes("300");
+                                  KeyboardTest::Click(test.form->chkSeikatu);
+                              },
+                              {"cmbShintai", "chk3kyuu", "chk2ninn", "cmbTimeKasan", "cmbJigyouKasan", "chkSeikatu",
+                               "cmbServiceTime", "txtmail", "Edit1"}}),
     [](const auto& c) { return std::string(c.param.label); });
 
 TEST_F(KeyboardTest, OneSearchWithTheKeyboardOnly)

@@ -43,10 +43,7 @@ std::string Items(const QComboBox* list)
 
 QtFormPlayer::QtFormPlayer() = default;
 
-QtFormPlayer::~QtFormPlayer()
-{
-    WarningDialog::SetObserver({});
-}
+QtFormPlayer::~QtFormPlayer() { WarningDialog::SetObserver({}); }
 
 void QtFormPlayer::Reset()
 {
@@ -63,15 +60,33 @@ void QtFormPlayer::Reset()
 std::vector<std::pair<std::string, QWidget*>> QtFormPlayer::Controls() const
 {
     TForm1& f = *form_;
-    return {{"Label1", f.Label1},         {"Label2", f.Label2},         {"Label3", f.Label3},
-            {"Label6", f.Label6},         {"btnSerch", f.btnSerch},     {"btnClose", f.btnClose},
-            {"Label7", f.Label7},         {"Label8", f.Label8},         {"cmbSeikatu", f.cmbSeikatu},
-            {"Panel1", f.Panel1},         {"Panel2", f.Panel2},         {"Label9", f.Label9},
-            {"txtCode", f.txtCode},       {"txtName", f.txtName},       {"txtTanka", f.txtTanka},
-            {"cmbService", f.cmbService}, {"cmbShintai", f.cmbShintai}, {"Panel3", f.Panel3},
-            {"Label4", f.Label4},         {"Label5", f.Label5},         {"chk3kyuu", f.chk3kyuu},
-            {"chk2ninn", f.chk2ninn},     {"cmbTimeKasan", f.cmbTimeKasan}, {"cmbJigyouKasan", f.cmbJigyouKasan},
-            {"chkSeikatu", f.chkSeikatu}, {"cmbServiceTime", f.cmbServiceTime}, {"txtmail", f.txtmail},
+    return {{"Label1", f.Label1},
+            {"Label2", f.Label2},
+            {"Label3", f.Label3},
+            {"Label6", f.Label6},
+            {"btnSerch", f.btnSerch},
+            {"btnClose", f.btnClose},
+            {"Label7", f.Label7},
+            {"Label8", f.Label8},
+            {"cmbSeikatu", f.cmbSeikatu},
+            {"Panel1", f.Panel1},
+            {"Panel2", f.Panel2},
+            {"Label9", f.Label9},
+            {"txtCode", f.txtCode},
+            {"txtName", f.txtName},
+            {"txtTanka", f.txtTanka},
+            {"cmbService", f.cmbService},
+            {"cmbShintai", f.cmbShintai},
+            {"Panel3", f.Panel3},
+            {"Label4", f.Label4},
+            {"Label5", f.Label5},
+            {"chk3kyuu", f.chk3kyuu},
+            {"chk2ninn", f.chk2ninn},
+            {"cmbTimeKasan", f.cmbTimeKasan},
+            {"cmbJigyouKasan", f.cmbJigyouKasan},
+            {"chkSeikatu", f.chkSeikatu},
+            {"cmbServiceTime", f.cmbServiceTime},
+            {"txtmail", f.txtmail},
             {"Edit1", f.Edit1}};
 }
 
@@ -125,8 +140,8 @@ bool QtFormPlayer::Reachable(QWidget* widget) const
 
 recording::Action QtFormPlayer::RandomAction(std::mt19937& random)
 {
-    const char* const lists[] = {"cmbService", "cmbShintai", "cmbSeikatu", "cmbServiceTime", "cmbTimeKasan",
-                                 "cmbJigyouKasan"};
+    const char* const lists[] = {"cmbService",     "cmbShintai",   "cmbSeikatu",
+                                 "cmbServiceTime", "cmbTimeKasan", "cmbJigyouKasan"};
     const char* const ticks[] = {"chkSeikatu", "chk2ninn", "chk3kyuu"};
     std::vector<recording::Action> choices;
     // Weights favour the deeper states: the kind list resets everything,
@@ -202,9 +217,9 @@ std::vector<recording::Warning> QtFormPlayer::Perform(const recording::Action& a
     } else if (action.verb == "search") {
         QTest::mouseClick(form_->btnSerch, Qt::LeftButton);
     } else if (action.verb == "key") {
-        static const std::pair<const char*, Qt::Key> keys[] = {{"Tab", Qt::Key_Tab},         {"Backtab", Qt::Key_Backtab},
-                                                               {"Enter", Qt::Key_Return},     {"Down", Qt::Key_Down},
-                                                               {"Up", Qt::Key_Up},           {"Space", Qt::Key_Space}};
+        static const std::pair<const char*, Qt::Key> keys[] = {{"Tab", Qt::Key_Tab},      {"Backtab", Qt::Key_Backtab},
+                                                               {"Enter", Qt::Key_Return}, {"Down", Qt::Key_Down},
+                                                               {"Up", Qt::Key_Up},        {"Space", Qt::Key_Space}};
         QWidget* target = QApplication::focusWidget();
         if (target == nullptr) throw std::runtime_error("no control has the focus");
         for (const auto& [name, key] : keys) {

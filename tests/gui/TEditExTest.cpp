@@ -275,10 +275,10 @@ TEST_F(TEditExTest, TextValueView)
         {true, "1000000", "1,000,000", "1000000"},
         {true, "-1000", "-1,000", "-1000"},
         {true, "", "", ""},
-        {true, "1,2345", "12,345", "12345"},   // commas handed in are regrouped
-        {true, "12.5", "12.5", "12.5"},         // not a whole number: left as written
+        {true, "1,2345", "12,345", "12345"},  // commas handed in are regrouped
+        {true, "12.5", "12.5", "12.5"},       // not a whole number: left as written
         {true, "1-000", "1-000", "1-000"},
-        {false, "1,460", "1,460", "1,460"},     // grouping off: text unchanged
+        {false, "1,460", "1,460", "1,460"},  // grouping off: text unchanged
     };
     for (const auto& c : cases) {
         box->SetThousands(c.thousands);
@@ -336,10 +336,10 @@ TEST(TEditExFilter, Table)
         bool passes;
     };
     const Case cases[] = {
-        {u'5', "", 0, true},     {u'5', "-1", 0, false},  {u'5', "-1", 1, true},  {u'-', "", 0, true},
-        {u'-', "12", 0, true},   {u'-', "12", 1, false},  {u'-', "-1", 0, false}, {u'.', "-", 0, true},
-        {u'\b', "-1", 0, true},  {u'\t', "", 0, true},    {u'\r', "", 0, false},  {u'\x1b', "", 0, false},
-        {u'\x16', "", 0, false}, {u' ', "", 0, false},    {u'a', "", 0, false},   {u',', "", 0, false},
+        {u'5', "", 0, true},     {u'5', "-1", 0, false},    {u'5', "-1", 1, true},  {u'-', "", 0, true},
+        {u'-', "12", 0, true},   {u'-', "12", 1, false},    {u'-', "-1", 0, false}, {u'.', "-", 0, true},
+        {u'\b', "-1", 0, true},  {u'\t', "", 0, true},      {u'\r', "", 0, false},  {u'\x1b', "", 0, false},
+        {u'\x16', "", 0, false}, {u' ', "", 0, false},      {u'a', "", 0, false},   {u',', "", 0, false},
         {u'+', "", 0, false},    {u'\uFF11', "", 0, false},
     };
     for (const auto& c : cases) {

@@ -1,9 +1,9 @@
 #include <QLabel>
 #include <cctype>
-#include <stdexcept>
-#include <string_view>
 #include <functional>
 #include <map>
+#include <stdexcept>
+#include <string_view>
 
 #include "FormDriver.h"
 #include "window/WindowLook.h"
@@ -37,11 +37,21 @@ public:
     QWidget* Named(const std::string& name)
     {
         const std::map<std::string, QWidget*> widgets = {
-            {"Label2", form->Label2},         {"cmbShintai", form->cmbShintai},   {"cmbSeikatu", form->cmbSeikatu},
-            {"Label3", form->Label3},         {"Edit1", form->Edit1},             {"Label7", form->Label7},
-            {"chkSeikatu", form->chkSeikatu}, {"Label6", form->Label6},           {"cmbServiceTime", form->cmbServiceTime},
-            {"Panel3", form->Panel3},         {"chk2ninn", form->chk2ninn},       {"chk3kyuu", form->chk3kyuu},
-            {"cmbService", form->cmbService}, {"btnSerch", form->btnSerch},       {"Label8", form->Label8},
+            {"Label2", form->Label2},
+            {"cmbShintai", form->cmbShintai},
+            {"cmbSeikatu", form->cmbSeikatu},
+            {"Label3", form->Label3},
+            {"Edit1", form->Edit1},
+            {"Label7", form->Label7},
+            {"chkSeikatu", form->chkSeikatu},
+            {"Label6", form->Label6},
+            {"cmbServiceTime", form->cmbServiceTime},
+            {"Panel3", form->Panel3},
+            {"chk2ninn", form->chk2ninn},
+            {"chk3kyuu", form->chk3kyuu},
+            {"cmbService", form->cmbService},
+            {"btnSerch", form->btnSerch},
+            {"Label8", form->Label8},
         };
         return widgets.at(name);
     }
@@ -80,6 +90,7 @@ void Band(FormTest& t, int b) { static_cast<LayoutTest&>(t).ChooseBand(b); }
 void Tick(FormTest& t) { LayoutTest::Click(static_cast<LayoutTest&>(t).Form().chkSeikatu); }
 void Minutes(FormTest& t, const char* m) { static_cast<LayoutTest&>(t).TypeMinutes(m); }
 
+// clang-format off
 const LayoutRow LayoutRows[] = {
     {"start", [](FormTest&) {}, 240, 140, 264, 208, 240, {"cmbService", "btnSerch", "Label8"},
      {"Label2", "cmbShintai", "cmbSeikatu", "Label3", "Edit1", "Label7", "chkSeikatu", "Label6", "cmbServiceTime"},
@@ -135,6 +146,7 @@ const LayoutRow LayoutRows[] = {
      },
      480, 370, 208, 178, 240, {"Label6", "cmbServiceTime"}, {}, nullptr},
 };
+// clang-format on
 
 const LayoutRow& Row(std::string_view label)
 {
@@ -185,8 +197,8 @@ TEST_F(LayoutTest, KindChangeResetsEveryDependentChoice)
 
     ChooseKind(1);  // while the continuation box is ticked
     ExpectLayout(Row("kind 1"));
-    for (QComboBox* list : {form->cmbShintai, form->cmbSeikatu, form->cmbServiceTime, form->cmbTimeKasan,
-                            form->cmbJigyouKasan})
+    for (QComboBox* list :
+         {form->cmbShintai, form->cmbSeikatu, form->cmbServiceTime, form->cmbTimeKasan, form->cmbJigyouKasan})
         EXPECT_EQ(list->currentIndex(), -1);
     for (QCheckBox* tick : {form->chkSeikatu, form->chk2ninn, form->chk3kyuu}) EXPECT_FALSE(tick->isChecked());
     EXPECT_EQ(form->cmbServiceTime->count(), 3) << "items stay in the hidden list";
@@ -386,8 +398,9 @@ const WindowSearch WindowSearches[] = {
          FormTest::Choose(f.cmbTimeKasan, 2), FormTest::Choose(f.cmbJigyouKasan, 2);
      },
      "112561", "身体3･3級･深夜･事Ⅱ", "675"},
-    {"band 6, grade-3", [](LayoutTest& t, TForm1& f) { t.ChooseKind(0), t.ChooseBand(6), LayoutTest::Click(f.chk3kyuu); },
-     "111731", "身体介護7･3級", "641"},
+    {"band 6, grade-3",
+     [](LayoutTest& t, TForm1& f) { t.ChooseKind(0), t.ChooseBand(6), LayoutTest::Click(f.chk3kyuu); }, "111731",
+     "身体介護7･3級", "641"},
     {"band 8, 269", [](LayoutTest& t, TForm1&) { t.ChooseKind(0), t.ChooseBand(8), t.TypeMinutes("269"); }, "111911",
      "身体介護9", "1,082"},
     {"band 8, 270", [](LayoutTest& t, TForm1&) { t.ChooseKind(0), t.ChooseBand(8), t.TypeMinutes("270"); }, "111911",
@@ -395,10 +408,12 @@ const WindowSearch WindowSearches[] = {
     {"band 8, 999", [](LayoutTest& t, TForm1&) { t.ChooseKind(0), t.ChooseBand(8), t.TypeMinutes("999"); }, "111911",
      "身体介護9", "3,157"},
     {"band 8, 870, grade-3",
-     [](LayoutTest& t, TForm1& f) { t.ChooseKind(0), t.ChooseBand(8), t.TypeMinutes("870"), LayoutTest::Click(f.chk3kyuu); },
+     [](LayoutTest& t, TForm1& f) {
+         t.ChooseKind(0), t.ChooseBand(8), t.TypeMinutes("870"), LayoutTest::Click(f.chk3kyuu);
+     },
      "111931", "身体介護9･3級", "1,978"},
-    {"band 8, $FF", [](LayoutTest& t, TForm1& f) { t.ChooseKind(0), t.ChooseBand(8), f.Edit1->SetText("$FF"); }, "111911",
-     "身体介護9", "1,082"},
+    {"band 8, $FF", [](LayoutTest& t, TForm1& f) { t.ChooseKind(0), t.ChooseBand(8), f.Edit1->SetText("$FF"); },
+     "111911", "身体介護9", "1,082"},
     {"continuation option 2, establishment I",
      [](LayoutTest& t, TForm1& f) {
          t.ChooseKind(0), t.ChooseBand(1), LayoutTest::Click(f.chkSeikatu);
@@ -431,16 +446,21 @@ const WindowSearch WindowSearches[] = {
      },
      "118019", "生活3･3級･事Ⅰ", "245"},
     {"life support 0, establishment III",
-     [](LayoutTest& t, TForm1& f) { t.ChooseKind(1), FormTest::Choose(f.cmbSeikatu, 0), FormTest::Choose(f.cmbJigyouKasan, 3); },
+     [](LayoutTest& t, TForm1& f) {
+         t.ChooseKind(1), FormTest::Choose(f.cmbSeikatu, 0), FormTest::Choose(f.cmbJigyouKasan, 3);
+     },
      "118049", "生活2･事Ⅲ", "252"},
     {"hospital ride, grade-3, establishment I",
-     [](LayoutTest& t, TForm1& f) { t.ChooseKind(2), LayoutTest::Click(f.chk3kyuu), FormTest::Choose(f.cmbJigyouKasan, 1); },
+     [](LayoutTest& t, TForm1& f) {
+         t.ChooseKind(2), LayoutTest::Click(f.chk3kyuu), FormTest::Choose(f.cmbJigyouKasan, 1);
+     },
      "118134", "通院等乗降介助･3級･事Ⅰ", "84"},
     {"hospital ride, establishment III",
      [](LayoutTest& t, TForm1& f) { t.ChooseKind(2), FormTest::Choose(f.cmbJigyouKasan, 3); }, "118171",
      "通院等乗降介助･事Ⅲ", "110"},
-    {"time of day empty item", [](LayoutTest& t, TForm1& f) { t.ChooseKind(0), t.ChooseBand(0), FormTest::Choose(f.cmbTimeKasan, 0); },
-     "111111", "身体介護1", "254"},
+    {"time of day empty item",
+     [](LayoutTest& t, TForm1& f) { t.ChooseKind(0), t.ChooseBand(0), FormTest::Choose(f.cmbTimeKasan, 0); }, "111111",
+     "身体介護1", "254"},
 };
 
 class EachWindowSearch : public LayoutTest, public ::testing::WithParamInterface<WindowSearch> {};

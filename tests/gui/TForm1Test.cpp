@@ -143,11 +143,11 @@ TEST_F(FormTest, ColoursAndFonts)
         bool bold;
     };
     const FontCase fonts[] = {
-        {form.get(), "IPAPGothic", 12, false},       {form->Label8, "IPAPGothic", 12, false},
-        {form->Label1, "VL Gothic", 16, true},       {form->chkSeikatu, "VL Gothic", 16, true},
-        {form->Label3, "VL Gothic", 13, true},       {form->cmbService, "VL Gothic", 16, true},
-        {form->Label7, "IPAPGothic", 16, false},     {form->Label9, "IPAPGothic", 13, true},
-        {form->txtCode, "IPAPGothic", 16, true},     {form->Edit1, "VL PGothic", 16, true},
+        {form.get(), "IPAPGothic", 12, false},   {form->Label8, "IPAPGothic", 12, false},
+        {form->Label1, "VL Gothic", 16, true},   {form->chkSeikatu, "VL Gothic", 16, true},
+        {form->Label3, "VL Gothic", 13, true},   {form->cmbService, "VL Gothic", 16, true},
+        {form->Label7, "IPAPGothic", 16, false}, {form->Label9, "IPAPGothic", 13, true},
+        {form->txtCode, "IPAPGothic", 16, true}, {form->Edit1, "VL PGothic", 16, true},
     };
     for (const auto& f : fonts) {
         SCOPED_TRACE(f.widget->objectName().toStdString() + " " + f.resolvedFamily);

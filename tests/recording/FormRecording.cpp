@@ -14,14 +14,29 @@ std::string Escape(std::string_view text)
     std::string out;
     for (const char c : text) {
         switch (c) {
-        case '\\': out += "\\\\"; break;
-        case ' ': out += "\\s"; break;
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '|': out += "\\p"; break;
-        case '=': out += "\\q"; break;
-        default: out += c;
+        case '\\':
+            out += "\\\\";
+            break;
+        case ' ':
+            out += "\\s";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '|':
+            out += "\\p";
+            break;
+        case '=':
+            out += "\\q";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -38,14 +53,29 @@ std::string Unescape(std::string_view token)
         }
         if (++i == token.size()) throw std::runtime_error("escape at the end of a token");
         switch (token[i]) {
-        case '\\': out += '\\'; break;
-        case 's': out += ' '; break;
-        case 't': out += '\t'; break;
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case 'p': out += '|'; break;
-        case 'q': out += '='; break;
-        default: throw std::runtime_error("unknown escape in a token");
+        case '\\':
+            out += '\\';
+            break;
+        case 's':
+            out += ' ';
+            break;
+        case 't':
+            out += '\t';
+            break;
+        case 'n':
+            out += '\n';
+            break;
+        case 'r':
+            out += '\r';
+            break;
+        case 'p':
+            out += '|';
+            break;
+        case 'q':
+            out += '=';
+            break;
+        default:
+            throw std::runtime_error("unknown escape in a token");
         }
     }
     return out;
@@ -92,7 +122,8 @@ void Write(std::ostream& out, const Sequence& sequence)
     Snapshot previous = sequence.start;
     for (const Step& step : sequence.steps) {
         out << "a " << Describe(step.action) << '\n';
-        for (const Warning& w : step.warnings) out << "w " << (w.continuationTicked ? 1 : 0) << ' ' << Escape(w.text) << '\n';
+        for (const Warning& w : step.warnings)
+            out << "w " << (w.continuationTicked ? 1 : 0) << ' ' << Escape(w.text) << '\n';
         WriteDifference(out, previous, step.state);
         previous = step.state;
     }
