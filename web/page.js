@@ -441,7 +441,19 @@
         offset += n;
         return n;
       };
-      module.writeChunk = (pointer, size) => parts.push(module.HEAPU8.slice(pointer, pointer + size));
+      // The result goes into a Blob every few megabytes, which the browser
+      // keeps outside the worker's heap, so memory stays flat for big files.
+      let output = new Blob([]);
+      let pending = 0;
+      module.writeChunk = (pointer, size) => {
+        parts.push(module.HEAPU8.slice(pointer, pointer + size));
+        pending += size;
+        if (pending >= 8 << 20) {
+          output = new Blob([output, ...parts]);
+          parts.length = 0;
+          pending = 0;
+        }
+      };
       module.progress = (records, ok, warnings, errors) =>
         self.postMessage({ type: "progress", records, bytes: offset, size: file.size });
       let chosen = encoding;
@@ -454,8 +466,8 @@
         }
       }
       const summary = JSON.parse(module.runBatch(chosen, maxRecordBytes, 2000));
-      const output = summary.status === 2 ? null : new Blob(parts, { type: "text/csv" });
-      self.postMessage({ type: "done", encoding: chosen, summary, output });
+      const result = summary.status === 2 ? null : new Blob([output, ...parts], { type: "text/csv" });
+      self.postMessage({ type: "done", encoding: chosen, summary, output: result });
     };
   }
 

@@ -27,7 +27,7 @@ constexpr std::string_view MsPGothic = "ＭＳ Ｐゴシック";
 constexpr std::string_view VlGothic = "VL ゴシック";
 
 // clang-format off
-const FontSpec FontTable[] = {
+const FontStyle FontTable[] = {
     {FontId::Window, MsPGothic, PGothicFallbacks, GenericFamily::SansSerif, 12, false, false, ColourId::PlainText},
     {FontId::Caption, VlGothic, VlGothicFallbacks, GenericFamily::SansSerif, 16, true, false, ColourId::Strip},
     {FontId::SmallCaption, VlGothic, VlGothicFallbacks, GenericFamily::SansSerif, 13, true, false, ColourId::Strip},
@@ -67,7 +67,7 @@ const std::string_view Contact = "mailto:" IPPATSUMARU_CONTACT_EMAIL;
 // read-only, max length, alignment, word wrap, border, input method off,
 // edit caption, its size and font, accessible name.
 // clang-format off
-const ControlSpec ControlTable[] = {
+const ControlDescription ControlTable[] = {
     {C::Label1, "Label1", K::Label, {}, {16, 96, 170, 20}, "サービス内容を選択：", None(), FontId::Caption, {}, -1, true, false, 0, Alignment::Left, false, Border::None, false, {}, 0, 0, FontId::Window, "サービス内容を選択"},
     {C::Label2, "Label2", K::Label, {}, {16, 136, 153, 20}, "身体介護中心時間：", None(), FontId::Caption, {}, -1, false, false, 0, Alignment::Left, false, Border::None, false, {}, 0, 0, FontId::Window, ""},
     {C::Label3, "Label3", K::Label, {}, {16, 176, 308, 17}, "4時間以上サービスの身体介護中心提供時間：", None(), FontId::SmallCaption, {}, -1, false, false, 0, Alignment::Left, true, Border::None, false, {}, 0, 0, FontId::Window, "4時間以上サービスの身体介護中心提供時間"},
@@ -104,18 +104,18 @@ static_assert(std::size(ColourTable) == static_cast<std::size_t>(ColourId::Close
 
 }  // namespace
 
-const ControlSpec& Control(ControlId id)
+const ControlDescription& Control(ControlId id)
 {
-    const ControlSpec& spec = ControlTable[Index(id)];
+    const ControlDescription& spec = ControlTable[Index(id)];
     if (spec.id != id) throw std::logic_error("the control table is out of order");
     return spec;
 }
 
-std::span<const ControlSpec> Controls() { return ControlTable; }
+std::span<const ControlDescription> Controls() { return ControlTable; }
 
-const FontSpec& Font(FontId id) { return FontTable[static_cast<std::size_t>(id) - 1]; }
+const FontStyle& Font(FontId id) { return FontTable[static_cast<std::size_t>(id) - 1]; }
 
-std::span<const FontSpec> Fonts() { return FontTable; }
+std::span<const FontStyle> Fonts() { return FontTable; }
 
 const Colour& ColourOf(ColourId id) { return ColourTable[static_cast<std::size_t>(id)]; }
 

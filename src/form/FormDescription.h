@@ -79,7 +79,7 @@ enum class FontId { Window = 1, Caption, SmallCaption, List, Unit, StripCaption,
 
 enum class GenericFamily { SansSerif, Monospace };
 
-struct FontSpec {
+struct FontStyle {
     FontId id;
     std::string_view face;                        // as the window names it
     std::span<const std::string_view> fallbacks;  // in order of preference
@@ -99,7 +99,7 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 
-struct ControlSpec {
+struct ControlDescription {
     ControlId id;
     std::string_view name;
     ControlKind kind;
@@ -129,11 +129,11 @@ struct ControlSpec {
 inline constexpr int EditCaptionSpacing = 3;
 
 // The window itself.
-struct WindowSpec {
+struct WindowDescription {
     std::string_view caption;
     std::string_view applicationTitle;
     int clientWidth;
-    int storedClientHeight;  // before the show rule sets the first height
+    int initialClientHeight;  // before the show rule sets the first height
     // The outer height less the client height: a nominal title bar of 25 and
     // a frame of 3 above and below, whatever frame the system draws.
     int titleBarHeight;
@@ -146,14 +146,14 @@ struct WindowSpec {
 // The picture a picture button shows: its face colour, white bold text
 // centred, a white line along the top and left edges and a band along the
 // bottom and right edges in the colour drawn transparent (the strip frame).
-struct ButtonPictureSpec {
+struct ButtonPictureLook {
     int width, height;
     int bandWidth;
     int textPixelHeight;
     FontId textFont;  // its face and weight
     ColourId edge, band, text;
 };
-inline constexpr ButtonPictureSpec ButtonPicture = {
+inline constexpr ButtonPictureLook ButtonPicture = {
     125, 25, 2, 14, FontId::Caption, ColourId::White, ColourId::StripFrame, ColourId::White,
 };
 
@@ -161,15 +161,15 @@ inline constexpr ButtonPictureSpec ButtonPicture = {
 // the centre of the window's outer frame.
 inline constexpr int WarningOffset = 50;
 
-inline constexpr WindowSpec Window = {
+inline constexpr WindowDescription Window = {
     "サービスコード一発丸《訪問介護編》", "サービスコード一発丸", 417, 524, 25, 3,
     ColourId::WindowBackground,           FontId::Window,
 };
 
-const ControlSpec& Control(ControlId id);
-std::span<const ControlSpec> Controls();
-const FontSpec& Font(FontId id);
-std::span<const FontSpec> Fonts();
+const ControlDescription& Control(ControlId id);
+std::span<const ControlDescription> Controls();
+const FontStyle& Font(FontId id);
+std::span<const FontStyle> Fonts();
 const Colour& ColourOf(ColourId id);
 
 // The picture buttons' faces.

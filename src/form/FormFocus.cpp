@@ -45,8 +45,8 @@ bool IsSeen(const FormState& state, ControlId id)
     if (!Intersect(r, client)) return false;
     // Covered by a later windowed sibling, or by one in front of a parent.
     for (std::optional<ControlId> c = id; c; c = Control(*c).parent) {
-        const ControlSpec& spec = Control(*c);
-        for (const ControlSpec& other : Controls()) {
+        const ControlDescription& spec = Control(*c);
+        for (const ControlDescription& other : Controls()) {
             if (Index(other.id) <= Index(*c) || other.parent != spec.parent || IsGraphic(other.kind)) continue;
             if (!state.Place(other.id).visible) continue;
             if (Intersect(Placed(state, other.id), Placed(state, *c))) return false;
@@ -57,7 +57,7 @@ bool IsSeen(const FormState& state, ControlId id)
 
 bool CanTakeFocus(const FormState& state, ControlId id)
 {
-    const ControlSpec& spec = Control(id);
+    const ControlDescription& spec = Control(id);
     return spec.tabIndex >= 0 && spec.kind != ControlKind::Panel && IsSeen(state, id);
 }
 
@@ -66,13 +66,13 @@ const std::vector<ControlId>& FullTabOrder()
     static const std::vector<ControlId> order = [] {
         std::vector<ControlId> out;
         const auto walk = [&](auto&& self, std::optional<ControlId> parent) -> void {
-            std::vector<const ControlSpec*> children;
-            for (const ControlSpec& spec : Controls()) {
+            std::vector<const ControlDescription*> children;
+            for (const ControlDescription& spec : Controls()) {
                 if (spec.parent == parent && spec.tabIndex >= 0) children.push_back(&spec);
             }
             std::stable_sort(children.begin(), children.end(),
                              [](const auto* a, const auto* b) { return a->tabIndex < b->tabIndex; });
-            for (const ControlSpec* spec : children) {
+            for (const ControlDescription* spec : children) {
                 if (spec->kind == ControlKind::Panel) {
                     self(self, spec->id);
                 } else {

@@ -109,10 +109,10 @@ std::vector<std::string> FormState::Items(ControlId list) const
 FormModel::FormModel(RegionalSeparators separators)
     : separators_(std::move(separators))
 {
-    for (const ControlSpec& spec : Controls()) state_.Place(spec.id) = {spec.rect.top, spec.visibleAtStart};
+    for (const ControlDescription& spec : Controls()) state_.Place(spec.id) = {spec.rect.top, spec.visibleAtStart};
     state_.label2Caption = Control(C::Label2).caption;
     state_.label6Caption = Control(C::Label6).caption;
-    state_.height = Window.storedClientHeight + Window.FrameAllowance();
+    state_.height = Window.initialClientHeight + Window.FrameAllowance();
     state_.focus = C::cmbService;  // the first control in Tab order
 }
 

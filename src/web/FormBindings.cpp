@@ -22,7 +22,7 @@ using form::ControlKind;
 
 ControlId Named(const std::string& name)
 {
-    for (const form::ControlSpec& spec : form::Controls()) {
+    for (const form::ControlDescription& spec : form::Controls()) {
         if (spec.name == name) return spec.id;
     }
     throw std::invalid_argument("no control named " + name);
@@ -75,7 +75,7 @@ std::string Description()
     j.Key("font").Value(static_cast<int>(form::Window.font)).Key("warningOffset").Value(form::WarningOffset);
     j.EndObject();
     j.Key("fonts").BeginObject();
-    for (const form::FontSpec& f : form::Fonts()) {
+    for (const form::FontStyle& f : form::Fonts()) {
         j.Key(std::to_string(static_cast<int>(f.id))).BeginObject();
         j.Key("faces").BeginArray().Value(f.face);
         for (const std::string_view face : f.fallbacks) j.Value(face);
@@ -85,7 +85,7 @@ std::string Description()
         j.EndObject();
     }
     j.EndObject();
-    const form::ButtonPictureSpec& p = form::ButtonPicture;
+    const form::ButtonPictureLook& p = form::ButtonPicture;
     j.Key("buttonPicture").BeginObject().Key("width").Value(p.width).Key("height").Value(p.height);
     j.Key("band")
         .Value(p.bandWidth)
@@ -95,7 +95,7 @@ std::string Description()
         .Value(static_cast<int>(p.textFont));
     j.Key("edge").Value(Css(p.edge)).Key("bandColour").Value(Css(p.band)).Key("text").Value(Css(p.text)).EndObject();
     j.Key("controls").BeginArray();
-    for (const form::ControlSpec& c : form::Controls()) {
+    for (const form::ControlDescription& c : form::Controls()) {
         j.BeginObject();
         j.Key("name").Value(c.name).Key("kind").Value(KindName(c.kind));
         j.Key("parent");
@@ -176,7 +176,7 @@ public:
             j.Null();
         }
         j.Key("controls").BeginObject();
-        for (const form::ControlSpec& c : form::Controls()) {
+        for (const form::ControlDescription& c : form::Controls()) {
             j.Key(c.name).BeginObject();
             j.Key("top").Value(s.Place(c.id).top).Key("visible").Value(s.Place(c.id).visible);
             j.Key("seen").Value(form::IsSeen(s, c.id)).Key("focusable").Value(form::CanTakeFocus(s, c.id));

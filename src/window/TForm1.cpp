@@ -82,7 +82,7 @@ TForm1::~TForm1()
     disconnect(qApp, nullptr, this, nullptr);
 }
 
-QWidget* TForm1::CreateControl(const form::ControlSpec& spec, QWidget* parent)
+QWidget* TForm1::CreateControl(const form::ControlDescription& spec, QWidget* parent)
 {
     const QString caption = FromUtf8(spec.caption);
     switch (spec.kind) {
@@ -140,7 +140,7 @@ QWidget* TForm1::CreateControl(const form::ControlSpec& spec, QWidget* parent)
 void TForm1::CreateControls()
 {
     // In the description's order: a later control stands in front of an earlier one.
-    for (const form::ControlSpec& spec : form::Controls()) {
+    for (const form::ControlDescription& spec : form::Controls()) {
         QWidget* parent = spec.parent ? Widget(*spec.parent) : this;
         QWidget* w = CreateControl(spec, parent);
         w->setObjectName(FromUtf8(spec.name));
@@ -160,11 +160,11 @@ void TForm1::CreateControls()
         widgets_[form::Index(spec.id)] = w;
         focusPolicies_[form::Index(spec.id)] = w->focusPolicy();
     }
-    for (const form::ControlSpec& spec : form::Controls()) {
+    for (const form::ControlDescription& spec : form::Controls()) {
         if (auto* box = qobject_cast<TEditEx*>(Widget(spec.id))) box->Loaded();
     }
     LowerGraphicControls(this);
-    for (const form::ControlSpec& spec : form::Controls()) {
+    for (const form::ControlDescription& spec : form::Controls()) {
         if (spec.kind == ControlKind::Panel) LowerGraphicControls(Widget(spec.id));
     }
 
@@ -186,7 +186,7 @@ void TForm1::CreateControls()
 
 std::optional<ControlId> TForm1::IdOf(const QWidget* widget) const
 {
-    for (const form::ControlSpec& spec : form::Controls()) {
+    for (const form::ControlDescription& spec : form::Controls()) {
         if (Widget(spec.id) == widget) return spec.id;
     }
     return std::nullopt;
@@ -213,7 +213,7 @@ void TForm1::ConnectEvents()
     // Every list reports its selection as the user leaves it; the three
     // lists with a rule run it when the user picks an item, the same item
     // again included. Selections set while drawing raise nothing.
-    for (const form::ControlSpec& spec : form::Controls()) {
+    for (const form::ControlDescription& spec : form::Controls()) {
         if (spec.kind != ControlKind::ChoiceList) continue;
         const ControlId id = spec.id;
         connect(static_cast<QComboBox*>(Widget(id)), &QComboBox::currentIndexChanged, this,
@@ -281,7 +281,7 @@ void TForm1::Apply()
     std::vector<std::unique_ptr<QSignalBlocker>> blockers;
     for (QWidget* w : widgets_) blockers.push_back(std::make_unique<QSignalBlocker>(w));
 
-    for (const form::ControlSpec& spec : form::Controls()) {
+    for (const form::ControlDescription& spec : form::Controls()) {
         QWidget* w = Widget(spec.id);
         const form::ControlPlace& place = state.Place(spec.id);
         if (w->y() != place.top) {
@@ -329,7 +329,7 @@ void TForm1::Apply()
 
     // Only what the user can see takes the focus; the focus is where the
     // model says.
-    for (const form::ControlSpec& spec : form::Controls()) {
+    for (const form::ControlDescription& spec : form::Controls()) {
         if (spec.tabIndex < 0 || spec.kind == ControlKind::Panel) continue;
         QWidget* w = Widget(spec.id);
         const Qt::FocusPolicy policy =

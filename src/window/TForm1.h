@@ -82,7 +82,7 @@ protected:
 
 private:
     void CreateControls();
-    QWidget* CreateControl(const form::ControlSpec& spec, QWidget* parent);
+    QWidget* CreateControl(const form::ControlDescription& spec, QWidget* parent);
     void ConnectEvents();
     void SetTabOrder();
     void SetHeight(int height);

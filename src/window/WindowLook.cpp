@@ -22,7 +22,7 @@ QRgb Rgb(form::ColourId id)
 
 QFont Font(FontId id)
 {
-    const form::FontSpec& spec = form::Font(static_cast<form::FontId>(id));
+    const form::FontStyle& spec = form::Font(static_cast<form::FontId>(id));
     QFont font(FromUtf8(spec.face));
     font.setPixelSize(spec.pixelHeight);
     font.setBold(spec.bold);
@@ -122,7 +122,7 @@ void Paint(QWidget* widget, int role, form::ColourId id)
 
 void InstallFontSubstitutions()
 {
-    for (const form::FontSpec& spec : form::Fonts()) {
+    for (const form::FontStyle& spec : form::Fonts()) {
         QStringList fallbacks;
         for (const std::string_view face : spec.fallbacks) fallbacks << FromUtf8(face);
         QFont::insertSubstitutions(FromUtf8(spec.face), fallbacks);

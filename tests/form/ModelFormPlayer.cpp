@@ -28,7 +28,7 @@ std::string Geometry(int left, int top, int width, int height)
 
 ControlId Named(const std::string& name)
 {
-    for (const form::ControlSpec& spec : form::Controls()) {
+    for (const form::ControlDescription& spec : form::Controls()) {
         if (spec.name == name) return spec.id;
     }
     throw std::runtime_error("no control named " + name);
@@ -41,7 +41,7 @@ recording::Snapshot SnapshotOf(const form::FormState& state)
     recording::Snapshot s;
     s["H"] = std::to_string(state.height);
     s["focus"] = state.focus ? std::string(form::Control(*state.focus).name) : "none";
-    for (const form::ControlSpec& spec : form::Controls()) {
+    for (const form::ControlDescription& spec : form::Controls()) {
         const std::string name(spec.name);
         const form::ControlPlace& place = state.Place(spec.id);
         s[name + ".g"] = Geometry(spec.rect.left, place.top, spec.rect.width, spec.rect.height);

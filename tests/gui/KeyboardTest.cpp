@@ -156,24 +156,26 @@ TEST_F(KeyboardTest, FocusStepsBackWhenItsControlIsHidden)
     EXPECT_FALSE(form->txtmail->hasSelectedText());
 }
 
-TEST_F(KeyboardTest, EnterInAnOpenListPicksWithoutSearching)
+class OpenList : public KeyboardTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(OpenList, KeepsEnterForPickingAndDoesNotSearch)
 {
-    for (const Qt::KeyboardModifiers opener : {Qt::KeyboardModifiers(Qt::AltModifier), Qt::KeyboardModifiers()}) {
-        TearDown();
-        SetUp();
-        Press(opener == Qt::AltModifier ? Qt::Key_Down : Qt::Key_F4, opener);
-        QAbstractItemView* popup = form->cmbService->view();
-        ASSERT_TRUE(popup->isVisible());
-        QTest::keyClick(popup, Qt::Key_Down);
-        const int picked = popup->currentIndex().row();
-        ASSERT_GE(picked, 0);
-        QTest::keyClick(popup, Qt::Key_Return);
-        EXPECT_FALSE(popup->isVisible());
-        EXPECT_EQ(form->cmbService->currentIndex(), picked);
-        EXPECT_EQ(form->Height(), picked == 2 ? 388 : 280) << "the kind rule ran";
-        EXPECT_TRUE(warnings.empty()) << "no search: it would have warned";
-    }
+    const bool altDown = GetParam();
+    Press(altDown ? Qt::Key_Down : Qt::Key_F4, altDown ? Qt::AltModifier : Qt::NoModifier);
+    QAbstractItemView* popup = form->cmbService->view();
+    ASSERT_TRUE(popup->isVisible());
+    QTest::keyClick(popup, Qt::Key_Down);
+    const int picked = popup->currentIndex().row();
+    ASSERT_GE(picked, 0);
+    QTest::keyClick(popup, Qt::Key_Return);
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_EQ(form->cmbService->currentIndex(), picked);
+    EXPECT_EQ(form->Height(), picked == 2 ? 388 : 280) << "the kind rule ran";
+    EXPECT_TRUE(warnings.empty()) << "no search: it would have warned";
 }
+
+INSTANTIATE_TEST_SUITE_P(OpenedBy, OpenList, ::testing::Values(true, false),
+                         [](const auto& opener) { return opener.param ? "AltDown" : "F4"; });
 
 TEST_F(KeyboardTest, EscapeDoesNotCloseTheWindow)
 {
