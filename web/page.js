@@ -218,6 +218,7 @@
       li.setAttribute("role", "option");
       li.id = name + "-option-" + index;
       li.textContent = item;
+      li.style.height = li.style.lineHeight = desc.window.listItemHeight + "px";
       li.addEventListener("mousedown", (e) => e.preventDefault());
       li.addEventListener("click", () => { closePopup(); act(() => form.pick(name, index)); });
       li.addEventListener("mousemove", () => highlight(index));

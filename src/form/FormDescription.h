@@ -128,6 +128,9 @@ struct ControlDescription {
 
 inline constexpr int EditCaptionSpacing = 3;
 
+// A choice list's items, closed and open, are this many pixels high.
+inline constexpr int ListItemHeight = 18;
+
 // The window itself.
 struct WindowDescription {
     std::string_view caption;

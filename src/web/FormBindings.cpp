@@ -73,6 +73,7 @@ std::string Description()
     j.Key("caption").Value(form::Window.caption).Key("clientWidth").Value(form::Window.clientWidth);
     j.Key("frameAllowance").Value(form::Window.FrameAllowance()).Key("background").Value(Css(form::Window.background));
     j.Key("font").Value(static_cast<int>(form::Window.font)).Key("warningOffset").Value(form::WarningOffset);
+    j.Key("listItemHeight").Value(form::ListItemHeight);
     j.EndObject();
     j.Key("fonts").BeginObject();
     for (const form::FontStyle& f : form::Fonts()) {

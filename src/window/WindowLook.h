@@ -31,7 +31,7 @@ void ApplyFont(QWidget* widget, FontId id);
 void ApplyCaptionFont(QWidget* widget, FontId id);
 
 // A choice list: white when closed and open, its items 18 pixels high.
-inline constexpr int ListItemHeight = 18;
+inline constexpr int ListItemHeight = form::ListItemHeight;
 void StyleList(QComboBox* list, form::ColourId background);
 
 // An edit box's border and background as described, with a focus frame

@@ -135,6 +135,13 @@ class PageTest(unittest.TestCase):
         self.assertIn("バージョン", self.el("version").text)
         self.assertEqual(self.el("txtmail").get_attribute("href"), self.el("txtmail").text)
 
+    def test_lists_are_white_with_rows_of_18_pixels(self):
+        self.el("cmbService").click()
+        option = self.el("cmbService-option-0")
+        self.assertEqual(option.size["height"], 18)
+        self.assertEqual(self.el("cmbService-popup").value_of_css_property("background-color"), "rgba(255, 255, 255, 1)")
+        self.assertEqual(self.el("cmbService").value_of_css_property("background-color"), "rgba(255, 255, 255, 1)")
+
     def test_road_of_one_search(self):
         self.pick("cmbService", 0)
         self.assertEqual(self.height(), 280)
