@@ -1,16 +1,20 @@
 #!/usr/bin/env python3
 """Builds the one-file page: the template with the stylesheet, the
 WebAssembly module's loader (the module inlined in it) and the page script."""
+import re
 import sys
 
 template, css, module_js, page_js, out = sys.argv[1:6]
 module = open(module_js, encoding="utf-8").read()
-# The loader first tries to fetch its own data: URL, which the page's policy
-# forbids (and logs); decode it straight away instead.
-fetch = 'if(typeof fetch=="function"){return fetch(wasmBinaryFile'
-if module.count(fetch) != 1:
-    sys.exit("assemble.py: the loader's wasm fetch was not found once; check the Emscripten version")
-module = module.replace(fetch, 'if(typeof fetch=="function"&&!isDataURI(wasmBinaryFile)){return fetch(wasmBinaryFile')
+# The module's bytes leave the loader for a constant of their own: the page
+# instantiates them itself (synchronously where the browser allows, so the
+# form is drawn before the page counts as loaded), and the loader never
+# tries to fetch its own data: URL, which the page's policy forbids.
+match = re.search(r'wasmBinaryFile="data:application/octet-stream;base64,([A-Za-z0-9+/=]*)"', module)
+if match is None or len(re.findall(r"wasmBinaryFile=\"data:", module)) != 1:
+    sys.exit("assemble.py: the module's inlined bytes were not found once; check the Emscripten version")
+module = module[:match.start()] + 'wasmBinaryFile="ippatsumaru.wasm"' + module[match.end():]
+module = "const IPPATSUMARU_WASM_BASE64 = \"" + match.group(1) + "\";\n" + module
 for text in (module, open(page_js, encoding="utf-8").read()):
     if "</script" in text:
         sys.exit("assemble.py: a script holds </script")

@@ -2,8 +2,22 @@
 // and drawn from the model's state; every user action goes to the model.
 "use strict";
 
+// The module's bytes are a constant of the page; instantiated synchronously
+// where the browser allows it (Firefox, a worker), else asynchronously.
+function instantiateIppatsumaru(imports, receive) {
+  const text = atob(IPPATSUMARU_WASM_BASE64);
+  const bytes = new Uint8Array(text.length);
+  for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+  try {
+    receive(new WebAssembly.Instance(new WebAssembly.Module(bytes), imports));
+  } catch (e) {
+    WebAssembly.instantiate(bytes, imports).then((result) => receive(result.instance));
+  }
+  return {};
+}
+
 (async function () {
-  const module = await createIppatsumaru();
+  const module = await createIppatsumaru({ instantiateWasm: instantiateIppatsumaru });
   const desc = JSON.parse(module.description());
   const formElement = document.getElementById("Form1");
   const warningDialog = document.getElementById("warning");
@@ -424,13 +438,15 @@
 
   // The worker runs the same module the page loaded, from its own source.
   function workerSource() {
-    return "var _scriptDir;\nvar createIppatsumaru = " + createIppatsumaru.toString() + ";\n(" + workerMain.toString() + ")();";
+    return "var _scriptDir;\nconst IPPATSUMARU_WASM_BASE64 = " + JSON.stringify(IPPATSUMARU_WASM_BASE64) + ";\n" +
+      instantiateIppatsumaru.toString() + "\nvar createIppatsumaru = " + createIppatsumaru.toString() + ";\n(" +
+      workerMain.toString() + ")();";
   }
 
   function workerMain() {
     self.onmessage = async (event) => {
       const { file, encoding, chunkBytes, maxRecordBytes } = event.data;
-      const module = await createIppatsumaru();
+      const module = await createIppatsumaru({ instantiateWasm: instantiateIppatsumaru });
       const reader = new FileReaderSync();
       let offset = 0;
       const parts = [];
