@@ -139,20 +139,44 @@ public:
     {
     }
 
-    RecordOutcome Process(const CsvReader::Record& record, std::size_t maxRecordBytes)
+    // The outcome stays valid until the next call.
+    const RecordOutcome& Process(const CsvReader::Record& record, std::size_t maxRecordBytes)
     {
-        if (record.tooLong) return Error(batch_text::TooLong(maxRecordBytes), "too long");
-        if (record.error == CsvReader::MalformedQuote) return Error(batch_text::MalformedQuote(), "malformed");
-        if (record.error == CsvReader::LoneCarriageReturn) return Error(batch_text::LoneCarriageReturn(), "malformed");
-        if (!record.error.empty()) return Error(batch_text::QuoteNeverClosed(), "malformed");
+        if (record.tooLong) return Keep(Error(batch_text::TooLong(maxRecordBytes), "too long"));
+        if (record.error == CsvReader::MalformedQuote) return Keep(Error(batch_text::MalformedQuote(), "malformed"));
+        if (record.error == CsvReader::LoneCarriageReturn) return Keep(Error(batch_text::LoneCarriageReturn(), "malformed"));
+        if (!record.error.empty()) return Keep(Error(batch_text::QuoteNeverClosed(), "malformed"));
         if (record.cells.size() != layout_.width) {
-            return Error(batch_text::CellCount(record.cells.size(), layout_.width), "cells");
+            return Keep(Error(batch_text::CellCount(record.cells.size(), layout_.width), "cells"));
         }
         for (std::size_t i = 0; i < record.cells.size(); ++i) {
             if (!codec_.IsValid(record.cells[i]))
-                return Error(batch_text::InvalidBytes(i + 1, EncodingName()), "bytes");
+                return Keep(Error(batch_text::InvalidBytes(i + 1, EncodingName()), "bytes"));
         }
 
+        // Visits repeat their conditions: the outcome of the same condition
+        // cells is looked up once.
+        key_.clear();
+        for (std::size_t f = 0; f < ConditionFields.size(); ++f) {
+            if (layout_.conditionAt[f] >= 0) key_ += record.cells[static_cast<std::size_t>(layout_.conditionAt[f])];
+            key_ += '\x1f';
+        }
+        if (const auto found = outcomes_.find(key_); found != outcomes_.end()) return found->second;
+        if (outcomes_.size() >= MaxRemembered) outcomes_.clear();
+        return outcomes_.emplace(key_, Search(record)).first->second;
+    }
+
+private:
+    static constexpr std::size_t MaxRemembered = 1 << 16;
+
+    const RecordOutcome& Keep(RecordOutcome outcome)
+    {
+        scratch_ = std::move(outcome);
+        return scratch_;
+    }
+
+    RecordOutcome Search(const CsvReader::Record& record) const
+    {
         TSearchConditions conditions;
         std::string totalTimeText;
         for (std::size_t f = 0; f < ConditionFields.size(); ++f) {
@@ -185,6 +209,9 @@ private:
 
     const TextCodec& codec_;
     const HeaderLayout& layout_;
+    std::string key_;
+    std::unordered_map<std::string, RecordOutcome> outcomes_;
+    RecordOutcome scratch_;
 };
 
 void WriteSummary(std::ostream& err, const BatchSummary& s)
@@ -282,7 +309,7 @@ int RunBatch(std::istream& in, std::ostream& out, std::ostream& err, const Batch
         ++summary.records;
         if (record.lines > 1 && summary.firstMultiLineRecordLine == 0 && record.error.empty())
             summary.firstMultiLineRecordLine = record.firstLine;
-        const RecordOutcome outcome = run.Process(record, options.maxRecordBytes);
+        const RecordOutcome& outcome = run.Process(record, options.maxRecordBytes);
         if (outcome.status == "ok") ++summary.ok;
         if (outcome.status == "warning") ++summary.warnings;
         if (outcome.status == "error") {

@@ -19,7 +19,10 @@ void CsvWriter::Cell(std::string_view bytes)
 {
     if (!firstCell_) buffer_ += ',';
     firstCell_ = false;
-    if (bytes.find_first_of(",\"\r\n") == std::string_view::npos) {
+    // One pass over the bytes (find_first_of would call memchr per byte).
+    bool quote = false;
+    for (const char c : bytes) quote = quote || c == ',' || c == '"' || c == '\r' || c == '\n';
+    if (!quote) {
         buffer_ += bytes;
         return;
     }
