@@ -52,11 +52,8 @@ stamp "code: $(chroot "$root" env LC_ALL=C.UTF-8 ippatsumaru-cli code 111322 | h
 test -s "$root/usr/share/ippatsumaru/ippatsumaru.html" && stamp "the page is installed"
 
 # The window against an Xvfb outside the root, through its socket folder.
-display_file=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [[ -s "$display_file" ]] && break; sleep 0.05; done
-display=":$(head -n 1 "$display_file")"
+source scripts/xvfb.sh
+start_xvfb
 mkdir -p "$root/tmp/.X11-unix"
 mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
 chroot "$root" env DISPLAY="$display" LANG=C.UTF-8 ippatsumaru >/dev/null 2>&1 &

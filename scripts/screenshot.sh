@@ -28,13 +28,8 @@ shift
 scripts_dir=$(dirname "$(realpath "$0")")
 "$scripts_dir/install-deps.sh" xvfb x11-utils xdotool imagemagick
 
-# Xvfb picks a free display itself and writes its number to fd 3.
-display_file=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [[ -s "$display_file" ]] && break; sleep 0.05; done
-display=":$(head -n 1 "$display_file")"
-rm -f "$display_file"
+source "$scripts_dir/xvfb.sh"
+start_xvfb
 program_pid=""
 cleanup() {
   [[ -n "$program_pid" ]] && kill "$program_pid" 2>/dev/null || true

@@ -8,20 +8,8 @@ namespace {
 // window, reaches every recorded state and raises the recorded warnings.
 TEST(RecordedSessions, TheWindowReachesEveryRecordedState)
 {
-    std::vector<recording::Sequence> sequences;
-    for (const char* file : {"window-sessions.txt", "keyboard-and-focus.txt"}) {
-        auto read = recording::ReadFile(std::string(FORM_SESSIONS) + "/" + file);
-        ASSERT_FALSE(read.empty()) << file;
-        sequences.insert(sequences.end(), read.begin(), read.end());
-    }
     QtFormPlayer player;
-    for (const recording::Sequence& sequence : sequences) {
-        std::vector<std::string> report;
-        const std::size_t step = recording::FirstDivergence(player, sequence, report);
-        std::string details;
-        for (const std::string& line : report) details += "\n  " + line;
-        ASSERT_EQ(step, 0u) << "seed " << sequence.seed << " fails at action " << step << details;
-    }
+    EXPECT_EQ(recording::ReplayAll(player, recording::ReadCommittedSessions(FORM_SESSIONS)), "");
 }
 
 }  // namespace

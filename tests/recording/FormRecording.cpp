@@ -259,4 +259,28 @@ std::size_t FirstDivergence(Player& player, const Sequence& sequence, std::vecto
     return 0;
 }
 
+std::vector<Sequence> ReadCommittedSessions(const std::string& folder)
+{
+    std::vector<Sequence> all;
+    for (const char* file : {"window-sessions.txt", "keyboard-and-focus.txt"}) {
+        std::vector<Sequence> read = ReadFile(folder + "/" + file);
+        if (read.empty()) throw std::runtime_error(std::string("no session in ") + file);
+        all.insert(all.end(), read.begin(), read.end());
+    }
+    return all;
+}
+
+std::string ReplayAll(Player& player, const std::vector<Sequence>& sequences)
+{
+    for (const Sequence& sequence : sequences) {
+        std::vector<std::string> report;
+        if (const std::size_t step = FirstDivergence(player, sequence, report)) {
+            std::string details = "seed " + std::to_string(sequence.seed) + " fails at action " + std::to_string(step);
+            for (const std::string& line : report) details += "\n  " + line;
+            return details;
+        }
+    }
+    return {};
+}
+
 }  // namespace recording

@@ -74,4 +74,11 @@ struct Player {
 };
 std::size_t FirstDivergence(Player& player, const Sequence& sequence, std::vector<std::string>& report);
 
+// Every session of the committed recordings (tests/recording/sessions/).
+std::vector<Sequence> ReadCommittedSessions(const std::string& folder);
+
+// Replays each session on a fresh player: empty when every state matched,
+// else where and how the first failing session went wrong.
+std::string ReplayAll(Player& player, const std::vector<Sequence>& sequences);
+
 }  // namespace recording
