@@ -545,14 +545,9 @@ function instantiateIppatsumaru(imports, receive) {
       show('<p class="error">' + escapeHtml(s.refusal || "ファイルを読めませんでした。") + "</p>");
       return;
     }
-    let html = "<p>" + s.records + " 件を読み込みました（" + (m.encoding === "cp932" ? "Shift_JIS (CP932)" : "UTF-8") +
-      "）：正常 " + s.ok + " 件、警告 " + s.warnings + " 件、エラー " + s.errors + " 件。空行 " + s.blankLines +
-      " 行を読み飛ばしました。</p>";
-    if (s.replaced.length > 0) html += "<p>入力にあった列 " + escapeHtml(s.replaced.join(", ")) + " は置き換えました。</p>";
-    if (s.firstMultiLine > 0) {
-      html += "<p>" + s.records + " 件のレコードは " + s.lines + " 行から読み込みました。引用符の中に改行を含むレコードがあり、最初のものは " +
-        s.firstMultiLine + " 行目から始まります。</p>";
-    }
+    const encodingName = m.encoding === "cp932" ? "Shift_JIS (CP932)" : "UTF-8";
+    let html = "<p>文字コード " + encodingName + " として読み込みました。</p>" +
+      s.summary.map((line) => "<p>" + escapeHtml(line) + "。</p>").join("");
     if (s.firstErrors.length > 0) {
       html += '<p class="error">最初のエラー：</p><ul>' + s.firstErrors.map((e) =>
         "<li>" + e.record + " 件目（" + e.line + " 行目）：" + escapeHtml(e.message) + "</li>").join("") + "</ul>";

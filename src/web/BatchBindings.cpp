@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cli/Batch.h"
+#include "cli/BatchMessages.h"
 #include "text/EncodingSniffer.h"
 #include "web/Json.h"
 
@@ -113,6 +114,17 @@ std::string RunFileBatch(const std::string& encoding, int maxRecordBytes, int pr
     }
     j.EndArray();
     j.Key("log").Value(err.str());
+    // The summary in the batch's own words, as the command line writes it.
+    j.Key("summary").BeginArray();
+    j.Value(batch_text::Summary(s.records, s.ok, s.warnings, s.errors, s.blankLinesSkipped));
+    if (!s.replacedColumns.empty()) {
+        std::string columns;
+        for (const std::string& c : s.replacedColumns) columns += (columns.empty() ? "" : ", ") + c;
+        j.Value(batch_text::ReplacedColumns(columns));
+    }
+    if (s.firstMultiLineRecordLine != 0)
+        j.Value(batch_text::MultiLineRecords(s.records, s.lines, s.firstMultiLineRecordLine));
+    j.EndArray();
     j.EndObject();
     return j.Text();
 }
