@@ -144,7 +144,8 @@ public:
     {
         if (record.tooLong) return Keep(Error(batch_text::TooLong(maxRecordBytes), "too long"));
         if (record.error == CsvReader::MalformedQuote) return Keep(Error(batch_text::MalformedQuote(), "malformed"));
-        if (record.error == CsvReader::LoneCarriageReturn) return Keep(Error(batch_text::LoneCarriageReturn(), "malformed"));
+        if (record.error == CsvReader::LoneCarriageReturn)
+            return Keep(Error(batch_text::LoneCarriageReturn(), "malformed"));
         if (!record.error.empty()) return Keep(Error(batch_text::QuoteNeverClosed(), "malformed"));
         if (record.cells.size() != layout_.width) {
             return Keep(Error(batch_text::CellCount(record.cells.size(), layout_.width), "cells"));
@@ -217,11 +218,7 @@ private:
 void WriteSummary(std::ostream& err, const BatchSummary& s)
 {
     err << Program << batch_text::Summary(s.records, s.ok, s.warnings, s.errors, s.blankLinesSkipped);
-    if (!s.replacedColumns.empty()) {
-        std::string columns;
-        for (const std::string& c : s.replacedColumns) columns += (columns.empty() ? "" : ", ") + c;
-        err << "。" << batch_text::ReplacedColumns(columns);
-    }
+    if (!s.replacedColumns.empty()) err << "。" << batch_text::ReplacedColumns(s.replacedColumns);
     err << '\n';
     if (s.firstMultiLineRecordLine != 0)
         err << Program << batch_text::MultiLineRecords(s.records, s.lines, s.firstMultiLineRecordLine) << '\n';

@@ -116,9 +116,11 @@ std::string Summary(std::size_t records, std::size_t ok, std::size_t warnings, s
            " 件、エラー " + Number(errors) + " 件。空行 " + Number(blankLines) + " 行を読み飛ばしました";
 }
 
-std::string ReplacedColumns(std::string_view columns)
+std::string ReplacedColumns(const std::vector<std::string>& columns)
 {
-    return "入力にあった列 " + std::string(columns) + " は置き換えました";
+    std::string list;
+    for (const std::string& c : columns) list += (list.empty() ? "" : ", ") + c;
+    return "入力にあった列 " + list + " は置き換えました";
 }
 
 std::string MultiLineRecords(std::size_t records, std::size_t lines, std::size_t firstLine)

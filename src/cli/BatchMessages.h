@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace batch_text {
 
@@ -41,7 +42,7 @@ std::string ExpectedColumns();
 // The summary.
 std::string Summary(std::size_t records, std::size_t ok, std::size_t warnings, std::size_t errors,
                     std::size_t blankLines);
-std::string ReplacedColumns(std::string_view columns);
+std::string ReplacedColumns(const std::vector<std::string>& columns);
 std::string MultiLineRecords(std::size_t records, std::size_t lines, std::size_t firstLine);
 
 }  // namespace batch_text

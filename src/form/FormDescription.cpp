@@ -1,6 +1,7 @@
 #include "form/FormDescription.h"
 
 #include <stdexcept>
+#include <string>
 
 #include "catalogue/ChoiceLists.h"
 
@@ -112,6 +113,14 @@ const ControlDescription& Control(ControlId id)
 }
 
 std::span<const ControlDescription> Controls() { return ControlTable; }
+
+ControlId ControlNamed(std::string_view name)
+{
+    for (const ControlDescription& spec : ControlTable) {
+        if (spec.name == name) return spec.id;
+    }
+    throw std::invalid_argument("no control named " + std::string(name));
+}
 
 const FontStyle& Font(FontId id) { return FontTable[static_cast<std::size_t>(id) - 1]; }
 

@@ -171,6 +171,8 @@ inline constexpr WindowDescription Window = {
 
 const ControlDescription& Control(ControlId id);
 std::span<const ControlDescription> Controls();
+// The control of that name; throws std::invalid_argument when there is none.
+ControlId ControlNamed(std::string_view name);
 const FontStyle& Font(FontId id);
 std::span<const FontStyle> Fonts();
 const Colour& ColourOf(ColourId id);

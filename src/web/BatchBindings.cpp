@@ -117,11 +117,7 @@ std::string RunFileBatch(const std::string& encoding, int maxRecordBytes, int pr
     // The summary in the batch's own words, as the command line writes it.
     j.Key("summary").BeginArray();
     j.Value(batch_text::Summary(s.records, s.ok, s.warnings, s.errors, s.blankLinesSkipped));
-    if (!s.replacedColumns.empty()) {
-        std::string columns;
-        for (const std::string& c : s.replacedColumns) columns += (columns.empty() ? "" : ", ") + c;
-        j.Value(batch_text::ReplacedColumns(columns));
-    }
+    if (!s.replacedColumns.empty()) j.Value(batch_text::ReplacedColumns(s.replacedColumns));
     if (s.firstMultiLineRecordLine != 0)
         j.Value(batch_text::MultiLineRecords(s.records, s.lines, s.firstMultiLineRecordLine));
     j.EndArray();

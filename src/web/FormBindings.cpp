@@ -20,14 +20,6 @@ namespace {
 using form::ControlId;
 using form::ControlKind;
 
-ControlId Named(const std::string& name)
-{
-    for (const form::ControlDescription& spec : form::Controls()) {
-        if (spec.name == name) return spec.id;
-    }
-    throw std::invalid_argument("no control named " + name);
-}
-
 const char* KindName(ControlKind kind)
 {
     switch (kind) {
@@ -150,11 +142,11 @@ public:
     }
 
     void FormShow() { model_.FormShow(); }
-    void Pick(const std::string& list, int index) { model_.Pick(Named(list), index); }
-    void Select(const std::string& list, int index) { model_.Select(Named(list), index); }
-    void SetTick(const std::string& tick, bool ticked) { model_.SetTick(Named(tick), ticked); }
+    void Pick(const std::string& list, int index) { model_.Pick(form::ControlNamed(list), index); }
+    void Select(const std::string& list, int index) { model_.Select(form::ControlNamed(list), index); }
+    void SetTick(const std::string& tick, bool ticked) { model_.SetTick(form::ControlNamed(tick), ticked); }
     void SetMinutes(const std::string& text) { model_.SetMinutesText(text); }
-    void Focus(const std::string& control) { model_.Focus(Named(control)); }
+    void Focus(const std::string& control) { model_.Focus(form::ControlNamed(control)); }
     void Search() { model_.btnSerchClick(); }
     void Acknowledge() { model_.Acknowledge(); }
 

@@ -26,14 +26,6 @@ std::string Geometry(int left, int top, int width, int height)
            std::to_string(height);
 }
 
-ControlId Named(const std::string& name)
-{
-    for (const form::ControlDescription& spec : form::Controls()) {
-        if (spec.name == name) return spec.id;
-    }
-    throw std::runtime_error("no control named " + name);
-}
-
 }  // namespace
 
 recording::Snapshot SnapshotOf(const form::FormState& state)
@@ -124,10 +116,10 @@ std::vector<recording::Warning> ModelFormPlayer::Perform(const recording::Action
         }
     };
     if (action.verb == "pick") {
-        model_.Focus(Named(action.target));
-        model_.Pick(Named(action.target), std::stoi(action.argument));
+        model_.Focus(form::ControlNamed(action.target));
+        model_.Pick(form::ControlNamed(action.target), std::stoi(action.argument));
     } else if (action.verb == "click") {
-        const ControlId tick = Named(action.target);
+        const ControlId tick = form::ControlNamed(action.target);
         model_.Focus(tick);
         model_.SetTick(tick, !model_.State().Ticked(tick));
     } else if (action.verb == "key") {
