@@ -9,14 +9,21 @@
 
 namespace {
 
-std::vector<CsvReader::Record> ReadAll(const std::string& text, bool skipByteOrderMark, std::size_t limit)
+// What the check needs of each record, kept after the reader moves on.
+struct Shape {
+    std::size_t cells;
+    bool blank;
+    bool wellFormed;
+};
+
+std::vector<Shape> ReadAll(const std::string& text, bool skipByteOrderMark, std::size_t limit)
 {
     std::istringstream in(text);
     CsvReader reader(in, limit);
     if (skipByteOrderMark) reader.SkipByteOrderMark();
-    std::vector<CsvReader::Record> records;
+    std::vector<Shape> records;
     CsvReader::Record record;
-    while (reader.Next(record)) records.push_back(record);
+    while (reader.Next(record)) records.push_back({record.cells.size(), record.blank, record.error.empty()});
     return records;
 }
 
@@ -50,15 +57,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto inputs = ReadAll(input, bom, options.maxRecordBytes);
     const auto outputs = ReadAll(out.str(), bom, CsvReader::DefaultMaxRecordBytes);
     if (inputs.empty() || outputs.empty()) std::abort();
-    const std::size_t inputWidth = inputs[0].cells.size();
-    const std::size_t outputWidth = outputs[0].cells.size();
+    const std::size_t inputWidth = inputs[0].cells;
+    const std::size_t outputWidth = outputs[0].cells;
     std::size_t row = 1;
     for (std::size_t i = 1; i < inputs.size(); ++i) {
         if (inputs[i].blank && inputWidth != 1) continue;
         if (row >= outputs.size()) std::abort();
-        const CsvReader::Record& o = outputs[row++];
-        const std::size_t beyond = inputs[i].cells.size() > inputWidth ? inputs[i].cells.size() - inputWidth : 0;
-        if (!o.error.empty() || o.cells.size() != outputWidth + beyond) std::abort();
+        const Shape& o = outputs[row++];
+        const std::size_t beyond = inputs[i].cells > inputWidth ? inputs[i].cells - inputWidth : 0;
+        if (!o.wellFormed || o.cells != outputWidth + beyond) std::abort();
     }
     if (row != outputs.size()) std::abort();
     if (summary.records != outputs.size() - 1) std::abort();

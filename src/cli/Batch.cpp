@@ -1,6 +1,9 @@
 #include "cli/Batch.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -30,9 +33,9 @@ public:
     {
     }
 
-    const std::string& Get(const std::string& utf8, std::string_view fallback)
+    std::string Get(const std::string& utf8, std::string_view fallback)
     {
-        if (codec_.Encoding() == TTextEncoding::Utf8) return utf8;
+        if (codec_.Encoding() == TTextEncoding::Utf8 || utf8.empty()) return utf8;
         auto found = cache_.find(utf8);
         if (found != cache_.end()) return found->second;
         std::optional<std::string> encoded = codec_.Encode(utf8);
@@ -47,13 +50,15 @@ private:
     std::unordered_map<std::string, std::string> cache_;
 };
 
+enum class RecordStatus { Ok, Warning, Error };
+
+// What a record gets: its added cells in the output's encoding, and the
+// same cells in CSV form joined by commas, ready to follow its own cells.
 struct RecordOutcome {
-    std::string_view status;
-    std::string code;
-    std::string name;
-    std::string units;
-    std::string message;
-    std::string_view messageFallback;
+    RecordStatus status = RecordStatus::Ok;
+    std::string message;  // UTF-8, for the summary
+    std::array<std::string, AddedColumns.size()> added;
+    std::string joined;
 };
 
 std::string ExpectedColumns()
@@ -83,9 +88,13 @@ struct HeaderLayout {
     std::array<int, ConditionFields.size()> conditionAt{};
     std::array<int, AddedColumns.size()> addedAt{};  // -1: appended after the input's columns
     std::size_t width = 0;
+    // The condition columns stand side by side, from first to last: then a
+    // record without quotes has them as one stretch of its bytes.
+    bool conditionsSideBySide = false;
+    std::size_t firstCondition = 0, lastCondition = 0;
 };
 
-Result<HeaderLayout> ReadHeader(const std::vector<std::string>& cells, const TextCodec& codec)
+Result<HeaderLayout> ReadHeader(const std::vector<std::string_view>& cells, const TextCodec& codec)
 {
     HeaderLayout layout;
     layout.conditionAt.fill(-1);
@@ -122,6 +131,18 @@ Result<HeaderLayout> ReadHeader(const std::vector<std::string>& cells, const Tex
             if (name == AddedColumns[a] && layout.addedAt[a] < 0) layout.addedAt[a] = static_cast<int>(i);
         }
     }
+    if (any) {
+        int first = static_cast<int>(cells.size()), last = -1, count = 0;
+        for (const int at : layout.conditionAt) {
+            if (at < 0) continue;
+            first = std::min(first, at);
+            last = std::max(last, at);
+            ++count;
+        }
+        layout.conditionsSideBySide = last - first + 1 == count;
+        layout.firstCondition = static_cast<std::size_t>(first);
+        layout.lastCondition = static_cast<std::size_t>(last);
+    }
     if (!any) {
         return UsageError("no column of the header line is a condition column; the first line must name the "
                           "columns, among them some of " +
@@ -131,16 +152,122 @@ Result<HeaderLayout> ReadHeader(const std::vector<std::string>& cells, const Tex
     return layout;
 }
 
+// A record's outcome as the writer needs it.
+struct Answer {
+    RecordStatus status;
+    std::string_view joined;       // the added cells in CSV form
+    const RecordOutcome* outcome;  // all of it
+};
+
+// The outcomes of recently seen condition cells. Visits repeat their
+// conditions, so most records are answered from here; the lookup touches a
+// slot and the key and cells stored next to each other, which keeps it
+// quick. A fixed number of entries keeps memory flat: when they are all
+// used, it starts over.
+class OutcomeMemory {
+public:
+    static constexpr std::size_t MaxKeyBytes = 256;  // longer keys are not remembered
+
+    OutcomeMemory()
+        : slots_(SlotCount)
+    {
+        outcomes_.reserve(Capacity);  // never moves, so a found outcome stays put
+    }
+
+    // `form` tells the two forms of key apart.
+    std::optional<Answer> Find(std::string_view key, bool form) const
+    {
+        const std::uint64_t hash = Hash(key);
+        for (std::size_t i = hash % SlotCount; slots_[i].outcome != 0; i = (i + 1) % SlotCount) {
+            const Slot& slot = slots_[i];
+            if (slot.hash == hash && slot.form == form && slot.keySize == key.size() &&
+                std::memcmp(texts_.data() + slot.textAt, key.data(), key.size()) == 0) {
+                return Answer{slot.status, std::string_view(texts_.data() + slot.textAt + key.size(), slot.joinedSize),
+                              &outcomes_[slot.outcome - 1]};
+            }
+        }
+        return std::nullopt;
+    }
+
+    Answer Remember(std::string_view key, bool form, RecordOutcome outcome)
+    {
+        if (outcomes_.size() == Capacity || texts_.size() + key.size() + outcome.joined.size() > TextBytes) {
+            outcomes_.clear();
+            texts_.clear();
+            std::fill(slots_.begin(), slots_.end(), Slot{});
+        }
+        if (texts_.capacity() < TextBytes) texts_.reserve(TextBytes);  // never moves either
+        const std::uint64_t hash = Hash(key);
+        std::size_t i = hash % SlotCount;
+        while (slots_[i].outcome != 0) i = (i + 1) % SlotCount;
+        Slot& slot = slots_[i];
+        slot.hash = hash;
+        slot.textAt = static_cast<std::uint32_t>(texts_.size());
+        slot.keySize = static_cast<std::uint32_t>(key.size());
+        slot.joinedSize = static_cast<std::uint32_t>(outcome.joined.size());
+        slot.status = outcome.status;
+        slot.form = form;
+        texts_ += key;
+        texts_ += outcome.joined;
+        outcomes_.push_back(std::move(outcome));
+        slot.outcome = static_cast<std::uint32_t>(outcomes_.size());
+        return {slot.status, std::string_view(texts_.data() + slot.textAt + key.size(), slot.joinedSize),
+                &outcomes_.back()};
+    }
+
+private:
+    static constexpr std::size_t Capacity = 4096;
+    static constexpr std::size_t SlotCount = 2 * Capacity;  // at most half full: short probes
+    static constexpr std::size_t TextBytes = Capacity * 128;
+
+    struct Slot {
+        std::uint64_t hash = 0;
+        std::uint32_t outcome = 0;  // outcome number + 1; 0 when free
+        std::uint32_t textAt = 0;   // the key, then the joined cells, in texts_
+        std::uint32_t keySize = 0;
+        std::uint32_t joinedSize = 0;
+        RecordStatus status = RecordStatus::Ok;
+        bool form = false;
+    };
+
+    // Eight bytes at a time: the keys are short, and this runs per record.
+    static std::uint64_t Hash(std::string_view key)
+    {
+        std::uint64_t hash = key.size() * 0x9E3779B97F4A7C15u;
+        std::size_t i = 0;
+        for (; i + 8 <= key.size(); i += 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, key.data() + i, 8);
+            hash = Mix(hash ^ word);
+        }
+        std::uint64_t rest = 0;
+        std::memcpy(&rest, key.data() + i, key.size() - i);
+        return Mix(hash ^ rest);
+    }
+
+    static std::uint64_t Mix(std::uint64_t x)
+    {
+        x *= 0xBF58476D1CE4E5B9u;
+        return x ^ (x >> 31);
+    }
+
+    std::vector<Slot> slots_;
+    std::vector<RecordOutcome> outcomes_;
+    std::string texts_;
+};
+
+// Finds each record's outcome.
 class BatchRun {
 public:
     BatchRun(const TextCodec& codec, const HeaderLayout& layout)
         : codec_(codec)
         , layout_(layout)
+        , texts_(codec)
     {
     }
 
-    // The outcome stays valid until the next call.
-    const RecordOutcome& Process(const CsvReader::Record& record, std::size_t maxRecordBytes)
+    // The answer stays valid until the next call.
+    Answer Process(const CsvReader::Record& record, std::size_t maxRecordBytes)
     {
         if (record.tooLong) return Keep(Error(batch_text::TooLong(maxRecordBytes), "too long"));
         if (record.error == CsvReader::MalformedQuote) return Keep(Error(batch_text::MalformedQuote(), "malformed"));
@@ -150,42 +277,55 @@ public:
         if (record.cells.size() != layout_.width) {
             return Keep(Error(batch_text::CellCount(record.cells.size(), layout_.width), "cells"));
         }
-        for (std::size_t i = 0; i < record.cells.size(); ++i) {
-            if (!codec_.IsValid(record.cells[i]))
-                return Keep(Error(batch_text::InvalidBytes(i + 1, EncodingName()), "bytes"));
+        // Commas never fall inside a character in either encoding, so a
+        // plain record is valid exactly when its raw bytes are.
+        if (!record.plain || !codec_.IsValid(record.raw)) {
+            for (std::size_t i = 0; i < record.cells.size(); ++i) {
+                if (!codec_.IsValid(record.cells[i]))
+                    return Keep(Error(batch_text::InvalidBytes(i + 1, EncodingName()), "bytes"));
+            }
         }
 
-        // Visits repeat their conditions: the outcome of the same condition
-        // cells is looked up once.
-        key_.clear();
-        for (std::size_t f = 0; f < ConditionFields.size(); ++f) {
-            if (layout_.conditionAt[f] >= 0) key_ += record.cells[static_cast<std::size_t>(layout_.conditionAt[f])];
-            key_ += '\x1f';
+        // The key: the condition cells. Without quotes, cells hold no commas,
+        // so the stretch of bytes from the first condition cell to the last
+        // names them all; otherwise they are joined, each ended by a unit
+        // separator. The two forms are kept apart in the memory.
+        const bool stretch = record.plain && layout_.conditionsSideBySide;
+        std::string_view key;
+        if (stretch) {
+            const std::string_view first = record.cells[layout_.firstCondition];
+            const std::string_view last = record.cells[layout_.lastCondition];
+            key = std::string_view(first.data(), static_cast<std::size_t>(last.data() + last.size() - first.data()));
+        } else {
+            key_.clear();
+            for (const int at : layout_.conditionAt) {
+                if (at >= 0) key_ += record.cells[static_cast<std::size_t>(at)];
+                key_ += '\x1f';
+            }
+            key = key_;
         }
-        if (const auto found = outcomes_.find(key_); found != outcomes_.end()) return found->second;
-        if (outcomes_.size() >= MaxRemembered) outcomes_.clear();
-        return outcomes_.emplace(key_, Search(record)).first->second;
+        if (const std::optional<Answer> known = memory_.Find(key, stretch)) return *known;
+        if (key.size() > OutcomeMemory::MaxKeyBytes) return Keep(Search(record));
+        return memory_.Remember(key, stretch, Search(record));
     }
 
 private:
-    static constexpr std::size_t MaxRemembered = 1 << 16;
-
-    const RecordOutcome& Keep(RecordOutcome outcome)
+    Answer Keep(RecordOutcome outcome)
     {
         scratch_ = std::move(outcome);
-        return scratch_;
+        return {scratch_.status, scratch_.joined, &scratch_};
     }
 
-    RecordOutcome Search(const CsvReader::Record& record) const
+    RecordOutcome Search(const CsvReader::Record& record)
     {
         TSearchConditions conditions;
         std::string totalTimeText;
         for (std::size_t f = 0; f < ConditionFields.size(); ++f) {
             if (layout_.conditionAt[f] < 0) continue;
-            const std::string& cell = record.cells[static_cast<std::size_t>(layout_.conditionAt[f])];
+            const std::string_view cell = record.cells[static_cast<std::size_t>(layout_.conditionAt[f])];
             std::string decoded;
             if (codec_.Encoding() != TTextEncoding::Utf8) decoded = codec_.Decode(cell).value_or(std::string());
-            const std::string_view text = codec_.Encoding() == TTextEncoding::Utf8 ? std::string_view(cell) : decoded;
+            const std::string_view text = codec_.Encoding() == TTextEncoding::Utf8 ? cell : decoded;
             const Status set =
                 SetConditionField(conditions, ConditionFields[f].field, text, ConditionFields[f].column, totalTimeText);
             if (!set) return Error(set.Error().japanese, ConditionFields[f].column);
@@ -195,23 +335,39 @@ private:
 
         const TSearchOutcome outcome = SearchServiceCode(conditions);
         if (const auto* warning = std::get_if<TSearchWarning>(&outcome))
-            return {"warning", {}, {}, {}, warning->MessageText, "warning"};
+            return Make(RecordStatus::Warning, {}, {}, {}, warning->MessageText, "warning");
         const auto& result = std::get<TSearchResult>(outcome);
-        return {"ok", result.CodeText, result.ServiceName, std::to_string(result.UnitCount), {}, {}};
+        return Make(RecordStatus::Ok, result.CodeText, result.ServiceName, std::to_string(result.UnitCount), {}, {});
     }
 
-private:
-    static RecordOutcome Error(std::string message, std::string_view fallback)
+    RecordOutcome Error(std::string message, std::string_view fallback)
     {
-        return {"error", {}, {}, {}, std::move(message), fallback};
+        return Make(RecordStatus::Error, {}, {}, {}, std::move(message), fallback);
+    }
+
+    RecordOutcome Make(RecordStatus status, std::string code, const std::string& name, std::string units, std::string message,
+                       std::string_view messageFallback)
+    {
+        static constexpr std::array<std::string_view, 3> StatusTexts = {"ok", "warning", "error"};
+        RecordOutcome outcome;
+        outcome.status = status;
+        outcome.added = {std::string(StatusTexts[static_cast<std::size_t>(status)]), std::move(code),
+                         texts_.Get(name, ""), std::move(units), texts_.Get(message, messageFallback)};
+        outcome.message = std::move(message);
+        for (const std::string& cell : outcome.added) {
+            if (&cell != &outcome.added.front()) outcome.joined += ',';
+            CsvWriter::AppendCell(outcome.joined, cell);
+        }
+        return outcome;
     }
 
     const char* EncodingName() const { return codec_.Encoding() == TTextEncoding::Utf8 ? "UTF-8" : "CP932"; }
 
     const TextCodec& codec_;
     const HeaderLayout& layout_;
+    OutputTexts texts_;
     std::string key_;
-    std::unordered_map<std::string, RecordOutcome> outcomes_;
+    OutcomeMemory memory_;
     RecordOutcome scratch_;
 };
 
@@ -286,18 +442,18 @@ int RunBatch(std::istream& in, std::ostream& out, std::ostream& err, const Batch
 
     CsvWriter writer(out, header.crlf ? "\r\n" : "\n");
     if (byteOrderMark) writer.Raw("\xEF\xBB\xBF");
-    for (const std::string& cell : header.cells) writer.Cell(cell);
+    for (const std::string_view cell : header.cells) writer.Cell(cell);
     for (std::size_t a = 0; a < AddedColumns.size(); ++a) {
         if (layout.Value().addedAt[a] < 0) writer.Cell(AddedColumns[a]);
     }
     writer.EndRecord();
 
     // A header of one column makes an empty line a record with one empty cell.
-    const bool blankLinesAreRecords = layout.Value().width == 1;
-    BatchRun run(codec, layout.Value());
-    OutputTexts texts(codec);
+    const HeaderLayout& l = layout.Value();
+    const bool blankLinesAreRecords = l.width == 1;
+    const bool addedAppended = summary.replacedColumns.empty();
+    BatchRun run(codec, l);
     CsvReader::Record record;
-    std::array<std::string_view, AddedColumns.size()> added;
     while (reader.Next(record)) {
         if (record.blank && !blankLinesAreRecords) {
             ++summary.blankLinesSkipped;
@@ -306,34 +462,36 @@ int RunBatch(std::istream& in, std::ostream& out, std::ostream& err, const Batch
         ++summary.records;
         if (record.lines > 1 && summary.firstMultiLineRecordLine == 0 && record.error.empty())
             summary.firstMultiLineRecordLine = record.firstLine;
-        const RecordOutcome& outcome = run.Process(record, options.maxRecordBytes);
-        if (outcome.status == "ok") ++summary.ok;
-        if (outcome.status == "warning") ++summary.warnings;
-        if (outcome.status == "error") {
+        const Answer answer = run.Process(record, options.maxRecordBytes);
+        switch (answer.status) {
+        case RecordStatus::Ok: ++summary.ok; break;
+        case RecordStatus::Warning: ++summary.warnings; break;
+        case RecordStatus::Error:
             ++summary.errors;
             if (summary.firstErrors.size() < BatchSummary::ErrorsKept)
-                summary.firstErrors.push_back({summary.records, record.firstLine, outcome.message});
+                summary.firstErrors.push_back({summary.records, record.firstLine, answer.outcome->message});
+            break;
         }
 
-        added[0] = outcome.status;
-        added[1] = outcome.code;
-        added[2] = outcome.name.empty() ? std::string_view() : texts.Get(outcome.name, "");
-        added[3] = outcome.units;
-        added[4] = outcome.message.empty() ? std::string_view() : texts.Get(outcome.message, outcome.messageFallback);
-        // The record's own cells, the output columns in their places, then
-        // any cells beyond the header's width.
-        const HeaderLayout& l = layout.Value();
-        for (std::size_t i = 0; i < l.width; ++i) {
-            std::string_view cell = i < record.cells.size() ? std::string_view(record.cells[i]) : std::string_view();
-            for (std::size_t a = 0; a < AddedColumns.size(); ++a) {
-                if (l.addedAt[a] == static_cast<int>(i)) cell = added[a];
+        if (record.plain && addedAppended && record.cells.size() == l.width) {
+            // The common case: the record's own bytes, then the added cells.
+            writer.Cells(record.raw);
+            writer.Cells(answer.joined);
+        } else {
+            // The record's own cells, the output columns in their places,
+            // then any cells beyond the header's width.
+            for (std::size_t i = 0; i < l.width; ++i) {
+                std::string_view cell = i < record.cells.size() ? record.cells[i] : std::string_view();
+                for (std::size_t a = 0; a < AddedColumns.size(); ++a) {
+                    if (l.addedAt[a] == static_cast<int>(i)) cell = answer.outcome->added[a];
+                }
+                writer.Cell(cell);
             }
-            writer.Cell(cell);
+            for (std::size_t a = 0; a < AddedColumns.size(); ++a) {
+                if (l.addedAt[a] < 0) writer.Cell(answer.outcome->added[a]);
+            }
+            for (std::size_t i = l.width; i < record.cells.size(); ++i) writer.Cell(record.cells[i]);
         }
-        for (std::size_t a = 0; a < AddedColumns.size(); ++a) {
-            if (l.addedAt[a] < 0) writer.Cell(added[a]);
-        }
-        for (std::size_t i = l.width; i < record.cells.size(); ++i) writer.Cell(record.cells[i]);
         writer.EndRecord();
         if (!out) return WriteFailed(err, out);
         if (progress != nullptr && summary.records % progressEvery == 0) progress(summary, progressContext);

@@ -1,5 +1,9 @@
 #include "cli/CsvReader.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+
 namespace {
 
 constexpr std::size_t ChunkBytes = 1 << 16;
@@ -51,79 +55,99 @@ bool CsvReader::SkipByteOrderMark()
     return true;
 }
 
+namespace {
+
+// The bytes that end an unquoted cell or make it malformed.
+constexpr auto SpecialBytes = [] {
+    std::array<bool, 256> special{};
+    for (const char c : {',', '\r', '\n', '"'}) special[static_cast<unsigned char>(c)] = true;
+    return special;
+}();
+
+}  // namespace
+
 // Parses one record starting at `start`. Complete: `end` is just past its
-// line end (or the input's end). NeedMore: the buffer ends inside it.
-// Cell strings are reused from record to record to spare allocations.
-CsvReader::Outcome CsvReader::ParseAt(std::size_t start, Record& record, std::size_t& end) const
+// line end (or the input's end) and `breaks` counts the line breaks inside
+// its quoted cells. NeedMore: the buffer ends inside it.
+// The cells are views into the buffer, or for quoted cells with doubled
+// quotes into unescaped_, which is reserved up front so it never moves.
+CsvReader::Outcome CsvReader::ParseAt(std::size_t start, Record& record, std::size_t& end, std::size_t& breaks)
 {
-    std::size_t count = 0;
-    const auto nextCell = [&record, &count]() -> std::string& {
-        if (count == record.cells.size()) record.cells.emplace_back();
-        std::string& cell = record.cells[count++];
-        cell.clear();
-        return cell;
-    };
-    const auto finish = [&record, &count](Outcome outcome) {
-        record.cells.resize(count);
-        return outcome;
-    };
+    record.cells.clear();
+    unescaped_.clear();
     record.error.clear();
     record.crlf = false;
+    record.plain = true;
+    breaks = 0;
     const char* const data = buffer_.data();
     const std::size_t size = buffer_.size();
     std::size_t i = start;
     while (true) {
-        std::string& cell = nextCell();
         if (i < size && data[i] == '"') {
             // A quoted cell: runs to the next lone quote.
+            record.plain = false;
             ++i;
+            const std::size_t begin = i;
+            bool doubled = false;
+            std::size_t unescapedBegin = 0;
             while (true) {
-                std::size_t quote = i;
-                while (quote < size && data[quote] != '"') ++quote;
-                cell.append(data + i, quote - i);
-                if (quote >= size) return finish(Outcome::NeedMore);
-                if (quote + 1 >= size && !eof_) return finish(Outcome::NeedMore);
+                const void* found = std::memchr(data + i, '"', size - i);
+                if (found == nullptr) return Outcome::NeedMore;
+                const auto quote = static_cast<std::size_t>(static_cast<const char*>(found) - data);
+                if (quote + 1 >= size && !eof_) return Outcome::NeedMore;
+                breaks += static_cast<std::size_t>(std::count(data + i, data + quote, '\n'));
                 if (quote + 1 < size && data[quote + 1] == '"') {
-                    cell += '"';
+                    if (!doubled) {
+                        unescaped_.reserve(size - start);
+                        unescapedBegin = unescaped_.size();
+                    }
+                    doubled = true;
+                    unescaped_.append(data + i, quote + 1 - i);
                     i = quote + 2;
                     continue;
+                }
+                if (doubled) {
+                    unescaped_.append(data + i, quote - i);
+                    record.cells.emplace_back(unescaped_.data() + unescapedBegin, unescaped_.size() - unescapedBegin);
+                } else {
+                    record.cells.emplace_back(data + begin, quote - begin);
                 }
                 i = quote + 1;
                 break;
             }
-            if (i < size && data[i] != ',' && data[i] != '\r' && data[i] != '\n')
-                return finish(Outcome::MalformedQuote);
+            if (i < size && data[i] != ',' && data[i] != '\r' && data[i] != '\n') return Outcome::MalformedQuote;
         } else {
             // An unquoted cell: a quote inside it is malformed.
             std::size_t stop = i;
-            while (stop < size && data[stop] != ',' && data[stop] != '\r' && data[stop] != '\n') {
-                if (data[stop] == '"') return finish(Outcome::MalformedQuote);
-                ++stop;
-            }
-            cell.append(data + i, stop - i);
+            while (stop < size && !SpecialBytes[static_cast<unsigned char>(data[stop])]) ++stop;
+            if (stop < size && data[stop] == '"') return Outcome::MalformedQuote;
+            record.cells.emplace_back(data + i, stop - i);
             i = stop;
         }
 
         if (i >= size) {
-            if (!eof_) return finish(Outcome::NeedMore);
+            if (!eof_) return Outcome::NeedMore;
             end = i;
-            return finish(Outcome::Complete);
+            record.raw = std::string_view(data + start, end - start);
+            return Outcome::Complete;
         }
         if (data[i] == ',') {
             ++i;
             continue;
         }
         if (data[i] == '\r') {
-            if (i + 1 >= size && !eof_) return finish(Outcome::NeedMore);
+            if (i + 1 >= size && !eof_) return Outcome::NeedMore;
             if (i + 1 < size && data[i + 1] == '\n') {
                 record.crlf = true;
+                record.raw = std::string_view(data + start, i - start);
                 end = i + 2;
-                return finish(Outcome::Complete);
+                return Outcome::Complete;
             }
-            return finish(Outcome::LoneCarriageReturn);
+            return Outcome::LoneCarriageReturn;
         }
+        record.raw = std::string_view(data + start, i - start);
         end = i + 1;  // '\n'
-        return finish(Outcome::Complete);
+        return Outcome::Complete;
     }
 }
 
@@ -144,14 +168,17 @@ bool CsvReader::ReadLineLeniently(std::size_t start, Record& record, std::size_t
     end = lineEnd == std::string::npos ? buffer_.size() : lineEnd + 1;
     record.crlf = stop > start && buffer_[stop - 1] == '\r';
     if (record.crlf) --stop;
-    record.cells.assign(1, std::string());
+    record.plain = false;
+    record.raw = std::string_view(buffer_.data() + start, stop - start);
+    record.cells.clear();
+    std::size_t cellStart = start;
     for (std::size_t i = start; i < stop; ++i) {
         if (buffer_[i] == ',') {
-            record.cells.emplace_back();
-        } else {
-            record.cells.back() += buffer_[i];
+            record.cells.emplace_back(buffer_.data() + cellStart, i - cellStart);
+            cellStart = i + 1;
         }
     }
+    record.cells.emplace_back(buffer_.data() + cellStart, stop - cellStart);
     return true;
 }
 
@@ -161,6 +188,8 @@ bool CsvReader::ReadLineLeniently(std::size_t start, Record& record, std::size_t
 void CsvReader::SkipTooLongRecord(Record& record, bool quoteAware)
 {
     record.cells.clear();
+    record.raw = {};
+    record.plain = false;
     record.tooLong = true;
     bool quoted = false;
     std::size_t i = pos_;
@@ -193,8 +222,8 @@ void CsvReader::SkipTooLongRecord(Record& record, bool quoteAware)
 // Moves past a record ending at `end`, counting the lines it took.
 void CsvReader::Consume(Record& record, std::size_t end)
 {
-    std::size_t breaks = 0;
-    for (std::size_t i = pos_; i < end; ++i) breaks += buffer_[i] == '\n' ? 1u : 0u;
+    const auto breaks = static_cast<std::size_t>(
+        std::count(buffer_.begin() + static_cast<std::ptrdiff_t>(pos_), buffer_.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
     const bool endsWithBreak = end > pos_ && buffer_[end - 1] == '\n';
     record.lines = breaks + (endsWithBreak ? 0 : 1);
     line_ += breaks;
@@ -211,10 +240,13 @@ bool CsvReader::Next(Record& record)
     record.lines = 0;
     while (true) {
         std::size_t end = 0;
-        const Outcome outcome = ParseAt(pos_, record, end);
+        std::size_t breaks = 0;
+        const Outcome outcome = ParseAt(pos_, record, end, breaks);
         if (readFailed_) return false;
         if (outcome == Outcome::Complete && end - pos_ > maxRecordBytes_) {
             record.cells.clear();
+            record.raw = {};
+            record.plain = false;
             record.error.clear();
             record.tooLong = true;
             Consume(record, end);
@@ -222,8 +254,11 @@ bool CsvReader::Next(Record& record)
         }
         if (outcome == Outcome::Complete) {
             const std::size_t lineEndBytes = record.crlf ? 2 : 1;
-            record.blank = end - pos_ == lineEndBytes && end <= buffer_.size() && buffer_[end - 1] == '\n';
-            Consume(record, end);
+            const bool endsWithBreak = buffer_[end - 1] == '\n';
+            record.blank = end - pos_ == lineEndBytes && endsWithBreak;
+            record.lines = breaks + 1;
+            line_ += breaks + (endsWithBreak ? 1 : 0);
+            pos_ = end;
             return true;
         }
         const bool tooLong = buffer_.size() - pos_ > maxRecordBytes_;  // its line end included

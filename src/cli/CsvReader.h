@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <istream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Reads RFC 4180 records one at a time from a byte stream: quoted cells,
@@ -23,8 +24,17 @@ public:
     static constexpr const char* LoneCarriageReturn = "carriage return without a line feed";
     static constexpr const char* QuoteNeverClosed = "quoted cell never closed";
 
+    // A record's cells are views into the reader's buffers: they stay valid
+    // until the next call of Next, and a record is not copied, so a view
+    // never outlives its bytes.
     struct Record {
-        std::vector<std::string> cells;
+        Record() = default;
+        Record(const Record&) = delete;
+        Record& operator=(const Record&) = delete;
+
+        std::vector<std::string_view> cells;
+        std::string_view raw;       // its bytes as read, without the line end
+        bool plain = false;         // well-formed, no quote: raw is the cells joined by commas
         std::string error;          // empty when well-formed
         bool crlf = false;          // the record ended with CR LF
         bool tooLong = false;       // over the limit: its cells were not kept
@@ -52,7 +62,7 @@ private:
     enum class Outcome { Complete, NeedMore, MalformedQuote, LoneCarriageReturn };
 
     bool Fill();
-    Outcome ParseAt(std::size_t start, Record& record, std::size_t& end) const;
+    Outcome ParseAt(std::size_t start, Record& record, std::size_t& end, std::size_t& breaks);
     bool ReadLineLeniently(std::size_t start, Record& record, std::size_t& end);
     void SkipTooLongRecord(Record& record, bool quoteAware);
     void Consume(Record& record, std::size_t end);
@@ -60,6 +70,7 @@ private:
     std::istream& in_;
     std::size_t maxRecordBytes_;
     std::string buffer_;
+    std::string unescaped_;  // quoted cells with doubled quotes, undoubled
     std::size_t pos_ = 0;
     std::size_t line_ = 1;
     bool eof_ = false;

@@ -15,23 +15,35 @@ CsvWriter::~CsvWriter() { Flush(); }
 
 void CsvWriter::Raw(std::string_view bytes) { buffer_ += bytes; }
 
-void CsvWriter::Cell(std::string_view bytes)
+void CsvWriter::AppendCell(std::string& to, std::string_view bytes)
 {
-    if (!firstCell_) buffer_ += ',';
-    firstCell_ = false;
     // One pass over the bytes (find_first_of would call memchr per byte).
     bool quote = false;
     for (const char c : bytes) quote = quote || c == ',' || c == '"' || c == '\r' || c == '\n';
     if (!quote) {
-        buffer_ += bytes;
+        to += bytes;
         return;
     }
-    buffer_ += '"';
+    to += '"';
     for (const char c : bytes) {
-        if (c == '"') buffer_ += '"';
-        buffer_ += c;
+        if (c == '"') to += '"';
+        to += c;
     }
-    buffer_ += '"';
+    to += '"';
+}
+
+void CsvWriter::Cell(std::string_view bytes)
+{
+    if (!firstCell_) buffer_ += ',';
+    firstCell_ = false;
+    AppendCell(buffer_, bytes);
+}
+
+void CsvWriter::Cells(std::string_view joined)
+{
+    if (!firstCell_) buffer_ += ',';
+    firstCell_ = false;
+    buffer_ += joined;
 }
 
 void CsvWriter::EndRecord()

@@ -12,8 +12,13 @@ public:
 
     void Raw(std::string_view bytes);
     void Cell(std::string_view bytes);  // quoted when it holds , " CR or LF
+    // Cells already in CSV form, joined by commas.
+    void Cells(std::string_view joined);
     void EndRecord();
     void Flush();
+
+    // Appends `bytes` to `to` as one cell in CSV form.
+    static void AppendCell(std::string& to, std::string_view bytes);
 
 private:
     std::ostream& out_;

@@ -1,17 +1,12 @@
 #include "cli/TextEncoding.h"
 
+#include "text/AsciiRun.h"
 #include "text/Cp932.h"
 #include "text/Utf8.h"
 
 namespace {
 
-bool IsAscii(std::string_view bytes)
-{
-    for (const char c : bytes) {
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    }
-    return true;
-}
+bool IsAscii(std::string_view bytes) { return ascii::RunLength(bytes) == bytes.size(); }
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "text/AsciiRun.h"
 #include "text/Utf8.h"
 
 namespace cp932 {
@@ -51,10 +52,8 @@ std::optional<std::string> Decode(std::string_view bytes)
 bool IsValid(std::string_view bytes)
 {
     while (!bytes.empty()) {
-        if (static_cast<unsigned char>(bytes[0]) < 0x80) {
-            bytes.remove_prefix(1);
-            continue;
-        }
+        bytes.remove_prefix(ascii::RunLength(bytes));
+        if (bytes.empty()) break;
         const Character c = DecodeOne(bytes);
         if (c.length == 0) return false;
         bytes.remove_prefix(c.length);

@@ -1,5 +1,7 @@
 #include "text/Utf8.h"
 
+#include "text/AsciiRun.h"
+
 namespace utf8 {
 
 Character DecodeOne(std::string_view bytes)
@@ -33,10 +35,8 @@ bool IsValid(std::string_view bytes)
 {
     std::size_t i = 0;
     while (i < bytes.size()) {
-        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
-            ++i;
-            continue;
-        }
+        i += ascii::RunLength(bytes.substr(i));
+        if (i == bytes.size()) break;
         const Character c = DecodeOne(bytes.substr(i));
         if (c.length == 0) return false;
         i += c.length;

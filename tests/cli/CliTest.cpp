@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "CliRunner.h"
 
 namespace {
@@ -145,6 +147,24 @@ TEST(CliBatch, LineFeedsMissingColumnsAndOnlyGoodRecords)
     EXPECT_EQ(run.out, "ServiceKind,LifeSupportBand,status,code,name,units,message\n"
                        "1,1,ok,117311,生活援助3,291,\n"
                        "2,,ok,118111,通院等乗降介助,100,\n");
+}
+
+// Records are answered from the outcomes of earlier records with the same
+// condition cells. A record whose cells hold unit separators must not be
+// taken for a quoted record with the same cells, nor the other way round.
+TEST(CliBatch, RepeatedConditionsGetTheirOwnAnswer)
+{
+    const std::string odd = "0" + std::string(10, '\x1f');
+    const Outcome run = Cli("batch", "client,ServiceKind\n"
+                                     "a,\"0\"\n"
+                                     "b," + odd + "\n"
+                                     "c,0\n"
+                                     "d,\"" + odd + "\"\n");
+    EXPECT_EQ(run.status, 1);
+    const std::string noCode = ",warning,,,,\"サービスコードが取得出来ませんでした。\r\n検索条件を見直してください。\"\n";
+    const std::string noItem = ",error,,,,ServiceKind: リストに「" + odd + "」という項目はありません\n";
+    EXPECT_EQ(run.out, "client,ServiceKind,status,code,name,units,message\n"
+                       "a,0" + noCode + "b," + odd + noItem + "c,0" + noCode + "d," + odd + noItem);
 }
 
 TEST(CliBatch, Cp932FileInAndOut)

@@ -11,13 +11,26 @@
 
 namespace {
 
-std::vector<CsvReader::Record> ReadAll(const std::string& text, std::size_t limit = CsvReader::DefaultMaxRecordBytes)
+// A record kept after the reader has moved on: its cells copied.
+struct KeptRecord {
+    std::vector<std::string> cells;
+    std::string raw;
+    bool plain;
+    std::string error;
+    bool crlf, tooLong, blank;
+    std::size_t firstLine, lines;
+};
+
+std::vector<KeptRecord> ReadAll(const std::string& text, std::size_t limit = CsvReader::DefaultMaxRecordBytes)
 {
     std::istringstream in(text);
     CsvReader reader(in, limit);
-    std::vector<CsvReader::Record> records;
-    CsvReader::Record record;
-    while (reader.Next(record)) records.push_back(record);
+    std::vector<KeptRecord> records;
+    CsvReader::Record r;
+    while (reader.Next(r)) {
+        records.push_back({{r.cells.begin(), r.cells.end()}, std::string(r.raw), r.plain, r.error, r.crlf, r.tooLong,
+                           r.blank, r.firstLine, r.lines});
+    }
     return records;
 }
 
@@ -48,6 +61,17 @@ TEST(CsvReader, RoundTripsAcrossReadChunks)
         ASSERT_EQ(records[i].cells, written[i]) << "record " << i;
         ASSERT_TRUE(records[i].error.empty());
         ASSERT_TRUE(records[i].crlf);
+        // The batch copies a plain record's bytes as they stand.
+        std::string joined;
+        bool quotes = false;
+        for (const std::string& cell : written[i]) {
+            joined += (&cell == &written[i].front() ? "" : ",") + cell;
+            quotes = quotes || cell.find_first_of(",\"\r\n") != std::string::npos;
+        }
+        ASSERT_EQ(records[i].plain, !quotes) << "record " << i;
+        if (records[i].plain) {
+            ASSERT_EQ(records[i].raw, joined) << "record " << i;
+        }
     }
 }
 
@@ -179,7 +203,7 @@ TEST(CsvReader, AReadFailureEndsTheRecordsWithoutTheCutOne)
     CsvReader::Record record;
     ASSERT_TRUE(reader.Next(record));
     ASSERT_TRUE(reader.Next(record));
-    EXPECT_EQ(record.cells, (std::vector<std::string>{"c", "d"}));
+    EXPECT_EQ(record.cells, (std::vector<std::string_view>{"c", "d"}));
     EXPECT_FALSE(reader.Next(record)) << "the cut record is not returned";
     EXPECT_TRUE(reader.ReadFailed());
 }

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# The batch against its floor, on one core: records per second of the
+# Release command line and lines per second of mawk copying the same lines
+# with a fixed 35-byte result appended, their ratio, and the batch's peak
+# memory over ten million streamed rows. Once for UTF-8 and once for a CP932
+# file (a carried column of Japanese names) read with --encoding cp932.
+#   bench/batch.sh [records, default 1000000] [runs, default 7]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+records=${1:-1000000}
+runs=${2:-7}
+scripts/install-deps.sh mawk time bc libc-bin util-linux cmake ninja-build g++
+
+build=build/release
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DIPPATSUMARU_BUILD_TESTS=OFF \
+  -DIPPATSUMARU_BUILD_GUI=OFF >/dev/null
+cmake --build "$build" --target ippatsumaru-cli >/dev/null
+cli=$build/src/ippatsumaru-cli
+
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+# Adds a carried column of names, so the CP932 reader meets two-byte text.
+with_names() {
+  mawk 'BEGIN { split("佐藤 髙橋 山﨑 田中 渡邉 伊藤", names, " ") }
+        NR == 1 { print "利用者," $0; next }
+        { print names[NR % 6 + 1] " 様," $0 }'
+}
+bench/make-visits.sh "$records" >"$tmp/utf-8.csv"
+bench/make-visits.sh "$records" | with_names | iconv -f UTF-8 -t CP932 >"$tmp/cp932.csv"
+
+suffix=',ok,111322,ShintaiKaigo3-2nin,1460,'
+[[ ${#suffix} -eq 35 ]] || { echo "the floor's suffix must be 35 bytes" >&2; exit 1; }
+
+# Median wall time in seconds of a command reading a file, run $runs times
+# on core 0.
+median_seconds() {
+  local input=$1
+  shift
+  local times=()
+  for ((r = 0; r < runs; r++)); do
+    local start=$EPOCHREALTIME
+    taskset -c 0 "$@" <"$input" >/dev/null 2>&1 || [[ $? -eq 1 ]]
+    local stop=$EPOCHREALTIME
+    times+=("$(echo "$stop - $start" | bc -l)")
+  done
+  printf '%s\n' "${times[@]}" | sort -g | mawk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] }'
+}
+
+rate() { echo "$1 / $2" | bc -l | xargs printf '%.2f'; }
+
+for encoding in utf-8 cp932; do
+  file=$tmp/$encoding.csv
+  batch=$(median_seconds "$file" "$cli" batch --encoding "$encoding")
+  floor=$(median_seconds "$file" mawk -v s="$suffix" '{ print $0 s }')
+  batch_rate=$(rate "$records / 1000000" "$batch")
+  floor_rate=$(rate "$records / 1000000" "$floor")
+  echo "$encoding, $records records, $(stat -c %s "$file") bytes, median of $runs runs on one core:"
+  echo "  batch   $batch_rate M records/s"
+  echo "  mawk    $floor_rate M lines/s"
+  echo "  ratio   $(rate "$batch_rate" "$floor_rate")"
+  bench/make-visits.sh 10000000 | if [[ $encoding == cp932 ]]; then with_names | iconv -f UTF-8 -t CP932; else cat; fi |
+    taskset -c 0 /usr/bin/time -o "$tmp/peak" -f '%M' "$cli" batch --encoding "$encoding" >/dev/null 2>&1 || true
+  peak=$(tail -1 "$tmp/peak")
+  echo "  peak memory over 10,000,000 streamed rows: $peak KiB"
+done
