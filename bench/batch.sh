@@ -2,7 +2,8 @@
 # The batch against its floor, on one core: records per second of the
 # Release command line and lines per second of mawk copying the same lines
 # with a fixed 35-byte result appended, their ratio, and the batch's peak
-# memory over ten million streamed rows. Once for UTF-8 and once for a CP932
+# memory over ten million streamed rows. The machine may be shared, so each
+# rate is given as the median and the best of the runs. Once for UTF-8 and once for a CP932
 # file (a carried column of Japanese names) read with --encoding cp932.
 #   bench/batch.sh [records, default 1000000] [runs, default 7]
 set -euo pipefail
@@ -44,21 +45,20 @@ median_seconds() {
     local stop=$EPOCHREALTIME
     times+=("$(echo "$stop - $start" | bc -l)")
   done
-  printf '%s\n' "${times[@]}" | sort -g | mawk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] }'
+  printf '%s\n' "${times[@]}" | sort -g | mawk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)], t[1] }'
 }
 
 rate() { echo "$1 / $2" | bc -l | xargs printf '%.2f'; }
 
 for encoding in utf-8 cp932; do
   file=$tmp/$encoding.csv
-  batch=$(median_seconds "$file" "$cli" batch --encoding "$encoding")
-  floor=$(median_seconds "$file" mawk -v s="$suffix" '{ print $0 s }')
-  batch_rate=$(rate "$records / 1000000" "$batch")
-  floor_rate=$(rate "$records / 1000000" "$floor")
-  echo "$encoding, $records records, $(stat -c %s "$file") bytes, median of $runs runs on one core:"
-  echo "  batch   $batch_rate M records/s"
-  echo "  mawk    $floor_rate M lines/s"
-  echo "  ratio   $(rate "$batch_rate" "$floor_rate")"
+  read -r batch batch_best < <(median_seconds "$file" "$cli" batch --encoding "$encoding")
+  read -r floor floor_best < <(median_seconds "$file" mawk -v s="$suffix" '{ print $0 s }')
+  megarecords="$records / 1000000"
+  echo "$encoding, $records records, $(stat -c %s "$file") bytes, $runs runs on one core (median; best):"
+  echo "  batch   $(rate "$megarecords" "$batch"); $(rate "$megarecords" "$batch_best") M records/s"
+  echo "  mawk    $(rate "$megarecords" "$floor"); $(rate "$megarecords" "$floor_best") M lines/s"
+  echo "  ratio   $(rate "$floor" "$batch"); $(rate "$floor_best" "$batch_best")"
   bench/make-visits.sh 10000000 | if [[ $encoding == cp932 ]]; then with_names | iconv -f UTF-8 -t CP932; else cat; fi |
     taskset -c 0 /usr/bin/time -o "$tmp/peak" -f '%M' "$cli" batch --encoding "$encoding" >/dev/null 2>&1 || true
   peak=$(tail -1 "$tmp/peak")

@@ -25,6 +25,10 @@ EM_JS(void, ReportProgress, (int records, int ok, int warnings, int errors),
 
 namespace {
 
+// Each read from the file costs the browser a few milliseconds whatever its
+// size, so the file comes in large pieces.
+constexpr std::size_t FileReadBytes = std::size_t{1} << 20;
+
 class FileInBuf : public std::streambuf {
 protected:
     int_type underflow() override
@@ -35,7 +39,7 @@ protected:
     }
 
 private:
-    std::array<char, 1 << 16> buffer_{};
+    std::vector<char> buffer_ = std::vector<char>(FileReadBytes);
 };
 
 class OutputBuf : public std::streambuf {
@@ -74,7 +78,7 @@ void Progress(const BatchSummary& s, void*)
 std::string SniffEncoding()
 {
     EncodingSniffer sniffer;
-    std::vector<char> buffer(1 << 16);
+    std::vector<char> buffer(FileReadBytes);
     for (int got; (got = ReadFileChunk(buffer.data(), static_cast<int>(buffer.size()))) > 0;)
         sniffer.Feed(std::string_view(buffer.data(), static_cast<std::size_t>(got)));
     if (sniffer.HasNulByte()) return "binary";
