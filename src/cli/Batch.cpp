@@ -92,6 +92,7 @@ struct HeaderLayout {
     // record without quotes has them as one stretch of its bytes.
     bool conditionsSideBySide = false;
     std::size_t firstCondition = 0, lastCondition = 0;
+    bool addedAppended = true;  // no output column is in the input already
 };
 
 Result<HeaderLayout> ReadHeader(const std::vector<std::string_view>& cells, const TextCodec& codec)
@@ -131,6 +132,7 @@ Result<HeaderLayout> ReadHeader(const std::vector<std::string_view>& cells, cons
             if (name == AddedColumns[a] && layout.addedAt[a] < 0) layout.addedAt[a] = static_cast<int>(i);
         }
     }
+    layout.addedAppended = std::all_of(layout.addedAt.begin(), layout.addedAt.end(), [](int at) { return at < 0; });
     if (any) {
         int first = static_cast<int>(cells.size()), last = -1, count = 0;
         for (const int at : layout.conditionAt) {
@@ -345,8 +347,8 @@ private:
         return Make(RecordStatus::Error, {}, {}, {}, std::move(message), fallback);
     }
 
-    RecordOutcome Make(RecordStatus status, std::string code, const std::string& name, std::string units, std::string message,
-                       std::string_view messageFallback)
+    RecordOutcome Make(RecordStatus status, std::string code, const std::string& name, std::string units,
+                       std::string message, std::string_view messageFallback)
     {
         static constexpr std::array<std::string_view, 3> StatusTexts = {"ok", "warning", "error"};
         RecordOutcome outcome;
@@ -370,6 +372,50 @@ private:
     OutcomeMemory memory_;
     RecordOutcome scratch_;
 };
+
+// One record: counted, answered and written.
+void HandleRecord(const CsvReader::Record& record, BatchRun& run, const HeaderLayout& l, std::size_t maxRecordBytes,
+                  CsvWriter& writer, BatchSummary& summary)
+{
+    ++summary.records;
+    if (record.lines > 1 && summary.firstMultiLineRecordLine == 0 && record.error.empty())
+        summary.firstMultiLineRecordLine = record.firstLine;
+    const Answer answer = run.Process(record, maxRecordBytes);
+    switch (answer.status) {
+    case RecordStatus::Ok:
+        ++summary.ok;
+        break;
+    case RecordStatus::Warning:
+        ++summary.warnings;
+        break;
+    case RecordStatus::Error:
+        ++summary.errors;
+        if (summary.firstErrors.size() < BatchSummary::ErrorsKept)
+            summary.firstErrors.push_back({summary.records, record.firstLine, answer.outcome->message});
+        break;
+    }
+
+    if (record.plain && l.addedAppended && record.cells.size() == l.width) {
+        // The common case: the record's own bytes, then the added cells.
+        writer.Cells(record.raw);
+        writer.Cells(answer.joined);
+    } else {
+        // The record's own cells, the output columns in their places,
+        // then any cells beyond the header's width.
+        for (std::size_t i = 0; i < l.width; ++i) {
+            std::string_view cell = i < record.cells.size() ? record.cells[i] : std::string_view();
+            for (std::size_t a = 0; a < AddedColumns.size(); ++a) {
+                if (l.addedAt[a] == static_cast<int>(i)) cell = answer.outcome->added[a];
+            }
+            writer.Cell(cell);
+        }
+        for (std::size_t a = 0; a < AddedColumns.size(); ++a) {
+            if (l.addedAt[a] < 0) writer.Cell(answer.outcome->added[a]);
+        }
+        for (std::size_t i = l.width; i < record.cells.size(); ++i) writer.Cell(record.cells[i]);
+    }
+    writer.EndRecord();
+}
 
 void WriteSummary(std::ostream& err, const BatchSummary& s)
 {
@@ -451,7 +497,6 @@ int RunBatch(std::istream& in, std::ostream& out, std::ostream& err, const Batch
     // A header of one column makes an empty line a record with one empty cell.
     const HeaderLayout& l = layout.Value();
     const bool blankLinesAreRecords = l.width == 1;
-    const bool addedAppended = summary.replacedColumns.empty();
     BatchRun run(codec, l);
     CsvReader::Record record;
     while (reader.Next(record)) {
@@ -459,40 +504,7 @@ int RunBatch(std::istream& in, std::ostream& out, std::ostream& err, const Batch
             ++summary.blankLinesSkipped;
             continue;
         }
-        ++summary.records;
-        if (record.lines > 1 && summary.firstMultiLineRecordLine == 0 && record.error.empty())
-            summary.firstMultiLineRecordLine = record.firstLine;
-        const Answer answer = run.Process(record, options.maxRecordBytes);
-        switch (answer.status) {
-        case RecordStatus::Ok: ++summary.ok; break;
-        case RecordStatus::Warning: ++summary.warnings; break;
-        case RecordStatus::Error:
-            ++summary.errors;
-            if (summary.firstErrors.size() < BatchSummary::ErrorsKept)
-                summary.firstErrors.push_back({summary.records, record.firstLine, answer.outcome->message});
-            break;
-        }
-
-        if (record.plain && addedAppended && record.cells.size() == l.width) {
-            // The common case: the record's own bytes, then the added cells.
-            writer.Cells(record.raw);
-            writer.Cells(answer.joined);
-        } else {
-            // The record's own cells, the output columns in their places,
-            // then any cells beyond the header's width.
-            for (std::size_t i = 0; i < l.width; ++i) {
-                std::string_view cell = i < record.cells.size() ? record.cells[i] : std::string_view();
-                for (std::size_t a = 0; a < AddedColumns.size(); ++a) {
-                    if (l.addedAt[a] == static_cast<int>(i)) cell = answer.outcome->added[a];
-                }
-                writer.Cell(cell);
-            }
-            for (std::size_t a = 0; a < AddedColumns.size(); ++a) {
-                if (l.addedAt[a] < 0) writer.Cell(answer.outcome->added[a]);
-            }
-            for (std::size_t i = l.width; i < record.cells.size(); ++i) writer.Cell(record.cells[i]);
-        }
-        writer.EndRecord();
+        HandleRecord(record, run, l, options.maxRecordBytes, writer, summary);
         if (!out) return WriteFailed(err, out);
         if (progress != nullptr && summary.records % progressEvery == 0) progress(summary, progressContext);
     }

@@ -222,8 +222,8 @@ void CsvReader::SkipTooLongRecord(Record& record, bool quoteAware)
 // Moves past a record ending at `end`, counting the lines it took.
 void CsvReader::Consume(Record& record, std::size_t end)
 {
-    const auto breaks = static_cast<std::size_t>(
-        std::count(buffer_.begin() + static_cast<std::ptrdiff_t>(pos_), buffer_.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
+    const auto breaks = static_cast<std::size_t>(std::count(buffer_.begin() + static_cast<std::ptrdiff_t>(pos_),
+                                                            buffer_.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
     const bool endsWithBreak = end > pos_ && buffer_[end - 1] == '\n';
     record.lines = breaks + (endsWithBreak ? 0 : 1);
     line_ += breaks;

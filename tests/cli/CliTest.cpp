@@ -157,14 +157,19 @@ TEST(CliBatch, RepeatedConditionsGetTheirOwnAnswer)
     const std::string odd = "0" + std::string(10, '\x1f');
     const Outcome run = Cli("batch", "client,ServiceKind\n"
                                      "a,\"0\"\n"
-                                     "b," + odd + "\n"
-                                     "c,0\n"
-                                     "d,\"" + odd + "\"\n");
+                                     "b," +
+                                         odd +
+                                         "\n"
+                                         "c,0\n"
+                                         "d,\"" +
+                                         odd + "\"\n");
     EXPECT_EQ(run.status, 1);
-    const std::string noCode = ",warning,,,,\"サービスコードが取得出来ませんでした。\r\n検索条件を見直してください。\"\n";
+    const std::string noCode =
+        ",warning,,,,\"サービスコードが取得出来ませんでした。\r\n検索条件を見直してください。\"\n";
     const std::string noItem = ",error,,,,ServiceKind: リストに「" + odd + "」という項目はありません\n";
     EXPECT_EQ(run.out, "client,ServiceKind,status,code,name,units,message\n"
-                       "a,0" + noCode + "b," + odd + noItem + "c,0" + noCode + "d," + odd + noItem);
+                       "a,0" +
+                           noCode + "b," + odd + noItem + "c,0" + noCode + "d," + odd + noItem);
 }
 
 TEST(CliBatch, Cp932FileInAndOut)

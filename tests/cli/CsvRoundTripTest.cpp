@@ -28,8 +28,15 @@ std::vector<KeptRecord> ReadAll(const std::string& text, std::size_t limit = Csv
     std::vector<KeptRecord> records;
     CsvReader::Record r;
     while (reader.Next(r)) {
-        records.push_back({{r.cells.begin(), r.cells.end()}, std::string(r.raw), r.plain, r.error, r.crlf, r.tooLong,
-                           r.blank, r.firstLine, r.lines});
+        records.push_back({{r.cells.begin(), r.cells.end()},
+                           std::string(r.raw),
+                           r.plain,
+                           r.error,
+                           r.crlf,
+                           r.tooLong,
+                           r.blank,
+                           r.firstLine,
+                           r.lines});
     }
     return records;
 }
