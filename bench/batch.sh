@@ -3,8 +3,9 @@
 # Release command line and lines per second of mawk copying the same lines
 # with a fixed 35-byte result appended, their ratio, and the batch's peak
 # memory over ten million streamed rows. The machine may be shared, so each
-# rate is given as the median and the best of the runs. Once for UTF-8 and once for a CP932
-# file (a carried column of Japanese names) read with --encoding cp932.
+# rate is given as the median and the best of the runs. Once for UTF-8 and
+# once for a CP932 file (a carried column of Japanese names) read with
+# --encoding cp932.
 #   bench/batch.sh [records, default 1000000] [runs, default 7]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,7 +17,8 @@ build=build/release
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DIPPATSUMARU_BUILD_TESTS=OFF \
   -DIPPATSUMARU_BUILD_GUI=OFF >/dev/null
 cmake --build "$build" --target ippatsumaru-cli >/dev/null
-cli=$build/src/ippatsumaru-cli
+# IPPATSUMARU_CLI=path measures another build on the same files, e.g. an older one.
+cli=${IPPATSUMARU_CLI:-$build/src/ippatsumaru-cli}
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
