@@ -243,7 +243,7 @@ private:
             hash = Mix(hash ^ word);
         }
         std::uint64_t rest = 0;
-        std::memcpy(&rest, key.data() + i, key.size() - i);
+        if (i < key.size()) std::memcpy(&rest, key.data() + i, key.size() - i);
         return Mix(hash ^ rest);
     }
 

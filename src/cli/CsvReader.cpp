@@ -230,6 +230,38 @@ void CsvReader::Consume(Record& record, std::size_t end)
     pos_ = end;
 }
 
+// Most records are one line without quotes: that line, split at its
+// commas. False, with nothing consumed, for any other record.
+bool CsvReader::ReadPlainLine(Record& record)
+{
+    const char* const begin = buffer_.data() + pos_;
+    const void* found = std::memchr(begin, '\n', std::min(buffer_.size() - pos_, maxRecordBytes_));
+    if (found == nullptr) return false;
+    const char* const lineFeed = static_cast<const char*>(found);
+    const bool crlf = lineFeed > begin && lineFeed[-1] == '\r';
+    const char* const stop = crlf ? lineFeed - 1 : lineFeed;
+    record.cells.clear();
+    const char* cell = begin;
+    for (const char* p = begin; p < stop; ++p) {
+        if (*p == ',') {
+            record.cells.emplace_back(cell, static_cast<std::size_t>(p - cell));
+            cell = p + 1;
+        } else if (*p == '"' || *p == '\r') {
+            return false;
+        }
+    }
+    record.cells.emplace_back(cell, static_cast<std::size_t>(stop - cell));
+    record.raw = std::string_view(begin, static_cast<std::size_t>(stop - begin));
+    record.plain = true;
+    record.error.clear();
+    record.crlf = crlf;
+    record.blank = stop == begin;
+    record.lines = 1;
+    ++line_;
+    pos_ = static_cast<std::size_t>(lineFeed + 1 - buffer_.data());
+    return true;
+}
+
 bool CsvReader::Next(Record& record)
 {
     if (readFailed_) return false;
@@ -238,6 +270,7 @@ bool CsvReader::Next(Record& record)
     record.blank = false;
     record.firstLine = line_;
     record.lines = 0;
+    if (ReadPlainLine(record)) return true;
     while (true) {
         std::size_t end = 0;
         std::size_t breaks = 0;

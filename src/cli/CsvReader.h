@@ -62,6 +62,7 @@ private:
     enum class Outcome { Complete, NeedMore, MalformedQuote, LoneCarriageReturn };
 
     bool Fill();
+    bool ReadPlainLine(Record& record);
     Outcome ParseAt(std::size_t start, Record& record, std::size_t& end, std::size_t& breaks);
     bool ReadLineLeniently(std::size_t start, Record& record, std::size_t& end);
     void SkipTooLongRecord(Record& record, bool quoteAware);

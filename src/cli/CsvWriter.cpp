@@ -1,26 +1,56 @@
 #include "cli/CsvWriter.h"
 
+#include <cstring>
+
 namespace {
+
 constexpr std::size_t FlushBytes = 1 << 16;
+
+// One pass over the bytes (find_first_of would call memchr per byte).
+bool NeedsQuotes(std::string_view bytes)
+{
+    bool quote = false;
+    for (const char c : bytes) quote = quote || c == ',' || c == '"' || c == '\r' || c == '\n';
+    return quote;
 }
+
+}  // namespace
 
 CsvWriter::CsvWriter(std::ostream& out, std::string lineEnd)
     : out_(out)
     , lineEnd_(std::move(lineEnd))
+    , buffer_(FlushBytes * 2)
 {
-    buffer_.reserve(FlushBytes * 2);
 }
 
 CsvWriter::~CsvWriter() { Flush(); }
 
-void CsvWriter::Raw(std::string_view bytes) { buffer_ += bytes; }
+void CsvWriter::Put(std::string_view bytes)
+{
+    if (bytes.empty()) return;  // an empty view may have no data to copy from
+    if (bytes.size() > buffer_.size() - used_) {
+        Flush();
+        // Longer than the whole block: straight through.
+        if (bytes.size() > buffer_.size()) {
+            out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+            return;
+        }
+    }
+    std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
+    used_ += bytes.size();
+}
+
+void CsvWriter::Put(char c)
+{
+    if (used_ == buffer_.size()) Flush();
+    buffer_[used_++] = c;
+}
+
+void CsvWriter::Raw(std::string_view bytes) { Put(bytes); }
 
 void CsvWriter::AppendCell(std::string& to, std::string_view bytes)
 {
-    // One pass over the bytes (find_first_of would call memchr per byte).
-    bool quote = false;
-    for (const char c : bytes) quote = quote || c == ',' || c == '"' || c == '\r' || c == '\n';
-    if (!quote) {
+    if (!NeedsQuotes(bytes)) {
         to += bytes;
         return;
     }
@@ -34,27 +64,37 @@ void CsvWriter::AppendCell(std::string& to, std::string_view bytes)
 
 void CsvWriter::Cell(std::string_view bytes)
 {
-    if (!firstCell_) buffer_ += ',';
+    if (!firstCell_) Put(',');
     firstCell_ = false;
-    AppendCell(buffer_, bytes);
+    if (!NeedsQuotes(bytes)) {
+        Put(bytes);
+        return;
+    }
+    Put('"');
+    for (const char c : bytes) {
+        if (c == '"') Put('"');
+        Put(c);
+    }
+    Put('"');
 }
 
 void CsvWriter::Cells(std::string_view joined)
 {
-    if (!firstCell_) buffer_ += ',';
+    if (!firstCell_) Put(',');
     firstCell_ = false;
-    buffer_ += joined;
+    Put(joined);
 }
 
 void CsvWriter::EndRecord()
 {
-    buffer_ += lineEnd_;
+    Put(lineEnd_);
     firstCell_ = true;
-    if (buffer_.size() >= FlushBytes) Flush();
+    if (used_ >= FlushBytes) Flush();
 }
 
 void CsvWriter::Flush()
 {
-    out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
-    buffer_.clear();
+    if (used_ == 0) return;
+    out_.write(buffer_.data(), static_cast<std::streamsize>(used_));
+    used_ = 0;
 }

@@ -3,6 +3,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Writes RFC 4180 records, buffering output in large blocks.
 class CsvWriter {
@@ -21,8 +22,12 @@ public:
     static void AppendCell(std::string& to, std::string_view bytes);
 
 private:
+    void Put(std::string_view bytes);
+    void Put(char c);
+
     std::ostream& out_;
     std::string lineEnd_;
-    std::string buffer_;
+    std::vector<char> buffer_;  // a fixed block, written out when nearly full
+    std::size_t used_ = 0;
     bool firstCell_ = true;
 };
