@@ -2,10 +2,8 @@
 # The batch against its floor, on one core: records per second of the
 # Release command line and lines per second of mawk copying the same lines
 # with a fixed 35-byte result appended, their ratio, and the batch's peak
-# memory over ten million streamed rows. The machine may be shared, so each
-# rate is given as the median and the best of the runs. Once for UTF-8 and
-# once for a CP932 file (a carried column of Japanese names) read with
-# --encoding cp932.
+# memory over ten million streamed rows. Once for UTF-8 and once for a CP932
+# file (a carried column of Japanese names) read with --encoding cp932.
 #   bench/batch.sh [records, default 1000000] [runs, default 7]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -35,32 +33,36 @@ bench/make-visits.sh "$records" | with_names | iconv -f UTF-8 -t CP932 >"$tmp/cp
 suffix=',ok,111322,ShintaiKaigo3-2nin,1460,'
 [[ ${#suffix} -eq 35 ]] || { echo "the floor's suffix must be 35 bytes" >&2; exit 1; }
 
-# Median wall time in seconds of a command reading a file, run $runs times
-# on core 0.
-median_seconds() {
+# Wall time in seconds of one run of a command reading a file, on core 0.
+seconds() {
   local input=$1
   shift
-  local times=()
-  for ((r = 0; r < runs; r++)); do
-    local start=$EPOCHREALTIME
-    taskset -c 0 "$@" <"$input" >/dev/null 2>&1 || [[ $? -eq 1 ]]
-    local stop=$EPOCHREALTIME
-    times+=("$(echo "$stop - $start" | bc -l)")
-  done
-  printf '%s\n' "${times[@]}" | sort -g | mawk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)], t[1] }'
+  local start=$EPOCHREALTIME
+  taskset -c 0 "$@" <"$input" >/dev/null 2>&1 || [[ $? -eq 1 ]]
+  local stop=$EPOCHREALTIME
+  echo "$stop - $start" | bc -l
 }
 
 rate() { echo "$1 / $2" | bc -l | xargs printf '%.2f'; }
+median() { sort -g | mawk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 for encoding in utf-8 cp932; do
   file=$tmp/$encoding.csv
-  read -r batch batch_best < <(median_seconds "$file" "$cli" batch --encoding "$encoding")
-  read -r floor floor_best < <(median_seconds "$file" mawk -v s="$suffix" '{ print $0 s }')
+  # The batch and the floor take turns, so both meet the same load; the
+  # ratio is the median of the runs' own ratios.
+  : >"$tmp/batch" >"$tmp/floor" >"$tmp/ratio"
+  for ((r = 0; r < runs; r++)); do
+    b=$(seconds "$file" "$cli" batch --encoding "$encoding")
+    f=$(seconds "$file" mawk -v s="$suffix" '{ print $0 s }')
+    echo "$b" >>"$tmp/batch"
+    echo "$f" >>"$tmp/floor"
+    echo "$f / $b" | bc -l >>"$tmp/ratio"
+  done
   megarecords="$records / 1000000"
-  echo "$encoding, $records records, $(stat -c %s "$file") bytes, $runs runs on one core (median; best):"
-  echo "  batch   $(rate "$megarecords" "$batch"); $(rate "$megarecords" "$batch_best") M records/s"
-  echo "  mawk    $(rate "$megarecords" "$floor"); $(rate "$megarecords" "$floor_best") M lines/s"
-  echo "  ratio   $(rate "$floor" "$batch"); $(rate "$floor_best" "$batch_best")"
+  echo "$encoding, $records records, $(stat -c %s "$file") bytes, $runs runs each on one core, medians:"
+  echo "  batch   $(rate "$megarecords" "$(median <"$tmp/batch")") M records/s"
+  echo "  mawk    $(rate "$megarecords" "$(median <"$tmp/floor")") M lines/s"
+  echo "  ratio   $(median <"$tmp/ratio" | xargs printf '%.2f') (batch rate / mawk rate, run by run)"
   bench/make-visits.sh 10000000 | if [[ $encoding == cp932 ]]; then with_names | iconv -f UTF-8 -t CP932; else cat; fi |
     taskset -c 0 /usr/bin/time -o "$tmp/peak" -f '%M' "$cli" batch --encoding "$encoding" >/dev/null 2>&1 || true
   peak=$(tail -1 "$tmp/peak")

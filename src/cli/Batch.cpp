@@ -279,9 +279,10 @@ public:
         if (record.cells.size() != layout_.width) {
             return Keep(Error(batch_text::CellCount(record.cells.size(), layout_.width), "cells"));
         }
-        // Commas never fall inside a character in either encoding, so a
-        // plain record is valid exactly when its raw bytes are.
-        if (!record.plain || !codec_.IsValid(record.raw)) {
+        // ASCII is valid in both encodings, and commas never fall inside a
+        // character in either, so a plain record is valid exactly when its
+        // raw bytes are.
+        if (!record.plain || !(record.ascii || codec_.IsValid(record.raw))) {
             for (std::size_t i = 0; i < record.cells.size(); ++i) {
                 if (!codec_.IsValid(record.cells[i]))
                     return Keep(Error(batch_text::InvalidBytes(i + 1, EncodingName()), "bytes"));

@@ -78,6 +78,7 @@ CsvReader::Outcome CsvReader::ParseAt(std::size_t start, Record& record, std::si
     record.error.clear();
     record.crlf = false;
     record.plain = true;
+    record.ascii = false;
     breaks = 0;
     const char* const data = buffer_.data();
     const std::size_t size = buffer_.size();
@@ -242,7 +243,9 @@ bool CsvReader::ReadPlainLine(Record& record)
     const char* const stop = crlf ? lineFeed - 1 : lineFeed;
     record.cells.clear();
     const char* cell = begin;
+    unsigned char seen = 0;  // every byte or'ed together: ASCII while below 0x80
     for (const char* p = begin; p < stop; ++p) {
+        seen |= static_cast<unsigned char>(*p);
         if (*p == ',') {
             record.cells.emplace_back(cell, static_cast<std::size_t>(p - cell));
             cell = p + 1;
@@ -253,6 +256,7 @@ bool CsvReader::ReadPlainLine(Record& record)
     record.cells.emplace_back(cell, static_cast<std::size_t>(stop - cell));
     record.raw = std::string_view(begin, static_cast<std::size_t>(stop - begin));
     record.plain = true;
+    record.ascii = seen < 0x80;
     record.error.clear();
     record.crlf = crlf;
     record.blank = stop == begin;

@@ -35,6 +35,7 @@ public:
         std::vector<std::string_view> cells;
         std::string_view raw;       // its bytes as read, without the line end
         bool plain = false;         // well-formed, no quote: raw is the cells joined by commas
+        bool ascii = false;         // plain and all ASCII (unknown otherwise)
         std::string error;          // empty when well-formed
         bool crlf = false;          // the record ended with CR LF
         bool tooLong = false;       // over the limit: its cells were not kept
