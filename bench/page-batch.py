@@ -74,6 +74,9 @@ print("%d records: native %.2f s (%.0f records/s), page %.2f s (%.0f records/s),
 big = visits(int(os.environ.get("BIG_RECORDS", "7000000")))
 idle = chromium_rss_kib()
 seconds, peak = page_run(driver, big, watch_memory=True)
-print("%.0f MB file: %.1f s in the page, Chromium's processes %.0f MiB before, peak %.0f MiB"
-      % (os.path.getsize(big) / 1e6, seconds, idle / 1024, peak / 1024))
+# The result stays in the browser for the download: memory is read against it.
+result = driver.execute_script("return document.getElementById('batch-download').ippatsumaruOutput.size")
+print("%.0f MB file: %.1f s in the page, Chromium's processes %.0f MiB before, peak %.0f MiB; "
+      "the result held for the download is %.0f MiB"
+      % (os.path.getsize(big) / 1e6, seconds, idle / 1024, peak / 1024, result / 1048576))
 driver.quit()

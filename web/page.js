@@ -449,7 +449,6 @@ function instantiateIppatsumaru(imports, receive) {
       const module = await createIppatsumaru({ instantiateWasm: instantiateIppatsumaru });
       const reader = new FileReaderSync();
       let offset = 0;
-      const parts = [];
       module.readChunk = (pointer, size) => {
         const n = Math.min(size, chunkBytes, file.size - offset);
         if (n <= 0) return 0;
@@ -458,17 +457,26 @@ function instantiateIppatsumaru(imports, receive) {
         offset += n;
         return n;
       };
-      // The result goes into a Blob every few megabytes, which the browser
-      // keeps outside the worker's heap, so memory stays flat for big files.
-      let output = new Blob([]);
-      let pending = 0;
+      // The result is gathered in one reused block and copied into a Blob of
+      // its own every few megabytes: the browser keeps Blobs outside the
+      // worker's heap, and no garbage piles up, so memory stays flat. The
+      // download joins the pieces once, at the end.
+      const pieces = [];
+      const block = new Uint8Array(8 << 20);
+      let used = 0;
+      const flushBlock = () => {
+        if (used === 0) return;
+        pieces.push(new Blob([block.subarray(0, used)]));
+        used = 0;
+      };
       module.writeChunk = (pointer, size) => {
-        parts.push(module.HEAPU8.slice(pointer, pointer + size));
-        pending += size;
-        if (pending >= 8 << 20) {
-          output = new Blob([output, ...parts]);
-          parts.length = 0;
-          pending = 0;
+        for (let from = pointer, left = size; left > 0;) {
+          const n = Math.min(left, block.length - used);
+          block.set(module.HEAPU8.subarray(from, from + n), used);
+          used += n;
+          from += n;
+          left -= n;
+          if (used === block.length) flushBlock();
         }
       };
       module.progress = (records, ok, warnings, errors) =>
@@ -483,7 +491,8 @@ function instantiateIppatsumaru(imports, receive) {
         }
       }
       const summary = JSON.parse(module.runBatch(chosen, maxRecordBytes, 2000));
-      const result = summary.status === 2 ? null : new Blob([output, ...parts], { type: "text/csv" });
+      flushBlock();
+      const result = summary.status === 2 ? null : new Blob(pieces, { type: "text/csv" });
       self.postMessage({ type: "done", encoding: chosen, summary, output: result });
     };
   }
