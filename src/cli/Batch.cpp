@@ -218,7 +218,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t Capacity = 4096;
+    static constexpr std::size_t Capacity = 16384;
     static constexpr std::size_t SlotCount = 2 * Capacity;  // at most half full: short probes
     static constexpr std::size_t TextBytes = Capacity * 128;
 
