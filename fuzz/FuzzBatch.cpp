@@ -1,9 +1,11 @@
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "BatchBothWays.h"
 #include "cli/Batch.h"
 #include "cli/CsvReader.h"
 
@@ -30,24 +32,28 @@ std::vector<Shape> ReadAll(const std::string& text, bool skipByteOrderMark, std:
 }  // namespace
 
 // Arbitrary bytes through the batch, in either encoding and with a small or
-// the default record limit (chosen by the first byte): no crash, and unless
-// the input is refused as a whole, the output holds exactly one well-formed
-// row per record that is not a skipped blank line, as wide as the output
-// header plus the cells the record had beyond the input header.
+// the default record limit, with its shortcuts and on the plain path (the
+// first byte chooses, see BatchBothWays.h): no crash, both ways give the
+// same bytes, summary and exit status, and unless the input is refused as a
+// whole, the output holds exactly one well-formed row per record that is not
+// a skipped blank line, as wide as the output header plus the cells the
+// record had beyond the input header.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size == 0) return 0;
-    BatchOptions options;
-    options.encoding = data[0] % 2 == 0 ? TTextEncoding::Utf8 : TTextEncoding::Cp932;
-    options.maxRecordBytes = (data[0] >> 1) % 2 == 0 ? CsvReader::DefaultMaxRecordBytes : 48;
+    const batch_both_ways::Ways ways = batch_both_ways::WaysFor(data[0]);
     const std::string input(reinterpret_cast<const char*>(data) + 1, size - 1);
+    if (const std::string difference = batch_both_ways::Compare(input, ways); !difference.empty()) {
+        std::fprintf(stderr, "the two ways differ: %s\n", difference.c_str());
+        std::abort();
+    }
 
-    std::istringstream in(input);
-    std::ostringstream out, err;
-    BatchSummary summary;
-    const int status = RunBatch(in, out, err, options, &summary);
+    const BatchOptions& options = ways.fast;
+    const batch_both_ways::Run run = batch_both_ways::RunOnce(input, options);
+    const int status = run.status;
+    const BatchSummary& summary = run.summary;
     if (status == 2) {
-        if (!out.str().empty()) std::abort();  // refused before writing anything
+        if (!run.out.empty()) std::abort();  // refused before writing anything
         return 0;
     }
     if (status != 0 && status != 1) std::abort();
@@ -55,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const bool bom = options.encoding == TTextEncoding::Utf8;
     const auto inputs = ReadAll(input, bom, options.maxRecordBytes);
-    const auto outputs = ReadAll(out.str(), bom, CsvReader::DefaultMaxRecordBytes);
+    const auto outputs = ReadAll(run.out, bom, CsvReader::DefaultMaxRecordBytes);
     if (inputs.empty() || outputs.empty()) std::abort();
     const std::size_t inputWidth = inputs[0].cells;
     const std::size_t outputWidth = outputs[0].cells;

@@ -18,6 +18,15 @@
 #include "search/ServiceCodeSearch.h"
 #include "text/AsciiCase.h"
 
+// The shortcuts (BatchOptions::shortcuts) rely on a record's cells being
+// views of the reader's buffer that stay put until the next record, on a
+// plain record having no quote (so its raw bytes are its cells joined by
+// commas, and a stretch of them names its cells), and on the memory's
+// outcomes never moving once stored (reserved up front). Off, every record
+// is checked cell by cell, searched and written cell by cell. The tests in
+// tests/cli/BatchBothWaysTest.cpp and the fuzz target run every input both
+// ways and fail on the first byte that differs.
+
 namespace {
 
 constexpr std::string_view Program = "ippatsumaru-cli batch: ";
@@ -28,25 +37,34 @@ constexpr std::array<std::string_view, 5> AddedColumns = {"status", "code", "nam
 // Texts in the output's encoding, converted once per distinct text.
 class OutputTexts {
 public:
-    explicit OutputTexts(const TextCodec& codec)
+    OutputTexts(const TextCodec& codec, bool remember)
         : codec_(codec)
+        , remember_(remember)
     {
     }
 
     std::string Get(const std::string& utf8, std::string_view fallback)
     {
         if (codec_.Encoding() == TTextEncoding::Utf8 || utf8.empty()) return utf8;
+        if (!remember_) return Encode(utf8, fallback);
         auto found = cache_.find(utf8);
         if (found != cache_.end()) return found->second;
-        std::optional<std::string> encoded = codec_.Encode(utf8);
-        if (!encoded) encoded = codec_.Encode(fallback).value_or(std::string(fallback));
+        std::string encoded = Encode(utf8, fallback);
         // Error messages quote user text; keep the cache from growing with it.
         if (cache_.size() > 4096) cache_.clear();
-        return cache_.emplace(utf8, std::move(*encoded)).first->second;
+        return cache_.emplace(utf8, std::move(encoded)).first->second;
     }
 
 private:
+    std::string Encode(const std::string& utf8, std::string_view fallback) const
+    {
+        std::optional<std::string> encoded = codec_.Encode(utf8);
+        if (!encoded) encoded = codec_.Encode(fallback).value_or(std::string(fallback));
+        return std::move(*encoded);
+    }
+
     const TextCodec& codec_;
+    bool remember_;
     std::unordered_map<std::string, std::string> cache_;
 };
 
@@ -129,10 +147,39 @@ Result<HeaderLayout> ReadHeader(const std::vector<std::string_view>& cells, cons
             }
         }
         for (std::size_t a = 0; a < AddedColumns.size(); ++a) {
-            if (name == AddedColumns[a] && layout.addedAt[a] < 0) layout.addedAt[a] = static_cast<int>(i);
+            if (name != AddedColumns[a]) continue;
+            if (layout.addedAt[a] >= 0) {
+                const auto first = static_cast<std::size_t>(layout.addedAt[a] + 1);
+                return UsageError("the column " + name + " is given twice (columns " + std::to_string(first) + " and " +
+                                      std::to_string(i + 1) +
+                                      "), and the batch writes its result into a column of that name; rename one of "
+                                      "them",
+                                  batch_text::OutputColumnTwice(name, first, i + 1));
+            }
+            layout.addedAt[a] = static_cast<int>(i);
         }
     }
-    layout.addedAppended = std::all_of(layout.addedAt.begin(), layout.addedAt.end(), [](int at) { return at < 0; });
+    // A file from an earlier run has every output column, once each: they
+    // are replaced in place. Some of them only are the user's own columns
+    // that happen to share a name: writing over them would lose data.
+    const auto present = std::count_if(layout.addedAt.begin(), layout.addedAt.end(), [](int at) { return at >= 0; });
+    if (present > 0 && static_cast<std::size_t>(present) < AddedColumns.size()) {
+        std::string clashing;
+        std::vector<std::pair<std::string_view, std::size_t>> columns;
+        for (std::size_t a = 0; a < AddedColumns.size(); ++a) {
+            if (layout.addedAt[a] < 0) continue;
+            const auto column = static_cast<std::size_t>(layout.addedAt[a] + 1);
+            if (!clashing.empty()) clashing += ", ";
+            clashing += std::string(AddedColumns[a]) + " (column " + std::to_string(column) + ")";
+            columns.emplace_back(AddedColumns[a], column);
+        }
+        return UsageError("the header has " + clashing +
+                              ", a name the batch writes its result into; only a file from an earlier run, with all "
+                              "of status, code, name, units and message once each, has them replaced: rename the "
+                              "column",
+                          batch_text::OutputColumnsClash(columns));
+    }
+    layout.addedAppended = present == 0;
     if (any) {
         int first = static_cast<int>(cells.size()), last = -1, count = 0;
         for (const int at : layout.conditionAt) {
@@ -165,22 +212,30 @@ struct Answer {
 // conditions, so most records are answered from here; the lookup touches a
 // slot and the key and cells stored next to each other, which keeps it
 // quick. A fixed number of entries keeps memory flat: when they are all
-// used, it starts over.
+// used, it starts over. A key is found only by the same bytes in the same
+// form, so an answer is never another record's.
 class OutcomeMemory {
 public:
     static constexpr std::size_t MaxKeyBytes = 256;  // longer keys are not remembered
 
-    OutcomeMemory()
-        : slots_(SlotCount)
+    explicit OutcomeMemory(std::size_t capacity)
+        : capacity_(capacity)
+        , slotCount_(2 * capacity)           // at most half full: short probes
+        , textBytes_(capacity * 128 + 4096)  // room for a few long messages in a small memory
+        , slots_(slotCount_)
     {
-        outcomes_.reserve(Capacity);  // never moves, so a found outcome stays put
+        outcomes_.reserve(capacity_);  // never moves, so a found outcome stays put
+        texts_.reserve(textBytes_);
     }
+
+    bool Enabled() const { return capacity_ > 0; }
 
     // `form` tells the two forms of key apart.
     std::optional<Answer> Find(std::string_view key, bool form) const
     {
+        if (!Enabled()) return std::nullopt;
         const std::uint64_t hash = Hash(key);
-        for (std::size_t i = hash % SlotCount; slots_[i].outcome != 0; i = (i + 1) % SlotCount) {
+        for (std::size_t i = hash % slotCount_; slots_[i].outcome != 0; i = (i + 1) % slotCount_) {
             const Slot& slot = slots_[i];
             if (slot.hash == hash && slot.form == form && slot.keySize == key.size() &&
                 std::memcmp(texts_.data() + slot.textAt, key.data(), key.size()) == 0) {
@@ -191,17 +246,24 @@ public:
         return std::nullopt;
     }
 
+    // Whether an outcome with these key and cells can be kept at all.
+    bool Fits(std::string_view key, const RecordOutcome& outcome) const
+    {
+        return Enabled() && key.size() <= MaxKeyBytes && key.size() + outcome.joined.size() <= textBytes_;
+    }
+
+    // Needs Fits().
     Answer Remember(std::string_view key, bool form, RecordOutcome outcome)
     {
-        if (outcomes_.size() == Capacity || texts_.size() + key.size() + outcome.joined.size() > TextBytes) {
+        if (outcomes_.size() == capacity_ || texts_.size() + key.size() + outcome.joined.size() > textBytes_) {
+            // Full: start over. Without this the probe below finds no free slot.
             outcomes_.clear();
             texts_.clear();
             std::fill(slots_.begin(), slots_.end(), Slot{});
         }
-        if (texts_.capacity() < TextBytes) texts_.reserve(TextBytes);  // never moves either
         const std::uint64_t hash = Hash(key);
-        std::size_t i = hash % SlotCount;
-        while (slots_[i].outcome != 0) i = (i + 1) % SlotCount;
+        std::size_t i = hash % slotCount_;
+        while (slots_[i].outcome != 0) i = (i + 1) % slotCount_;
         Slot& slot = slots_[i];
         slot.hash = hash;
         slot.textAt = static_cast<std::uint32_t>(texts_.size());
@@ -218,10 +280,6 @@ public:
     }
 
 private:
-    static constexpr std::size_t Capacity = 16384;
-    static constexpr std::size_t SlotCount = 2 * Capacity;  // at most half full: short probes
-    static constexpr std::size_t TextBytes = Capacity * 128;
-
     struct Slot {
         std::uint64_t hash = 0;
         std::uint32_t outcome = 0;  // outcome number + 1; 0 when free
@@ -253,6 +311,9 @@ private:
         return x ^ (x >> 31);
     }
 
+    std::size_t capacity_;
+    std::size_t slotCount_;
+    std::size_t textBytes_;
     std::vector<Slot> slots_;
     std::vector<RecordOutcome> outcomes_;
     std::string texts_;
@@ -261,10 +322,12 @@ private:
 // Finds each record's outcome.
 class BatchRun {
 public:
-    BatchRun(const TextCodec& codec, const HeaderLayout& layout)
+    BatchRun(const TextCodec& codec, const HeaderLayout& layout, const BatchOptions& options)
         : codec_(codec)
         , layout_(layout)
-        , texts_(codec)
+        , shortcuts_(options.shortcuts)
+        , texts_(codec, options.shortcuts)
+        , memory_(options.shortcuts ? options.memoryEntries : 0)
     {
     }
 
@@ -282,34 +345,45 @@ public:
         // ASCII is valid in both encodings, and commas never fall inside a
         // character in either, so a plain record is valid exactly when its
         // raw bytes are.
-        if (!record.plain || !(record.ascii || codec_.IsValid(record.raw))) {
+        const bool plain = shortcuts_ && record.plain;
+        if (!plain || !(record.ascii || codec_.IsValid(record.raw))) {
             for (std::size_t i = 0; i < record.cells.size(); ++i) {
                 if (!codec_.IsValid(record.cells[i]))
                     return Keep(Error(batch_text::InvalidBytes(i + 1, EncodingName()), "bytes"));
             }
         }
+        if (!memory_.Enabled()) return Keep(Search(record));
 
-        // The key: the condition cells. Without quotes, cells hold no commas,
-        // so the stretch of bytes from the first condition cell to the last
-        // names them all; otherwise they are joined, each ended by a unit
-        // separator. The two forms are kept apart in the memory.
-        const bool stretch = record.plain && layout_.conditionsSideBySide;
+        // The key names the condition cells so that no two sets of cells
+        // share it. Without quotes, cells hold no commas, so the stretch of
+        // bytes from the first condition cell to the last splits back into
+        // exactly those cells; otherwise each cell is written after its
+        // length. The two forms are kept apart in the memory.
+        const bool stretch = plain && layout_.conditionsSideBySide;
         std::string_view key;
         if (stretch) {
             const std::string_view first = record.cells[layout_.firstCondition];
             const std::string_view last = record.cells[layout_.lastCondition];
             key = std::string_view(first.data(), static_cast<std::size_t>(last.data() + last.size() - first.data()));
         } else {
+            std::size_t bytes = 0;
+            for (const int at : layout_.conditionAt) {
+                if (at >= 0) bytes += record.cells[static_cast<std::size_t>(at)].size() + 1;
+            }
+            if (bytes > OutcomeMemory::MaxKeyBytes) return Keep(Search(record));
             key_.clear();
             for (const int at : layout_.conditionAt) {
-                if (at >= 0) key_ += record.cells[static_cast<std::size_t>(at)];
-                key_ += '\x1f';
+                if (at < 0) continue;
+                const std::string_view cell = record.cells[static_cast<std::size_t>(at)];
+                key_ += static_cast<char>(cell.size());  // below 256: bounded above
+                key_ += cell;
             }
             key = key_;
         }
         if (const std::optional<Answer> known = memory_.Find(key, stretch)) return *known;
-        if (key.size() > OutcomeMemory::MaxKeyBytes) return Keep(Search(record));
-        return memory_.Remember(key, stretch, Search(record));
+        RecordOutcome outcome = Search(record);
+        if (!memory_.Fits(key, outcome)) return Keep(std::move(outcome));
+        return memory_.Remember(key, stretch, std::move(outcome));
     }
 
 private:
@@ -368,6 +442,7 @@ private:
 
     const TextCodec& codec_;
     const HeaderLayout& layout_;
+    bool shortcuts_;
     OutputTexts texts_;
     std::string key_;
     OutcomeMemory memory_;
@@ -375,13 +450,13 @@ private:
 };
 
 // One record: counted, answered and written.
-void HandleRecord(const CsvReader::Record& record, BatchRun& run, const HeaderLayout& l, std::size_t maxRecordBytes,
+void HandleRecord(const CsvReader::Record& record, BatchRun& run, const HeaderLayout& l, const BatchOptions& options,
                   CsvWriter& writer, BatchSummary& summary)
 {
     ++summary.records;
     if (record.lines > 1 && summary.firstMultiLineRecordLine == 0 && record.error.empty())
         summary.firstMultiLineRecordLine = record.firstLine;
-    const Answer answer = run.Process(record, maxRecordBytes);
+    const Answer answer = run.Process(record, options.maxRecordBytes);
     switch (answer.status) {
     case RecordStatus::Ok:
         ++summary.ok;
@@ -396,7 +471,7 @@ void HandleRecord(const CsvReader::Record& record, BatchRun& run, const HeaderLa
         break;
     }
 
-    if (record.plain && l.addedAppended && record.cells.size() == l.width) {
+    if (options.shortcuts && record.plain && l.addedAppended && record.cells.size() == l.width) {
         // The common case: the record's own bytes, then the added cells.
         writer.Cells(record.raw);
         writer.Cells(answer.joined);
@@ -452,7 +527,9 @@ int RunBatch(std::istream& in, std::ostream& out, std::ostream& err, const Batch
         return ExitStatus::Usage;
     };
     const TextCodec codec(options.encoding);
-    CsvReader reader(in, options.maxRecordBytes);
+    CsvReader reader(in, CsvReader::Settings{.maxRecordBytes = options.maxRecordBytes,
+                                             .chunkBytes = options.readChunkBytes,
+                                             .oneLineShortcut = options.shortcuts});
     bool byteOrderMark = false;
     if (options.encoding == TTextEncoding::Utf8) {
         byteOrderMark = reader.SkipByteOrderMark();
@@ -498,14 +575,14 @@ int RunBatch(std::istream& in, std::ostream& out, std::ostream& err, const Batch
     // A header of one column makes an empty line a record with one empty cell.
     const HeaderLayout& l = layout.Value();
     const bool blankLinesAreRecords = l.width == 1;
-    BatchRun run(codec, l);
+    BatchRun run(codec, l, options);
     CsvReader::Record record;
     while (reader.Next(record)) {
         if (record.blank && !blankLinesAreRecords) {
             ++summary.blankLinesSkipped;
             continue;
         }
-        HandleRecord(record, run, l, options.maxRecordBytes, writer, summary);
+        HandleRecord(record, run, l, options, writer, summary);
         if (!out) return WriteFailed(err, out);
         if (progress != nullptr && summary.records % progressEvery == 0) progress(summary, progressContext);
     }

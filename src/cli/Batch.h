@@ -11,6 +11,15 @@
 struct BatchOptions {
     TTextEncoding encoding = TTextEncoding::Utf8;
     std::size_t maxRecordBytes = CsvReader::DefaultMaxRecordBytes;
+
+    // The shortcuts for the common case: the one-line reader, the memory of
+    // recent outcomes, the plain record's bytes copied as they stand and its
+    // encoding checked at once. Off, every record takes the plain path; the
+    // output is the same byte for byte, which the tests hold them to.
+    bool shortcuts = true;
+    static constexpr std::size_t DefaultMemoryEntries = 16384;
+    std::size_t memoryEntries = DefaultMemoryEntries;  // outcomes remembered before it starts over; 0: none
+    std::size_t readChunkBytes = CsvReader::DefaultChunkBytes;
 };
 
 // What a batch did, for the summary a person reads.

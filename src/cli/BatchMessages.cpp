@@ -99,6 +99,24 @@ std::string HeaderMalformed(std::string_view problem)
     return "見出し行が CSV として正しくありません（" + std::string(problem) + "）";
 }
 
+std::string OutputColumnTwice(std::string_view name, std::size_t first, std::size_t second)
+{
+    return "列 " + std::string(name) + " が 2 回あります（" + Number(first) + " 列目と " + Number(second) +
+           " 列目）。結果はこの名前の列に書き込むので、どちらかの名前を変えてください";
+}
+
+std::string OutputColumnsClash(const std::vector<std::pair<std::string_view, std::size_t>>& columns)
+{
+    std::string list;
+    for (const auto& [name, column] : columns) {
+        if (!list.empty()) list += "、";
+        list += std::string(name) + "（" + Number(column) + " 列目）";
+    }
+    return "見出し行の列 " + list +
+           " は、結果を書き込む列と同じ名前です。status, code, name, units, message の 5 列が 1 回ずつそろった前回の"
+           "出力のときだけ、それらを置き換えます。列の名前を変えてください";
+}
+
 std::string ExpectedColumns()
 {
     std::string list;

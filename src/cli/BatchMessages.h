@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace batch_text {
@@ -37,6 +38,8 @@ std::string ByteOrderMarkInCp932();
 std::string EmptyInput();
 std::string HeaderTooLong(std::size_t limit);
 std::string HeaderMalformed(std::string_view problem);
+std::string OutputColumnTwice(std::string_view name, std::size_t first, std::size_t second);
+std::string OutputColumnsClash(const std::vector<std::pair<std::string_view, std::size_t>>& columns);
 std::string ExpectedColumns();
 
 // The summary.

@@ -1,5 +1,7 @@
 #include "cli/Commands.h"
 
+#include <algorithm>
+#include <charconv>
 #include <clocale>
 #include <cstring>
 #include <cwchar>
@@ -172,6 +174,18 @@ int Code(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     return Fail(err, "code", {ExitStatus::Failed, "no service code " + args[1] + " in the table"});
 }
 
+// A count given on the command line: digits only (no sign, no blank), at
+// least 1, and within what the machine can hold.
+std::optional<std::size_t> ParseCount(const std::string& text)
+{
+    if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    std::size_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value == 0) return std::nullopt;
+    return value;
+}
+
 Result<BatchOptions> ParseBatchOptions(const std::vector<std::string>& args)
 {
     BatchOptions options;
@@ -182,7 +196,14 @@ Result<BatchOptions> ParseBatchOptions(const std::vector<std::string>& args)
             value = option.substr(eq + 1);
             option.resize(eq);
         }
-        if (option != "--encoding" && option != "--max-record-bytes") return UsageError("unknown option " + args[i]);
+        // Not in the usage text: the plain path that the tests hold the
+        // shortcuts to, and a memory small enough to cycle.
+        if (option == "--no-shortcuts" && !value) {
+            options.shortcuts = false;
+            continue;
+        }
+        if (option != "--encoding" && option != "--max-record-bytes" && option != "--memory-entries")
+            return UsageError("unknown option " + args[i]);
         if (!value) {
             if (i + 1 >= args.size()) return UsageError(option + " needs a value");
             value = args[++i];
@@ -196,16 +217,10 @@ Result<BatchOptions> ParseBatchOptions(const std::vector<std::string>& args)
                 return UsageError("--encoding takes utf-8 or cp932, not " + *value);
             }
         } else {
-            std::size_t used = 0;
-            unsigned long long bytes = 0;
-            try {
-                bytes = std::stoull(*value, &used);
-            } catch (const std::exception&) {
-                used = 0;
-            }
-            if (used != value->size() || used == 0 || bytes == 0 || value->front() == '-')
-                return UsageError("--max-record-bytes takes a whole number of bytes above 0, not " + *value);
-            options.maxRecordBytes = static_cast<std::size_t>(bytes);
+            const std::optional<std::size_t> count = ParseCount(*value);
+            if (!count)
+                return UsageError(option + " takes a whole number above 0 written in digits, not '" + *value + "'");
+            (option == "--max-record-bytes" ? options.maxRecordBytes : options.memoryEntries) = *count;
         }
     }
     return options;

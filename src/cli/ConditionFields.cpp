@@ -79,6 +79,20 @@ Status SetFlag(bool& target, std::string_view text, std::string_view label)
     return Done{};
 }
 
+// Whether the window lists `text` for the band of four hours or more with
+// some minutes it accepts (240 up to the box's 999). Its items move on with
+// each step of minutes, so one value per step meets them all.
+bool IsLongCareTotalTimeText(std::string_view text)
+{
+    for (int minutes = UnitConstants::LongCareMinimumMinutes; minutes <= 999;
+         minutes += UnitConstants::LongCareStepMinutes) {
+        for (const std::string& item : BuildTotalTimeOptions(ChoiceLists::BodyCareBandFromMinutes, minutes)) {
+            if (item == text) return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 bool IsFlagField(TConditionField field)
@@ -127,10 +141,16 @@ Status ResolveTotalTimeText(TSearchConditions& c, std::string_view totalTimeText
     const std::optional<std::int32_t> minutes = ParseInteger(c.BodyCareMinutes);
     if (c.BodyCareBand == ChoiceLists::BodyCareBandFromMinutes &&
         (!minutes || *minutes < UnitConstants::LongCareMinimumMinutes)) {
-        // The window offers no list for such minutes; the search warns about
-        // them whichever option is named, as it does for a position.
-        c.TotalTimeOption = 0;
-        return Done{};
+        // The window offers no list for such minutes. A text it could list
+        // for this band with other minutes stands for any position, as a
+        // position does: the search warns about the minutes all the same.
+        // A text it never lists names no item.
+        if (IsLongCareTotalTimeText(totalTimeText)) {
+            c.TotalTimeOption = 0;
+            return Done{};
+        }
+        return UsageError(std::string(label) + ": no item of the list is " + Quoted(totalTimeText),
+                          batch_text::NoSuchTotalTime(label, totalTimeText, false));
     }
     const std::vector<std::string> items = BuildTotalTimeOptions(c.BodyCareBand, minutes.value_or(0));
     for (std::size_t i = 0; i < items.size(); ++i) {

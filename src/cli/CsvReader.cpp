@@ -4,31 +4,40 @@
 #include <array>
 #include <cstring>
 
-namespace {
-
-constexpr std::size_t ChunkBytes = 1 << 16;
-
-}  // namespace
+// The shortcuts here rely on two things: the cells handed out are views of
+// buffer_ and unescaped_, which nothing touches until the next call of Next
+// (so a view stays valid exactly that long), and the parser keeps offsets,
+// never pointers, across reads (so the buffer may move while a record is
+// read). The two-way tests (tests/cli/BatchBothWaysTest.cpp, the corpus
+// replay and fuzz_batch) read every input through the shortcut and through
+// the full parser at read sizes down to one byte, and fail when either
+// changes the records.
 
 CsvReader::CsvReader(std::istream& in, std::size_t maxRecordBytes)
-    : in_(in)
-    , maxRecordBytes_(maxRecordBytes)
+    : CsvReader(in, Settings{.maxRecordBytes = maxRecordBytes})
 {
+}
+
+CsvReader::CsvReader(std::istream& in, const Settings& settings)
+    : in_(in)
+    , settings_(settings)
+{
+    if (settings_.chunkBytes == 0) settings_.chunkBytes = DefaultChunkBytes;
 }
 
 bool CsvReader::Fill()
 {
     if (eof_ || readFailed_) return false;
-    // Keep only what is not consumed yet.
+    // Keep only what is not consumed yet; the parser's offsets count from pos_.
     if (pos_ > 0) {
         buffer_.erase(0, pos_);
         pos_ = 0;
     }
     const std::size_t old = buffer_.size();
-    buffer_.resize(old + ChunkBytes);
+    buffer_.resize(old + settings_.chunkBytes);
     // A short read before leaves failbit set; only badbit means the read failed.
     if (!in_.bad()) in_.clear();
-    in_.read(buffer_.data() + old, static_cast<std::streamsize>(ChunkBytes));
+    in_.read(buffer_.data() + old, static_cast<std::streamsize>(settings_.chunkBytes));
     const auto got = static_cast<std::size_t>(in_.gcount());
     buffer_.resize(old + got);
     if (in_.bad()) {
@@ -66,89 +75,129 @@ constexpr auto SpecialBytes = [] {
 
 }  // namespace
 
-// Parses one record starting at `start`. Complete: `end` is just past its
-// line end (or the input's end) and `breaks` counts the line breaks inside
-// its quoted cells. NeedMore: the buffer ends inside it.
-// The cells are views into the buffer, or for quoted cells with doubled
-// quotes into unescaped_, which is reserved up front so it never moves.
-CsvReader::Outcome CsvReader::ParseAt(std::size_t start, Record& record, std::size_t& end, std::size_t& breaks)
+void CsvReader::StartParse()
 {
-    record.cells.clear();
+    parse_.where = Where::CellStart;
+    parse_.at = 0;
+    parse_.doubled = false;
+    parse_.breaks = 0;
+    parse_.plain = true;
+    parse_.cells.clear();
     unescaped_.clear();
-    record.error.clear();
-    record.crlf = false;
-    record.plain = true;
-    record.ascii = false;
-    breaks = 0;
-    const char* const data = buffer_.data();
-    const std::size_t size = buffer_.size();
-    std::size_t i = start;
+}
+
+// Parses the record that starts at pos_, from where the last call stopped.
+// It looks at no byte past the record limit (and one more for its line
+// end), so whether a record is too long, malformed or complete depends on
+// its bytes alone, never on how they were read. Complete: `end` is just past
+// its line end (or the input's end). NeedMore: the buffer ends inside it;
+// read more and call again.
+CsvReader::Outcome CsvReader::Parse(Record& record, std::size_t& end)
+{
+    ParseState& s = parse_;
+    const char* const data = buffer_.data() + pos_;
+    const std::size_t available = buffer_.size() - pos_;
+    // A record that needs a byte past the limit's line end is too long.
+    const bool limitInSight = available > settings_.maxRecordBytes;
+    const std::size_t size = limitInSight ? settings_.maxRecordBytes + 1 : available;
+    // At `size` with more bytes wanted: too long, or read on, or the input ended.
+    const auto wantMore = [&](std::size_t i) {
+        s.at = i;
+        return limitInSight ? Outcome::TooLong : eof_ ? Outcome::Complete : Outcome::NeedMore;
+    };
+    const auto complete = [&](std::size_t stop, std::size_t next) {
+        record.raw = std::string_view(data, stop);
+        end = pos_ + next;
+        return Outcome::Complete;
+    };
+    std::size_t i = s.at;
     while (true) {
-        if (i < size && data[i] == '"') {
-            // A quoted cell: runs to the next lone quote.
-            record.plain = false;
-            ++i;
-            const std::size_t begin = i;
-            bool doubled = false;
-            std::size_t unescapedBegin = 0;
-            while (true) {
-                const void* found = std::memchr(data + i, '"', size - i);
-                if (found == nullptr) return Outcome::NeedMore;
-                const auto quote = static_cast<std::size_t>(static_cast<const char*>(found) - data);
-                if (quote + 1 >= size && !eof_) return Outcome::NeedMore;
-                breaks += static_cast<std::size_t>(std::count(data + i, data + quote, '\n'));
-                if (quote + 1 < size && data[quote + 1] == '"') {
-                    if (!doubled) {
-                        unescaped_.reserve(size - start);
-                        unescapedBegin = unescaped_.size();
-                    }
-                    doubled = true;
-                    unescaped_.append(data + i, quote + 1 - i);
-                    i = quote + 2;
-                    continue;
+        switch (s.where) {
+        case Where::CellStart:
+            // Its first byte decides whether the cell is quoted.
+            if (i >= size) {
+                if (const Outcome more = wantMore(i); more != Outcome::Complete) return more;
+            }
+            if (i < size && data[i] == '"') {
+                s.plain = false;
+                s.doubled = false;
+                s.cellBegin = ++i;
+                s.where = Where::Quoted;
+            } else {
+                s.cellBegin = i;
+                s.where = Where::Unquoted;
+            }
+            break;
+        case Where::Unquoted:
+            while (i < size && !SpecialBytes[static_cast<unsigned char>(data[i])]) ++i;
+            if (i >= size) {
+                if (const Outcome more = wantMore(i); more != Outcome::Complete) return more;
+            } else if (data[i] == '"') {
+                return Outcome::MalformedQuote;
+            }
+            s.cells.push_back({s.cellBegin, i - s.cellBegin, false});
+            s.where = Where::Separator;
+            break;
+        case Where::Quoted: {
+            // A quoted cell runs to the next lone quote.
+            const void* found = std::memchr(data + i, '"', size - i);
+            if (found == nullptr) {
+                s.breaks += static_cast<std::size_t>(std::count(data + i, data + size, '\n'));
+                const Outcome more = wantMore(size);
+                return more == Outcome::Complete ? Outcome::QuoteNeverClosed : more;
+            }
+            const auto quote = static_cast<std::size_t>(static_cast<const char*>(found) - data);
+            s.breaks += static_cast<std::size_t>(std::count(data + i, data + quote, '\n'));
+            i = quote;
+            if (quote + 1 >= size) {
+                // Whether the next byte doubles the quote is not known yet.
+                if (const Outcome more = wantMore(quote); more != Outcome::Complete) return more;
+            } else if (data[quote + 1] == '"') {
+                // From here the cell is built undoubled; cellBegin marks
+                // the bytes not copied yet.
+                if (!s.doubled) {
+                    s.doubled = true;
+                    s.unescapedBegin = unescaped_.size();
                 }
-                if (doubled) {
-                    unescaped_.append(data + i, quote - i);
-                    record.cells.emplace_back(unescaped_.data() + unescapedBegin, unescaped_.size() - unescapedBegin);
-                } else {
-                    record.cells.emplace_back(data + begin, quote - begin);
-                }
-                i = quote + 1;
+                unescaped_.append(data + s.cellBegin, quote + 1 - s.cellBegin);
+                s.cellBegin = i = quote + 2;
                 break;
             }
-            if (i < size && data[i] != ',' && data[i] != '\r' && data[i] != '\n') return Outcome::MalformedQuote;
-        } else {
-            // An unquoted cell: a quote inside it is malformed.
-            std::size_t stop = i;
-            while (stop < size && !SpecialBytes[static_cast<unsigned char>(data[stop])]) ++stop;
-            if (stop < size && data[stop] == '"') return Outcome::MalformedQuote;
-            record.cells.emplace_back(data + i, stop - i);
-            i = stop;
-        }
-
-        if (i >= size) {
-            if (!eof_) return Outcome::NeedMore;
-            end = i;
-            record.raw = std::string_view(data + start, end - start);
-            return Outcome::Complete;
-        }
-        if (data[i] == ',') {
-            ++i;
-            continue;
-        }
-        if (data[i] == '\r') {
-            if (i + 1 >= size && !eof_) return Outcome::NeedMore;
-            if (i + 1 < size && data[i + 1] == '\n') {
-                record.crlf = true;
-                record.raw = std::string_view(data + start, i - start);
-                end = i + 2;
-                return Outcome::Complete;
+            if (s.doubled) {
+                unescaped_.append(data + s.cellBegin, quote - s.cellBegin);
+                s.cells.push_back({s.unescapedBegin, unescaped_.size() - s.unescapedBegin, true});
+            } else {
+                s.cells.push_back({s.cellBegin, quote - s.cellBegin, false});
             }
-            return Outcome::LoneCarriageReturn;
+            i = quote + 1;
+            s.where = Where::AfterQuote;
+            break;
         }
-        record.raw = std::string_view(data + start, i - start);
-        end = i + 1;  // '\n'
-        return Outcome::Complete;
+        case Where::AfterQuote:
+            if (i < size && data[i] != ',' && data[i] != '\r' && data[i] != '\n') return Outcome::MalformedQuote;
+            s.where = Where::Separator;
+            break;
+        case Where::Separator:
+            if (i >= size) {
+                if (const Outcome more = wantMore(i); more != Outcome::Complete) return more;
+                return complete(i, i);
+            }
+            if (data[i] == ',') {
+                ++i;
+                s.where = Where::CellStart;
+                break;
+            }
+            if (data[i] == '\r') {
+                if (i + 1 >= size) {
+                    if (const Outcome more = wantMore(i); more != Outcome::Complete) return more;
+                    return Outcome::LoneCarriageReturn;
+                }
+                if (data[i + 1] != '\n') return Outcome::LoneCarriageReturn;
+                record.crlf = true;
+                return complete(i, i + 2);
+            }
+            return complete(i, i + 1);  // '\n'
+        }
     }
 }
 
@@ -157,13 +206,17 @@ CsvReader::Outcome CsvReader::ParseAt(std::size_t start, Record& record, std::si
 bool CsvReader::ReadLineLeniently(std::size_t start, Record& record, std::size_t& end)
 {
     std::size_t lineEnd = buffer_.find('\n', start);
-    while (lineEnd == std::string::npos && buffer_.size() - start <= maxRecordBytes_ && !eof_ && !readFailed_) {
-        const std::size_t offset = start - pos_;
+    while (lineEnd == std::string::npos && buffer_.size() - start <= settings_.maxRecordBytes && !eof_ &&
+           !readFailed_) {
+        // Only the bytes a read adds are searched again.
+        const std::size_t startOffset = start - pos_;
+        const std::size_t searchedOffset = buffer_.size() - pos_;
         Fill();
-        start = pos_ + offset;
-        lineEnd = buffer_.find('\n', start);
+        start = pos_ + startOffset;
+        lineEnd = buffer_.find('\n', pos_ + searchedOffset);
     }
-    if (lineEnd == std::string::npos ? buffer_.size() - start > maxRecordBytes_ : lineEnd + 1 - start > maxRecordBytes_)
+    if (lineEnd == std::string::npos ? buffer_.size() - start > settings_.maxRecordBytes
+                                     : lineEnd + 1 - start > settings_.maxRecordBytes)
         return false;
     std::size_t stop = lineEnd == std::string::npos ? buffer_.size() : lineEnd;
     end = lineEnd == std::string::npos ? buffer_.size() : lineEnd + 1;
@@ -236,7 +289,7 @@ void CsvReader::Consume(Record& record, std::size_t end)
 bool CsvReader::ReadPlainLine(Record& record)
 {
     const char* const begin = buffer_.data() + pos_;
-    const void* found = std::memchr(begin, '\n', std::min(buffer_.size() - pos_, maxRecordBytes_));
+    const void* found = std::memchr(begin, '\n', std::min(buffer_.size() - pos_, settings_.maxRecordBytes));
     if (found == nullptr) return false;
     const char* const lineFeed = static_cast<const char*>(found);
     const bool crlf = lineFeed > begin && lineFeed[-1] == '\r';
@@ -274,40 +327,49 @@ bool CsvReader::Next(Record& record)
     record.blank = false;
     record.firstLine = line_;
     record.lines = 0;
-    if (ReadPlainLine(record)) return true;
+    if (settings_.oneLineShortcut && ReadPlainLine(record)) return true;
+
+    record.error.clear();
+    record.crlf = false;
+    record.ascii = false;
+    StartParse();
     while (true) {
         std::size_t end = 0;
-        std::size_t breaks = 0;
-        const Outcome outcome = ParseAt(pos_, record, end, breaks);
-        if (readFailed_) return false;
-        if (outcome == Outcome::Complete && end - pos_ > maxRecordBytes_) {
-            record.cells.clear();
-            record.raw = {};
-            record.plain = false;
-            record.error.clear();
-            record.tooLong = true;
-            Consume(record, end);
-            return true;
-        }
-        if (outcome == Outcome::Complete) {
-            const std::size_t lineEndBytes = record.crlf ? 2 : 1;
-            const bool endsWithBreak = buffer_[end - 1] == '\n';
-            record.blank = end - pos_ == lineEndBytes && endsWithBreak;
-            record.lines = breaks + 1;
-            line_ += breaks + (endsWithBreak ? 1 : 0);
-            pos_ = end;
-            return true;
-        }
-        const bool tooLong = buffer_.size() - pos_ > maxRecordBytes_;  // its line end included
-        if (outcome == Outcome::NeedMore && tooLong) {
-            record.error.clear();
-            SkipTooLongRecord(record, true);
-            return !readFailed_;
-        }
-        if (outcome == Outcome::NeedMore && !eof_) {
+        const Outcome outcome = Parse(record, end);
+        if (outcome == Outcome::NeedMore) {
             Fill();
             if (readFailed_) return false;
             continue;
+        }
+        if (outcome == Outcome::TooLong) {
+            // It runs past the limit: drop it up to its end.
+            record.crlf = false;
+            SkipTooLongRecord(record, true);
+            return !readFailed_;
+        }
+        if (outcome == Outcome::Complete) {
+            record.cells.clear();
+            for (const CellAt& cell : parse_.cells) {
+                const char* const base = cell.unescaped ? unescaped_.data() : buffer_.data() + pos_;
+                record.cells.emplace_back(base + cell.begin, cell.size);
+            }
+            record.plain = parse_.plain;
+            if (end - pos_ > settings_.maxRecordBytes) {
+                // Its line end lies just past the limit.
+                record.cells.clear();
+                record.raw = {};
+                record.plain = false;
+                record.tooLong = true;
+                Consume(record, end);
+                return true;
+            }
+            const std::size_t lineEndBytes = record.crlf ? 2 : 1;
+            const bool endsWithBreak = buffer_[end - 1] == '\n';
+            record.blank = end - pos_ == lineEndBytes && endsWithBreak;
+            record.lines = parse_.breaks + 1;
+            line_ += parse_.breaks + (endsWithBreak ? 1 : 0);
+            pos_ = end;
+            return true;
         }
 
         // Malformed, or a quote still open at the end of the input: report
@@ -315,6 +377,7 @@ bool CsvReader::Next(Record& record)
         const char* const error = outcome == Outcome::MalformedQuote       ? MalformedQuote
                                   : outcome == Outcome::LoneCarriageReturn ? LoneCarriageReturn
                                                                            : QuoteNeverClosed;
+        record.crlf = false;
         if (!ReadLineLeniently(pos_, record, end)) {
             if (readFailed_) return false;
             SkipTooLongRecord(record, false);

@@ -8,7 +8,9 @@
 
 // Reads RFC 4180 records one at a time from a byte stream: quoted cells,
 // doubled quotes, CR LF or LF line ends. Memory stays bounded by the longest
-// record read (at most the record limit) plus one read chunk.
+// record read (at most the record limit) plus one read chunk, and a record
+// is parsed once however many reads it takes: the parser stops where the
+// bytes end and resumes there.
 //
 // A malformed record is still returned, with `error` set and its cells read
 // leniently, and reading goes on with the next line, so one bad record never
@@ -18,6 +20,7 @@
 class CsvReader {
 public:
     static constexpr std::size_t DefaultMaxRecordBytes = std::size_t{64} << 20;
+    static constexpr std::size_t DefaultChunkBytes = std::size_t{1} << 16;
 
     // The problems a record can have.
     static constexpr const char* MalformedQuote = "malformed quote";
@@ -44,7 +47,16 @@ public:
         std::size_t lines = 0;      // lines it spans (more than one: a quoted line break)
     };
 
+    struct Settings {
+        std::size_t maxRecordBytes = DefaultMaxRecordBytes;
+        std::size_t chunkBytes = DefaultChunkBytes;  // bytes asked of the stream per read
+        // A record that is one line without quotes is split in one pass;
+        // off, every record goes through the full parser (same records).
+        bool oneLineShortcut = true;
+    };
+
     explicit CsvReader(std::istream& in, std::size_t maxRecordBytes = DefaultMaxRecordBytes);
+    CsvReader(std::istream& in, const Settings& settings);
 
     // Fills `record` with the next record; false at the end of the input or
     // when reading failed (then ReadFailed() tells, and the record that was
@@ -60,19 +72,41 @@ public:
     bool SkipByteOrderMark();
 
 private:
-    enum class Outcome { Complete, NeedMore, MalformedQuote, LoneCarriageReturn };
+    enum class Outcome { Complete, NeedMore, TooLong, MalformedQuote, LoneCarriageReturn, QuoteNeverClosed };
+
+    // Where the parser stands in the record that begins at pos_. Every
+    // place is an offset, from pos_ into buffer_ or into unescaped_, so the
+    // state survives the buffer moving when a read grows it.
+    struct CellAt {
+        std::size_t begin;
+        std::size_t size;
+        bool unescaped;  // in unescaped_, not in the buffer
+    };
+    enum class Where { CellStart, Unquoted, Quoted, AfterQuote, Separator };
+    struct ParseState {
+        Where where = Where::CellStart;
+        std::size_t at = 0;  // the next byte to look at
+        std::size_t cellBegin = 0;
+        bool doubled = false;  // the quoted cell has a doubled quote: it is built in unescaped_
+        std::size_t unescapedBegin = 0;
+        std::size_t breaks = 0;  // line breaks inside quoted cells so far
+        bool plain = true;
+        std::vector<CellAt> cells;
+    };
 
     bool Fill();
     bool ReadPlainLine(Record& record);
-    Outcome ParseAt(std::size_t start, Record& record, std::size_t& end, std::size_t& breaks);
+    Outcome Parse(Record& record, std::size_t& end);
+    void StartParse();
     bool ReadLineLeniently(std::size_t start, Record& record, std::size_t& end);
     void SkipTooLongRecord(Record& record, bool quoteAware);
     void Consume(Record& record, std::size_t end);
 
     std::istream& in_;
-    std::size_t maxRecordBytes_;
+    Settings settings_;
     std::string buffer_;
     std::string unescaped_;  // quoted cells with doubled quotes, undoubled
+    ParseState parse_;
     std::size_t pos_ = 0;
     std::size_t line_ = 1;
     bool eof_ = false;

@@ -1,5 +1,7 @@
 #include <unistd.h>
 
+#include <csignal>
+
 #include <exception>
 #include <iostream>
 #include <new>
@@ -11,6 +13,10 @@
 
 int main(int argc, char** argv)
 {
+    // A reader that closes the output early (head, a crashed script) is
+    // told as every failed write is: a message and exit status 2, not a
+    // silent end by signal.
+    std::signal(SIGPIPE, SIG_IGN);
     FdInBuf inBuf(STDIN_FILENO);
     FdOutBuf outBuf(STDOUT_FILENO);
     std::istream in(&inBuf);

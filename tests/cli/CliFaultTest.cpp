@@ -39,9 +39,10 @@ TEST(CliFaults, EachFaultIsReportedWithItsStatus)
          nullptr},
         {"table to a full disk", "\"$CLI\" table >/dev/full", "", 2, "No space left on device", nullptr},
         {"code to a full disk", "\"$CLI\" code 111111 >/dev/full", "", 2, "No space left on device", nullptr},
-        {"a closed pipe with SIGPIPE ignored",
-         "trap '' PIPE; { \"$CLI\" batch; echo \"status $?\" >&2; } | head -c 1 >/dev/null; exit 0",
+        {"a closed pipe", "{ \"$CLI\" batch; echo \"status $?\" >&2; } | head -c 1 >/dev/null; exit 0",
          ManyRecords(200000), 0, "cannot write the output: Broken pipe", nullptr},
+        {"a closed pipe after a table", "{ \"$CLI\" table; echo \"status $?\" >&2; } | head -c 1 >/dev/null; exit 0",
+         "", 0, "cannot write the output: Broken pipe\nstatus 2", nullptr},
         {"unreadable input", "\"$CLI\" batch < /", "", 2, "cannot read the input: Is a directory", ""},
         {"a record over the limit among good ones", "\"$CLI\" batch --max-record-bytes 100", Oversized, 1,
          "3 件を読み込みました: 正常 2 件、警告 0 件、エラー 1 件",
@@ -68,9 +69,18 @@ TEST(CliFaults, EachFaultIsReportedWithItsStatus)
          "read it with --encoding utf-8", ""},
         {"a condition column given twice", "\"$CLI\" batch", "ServiceKind,BodyCareBand,ServiceKind\n0,2,1\n", 2,
          "the column ServiceKind is given twice (columns 1 and 3)", ""},
-        {"output columns already in the input", "\"$CLI\" batch",
-         "ServiceKind,status,BodyCareBand,message\n0,old,2,old\n", 0, "入力にあった列 status, message は置き換えました",
+        {"a file run through before", "\"$CLI\" batch",
+         "ServiceKind,status,BodyCareBand,message,code,name,units\n0,old,2,old,1,n,9\n", 0,
+         "入力にあった列 status, code, name, units, message は置き換えました",
          "ServiceKind,status,BodyCareBand,message,code,name,units\n0,ok,2,,111311,身体介護3,584\n"},
+        {"a column of the user's that shares an output column's name", "\"$CLI\" batch", "name,ServiceKind\nSato,2\n",
+         2, "the header has name (column 1), a name the batch writes its result into", ""},
+        {"some output columns only", "\"$CLI\" batch", "ServiceKind,status,BodyCareBand,message\n0,old,2,old\n", 2,
+         "the header has status (column 2), message (column 4)", ""},
+        {"an output column twice", "\"$CLI\" batch", "status,ServiceKind,status\nold1,2,old2\n", 2,
+         "the column status is given twice (columns 1 and 3), and the batch writes its result into a column of that "
+         "name",
+         ""},
         {"blank lines are skipped and counted", "\"$CLI\" batch", "ServiceKind,BodyCareBand\n\n0,2\r\n\n", 0,
          "1 件を読み込みました: 正常 1 件、警告 0 件、エラー 0 件。空行 2 行を読み飛ばしました",
          "ServiceKind,BodyCareBand,status,code,name,units,message\n0,2,ok,111311,身体介護3,584,\n"},
@@ -85,6 +95,12 @@ TEST(CliFaults, EachFaultIsReportedWithItsStatus)
          "--encoding needs a value", ""},
         {"a limit that is no number", "\"$CLI\" batch --max-record-bytes 1k", "ServiceKind\n0\n", 2,
          "--max-record-bytes takes a whole number", ""},
+        {"a limit with a blank and a sign", "\"$CLI\" batch --max-record-bytes ' -5'", "ServiceKind\n0\n", 2,
+         "--max-record-bytes takes a whole number above 0 written in digits, not ' -5'", ""},
+        {"a limit with a plus sign", "\"$CLI\" batch --max-record-bytes +5", "ServiceKind\n0\n", 2, "not '+5'", ""},
+        {"a limit of zero", "\"$CLI\" batch --max-record-bytes=0", "ServiceKind\n0\n", 2, "not '0'", ""},
+        {"a limit past what the machine holds", "\"$CLI\" batch --max-record-bytes 99999999999999999999",
+         "ServiceKind\n0\n", 2, "not '99999999999999999999'", ""},
         {"arguments to table", "\"$CLI\" table extra", "", 2, "table: takes no arguments, not extra", ""},
     };
     for (const FaultCase& c : cases) {
@@ -128,6 +144,26 @@ TEST(CliSearch, TotalTimeTextWarnsLikeItsPositionWhenTheMinutesAreRefused)
         EXPECT_EQ(byText.err, byPosition.err);
         EXPECT_FALSE(byText.err.empty());
     }
+}
+
+// A total-time text the window never lists names no item, also where the
+// minutes leave the window without a list and for a kind that ignores it.
+TEST(CliSearch, TotalTimeTextThatNamesNoItemIsRefused)
+{
+    for (const char* text : {"one", "' 0'", "１", "-2147483649", "18.5時間以上", "4時間以上4.5時間未満"}) {
+        for (const char* conditions : {"--kind 0 --band 8", "--kind 0 --band 8 --minutes 100", "--kind 2 --band 8"}) {
+            SCOPED_TRACE(std::string(conditions) + " " + text);
+            const Outcome run = Cli(std::string("search ") + conditions + " --continue --total-time " + text);
+            EXPECT_EQ(run.status, 2);
+            EXPECT_TRUE(Contains(run.err, "--total-time: no item of the list is")) << run.err;
+        }
+    }
+    const Outcome batch =
+        Cli("batch", "ServiceKind,BodyCareBand,ContinueLifeSupport,TotalTimeOption\n2,8,true,one\n2,8,true,0\n");
+    EXPECT_EQ(batch.status, 1);
+    EXPECT_EQ(batch.out, "ServiceKind,BodyCareBand,ContinueLifeSupport,TotalTimeOption,status,code,name,units,message\n"
+                         "2,8,true,one,error,,,,TotalTimeOption: リストに「one」という項目はありません\n"
+                         "2,8,true,0,ok,118111,通院等乗降介助,100,\n");
 }
 
 TEST(CliSearch, TheSeparatorIsWrittenInUtf8WhateverTheLocale)

@@ -205,6 +205,23 @@ TEST(CliBatch, Cp932InvalidBytesAreAnErrorRecord)
               "2,ok,ok,118111,\x92\xCA\x89\x40\x93\x99\x8F\xE6\x8D\x7E\x89\xEE\x8F\x95,100,\n");
 }
 
+// The plain path and a memory that starts over are reachable from the
+// command line (for comparing builds by hand), and give the same bytes.
+TEST(CliBatch, ThePlainPathGivesTheSameBytes)
+{
+    std::string input = "note,ServiceKind,BodyCareBand,BodyCareMinutes,LifeSupportBand\n";
+    for (int i = 0; i < 300; ++i)
+        input += std::to_string(i) + ",0," + (i % 2 == 0 ? "8" : "\"8\"") + "," + std::to_string(200 + i % 70) + ",\n";
+    input += "x,0,8,240\x1f,\nx,0,8,240,\x1f\n";
+    const Outcome fast = Cli("batch --memory-entries 3", input);
+    const Outcome plain = Cli("batch --no-shortcuts", input);
+    EXPECT_EQ(fast.status, 1);
+    EXPECT_EQ(fast.status, plain.status);
+    EXPECT_EQ(fast.out, plain.out);
+    EXPECT_EQ(fast.err, plain.err);
+    EXPECT_EQ(Cli("batch --memory-entries -1", input).status, 2);
+}
+
 TEST(CliBatch, NoHeaderOrBadOptions)
 {
     EXPECT_EQ(Cli("batch", "").status, 2);

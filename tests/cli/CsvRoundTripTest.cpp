@@ -21,10 +21,12 @@ struct KeptRecord {
     std::size_t firstLine, lines;
 };
 
-std::vector<KeptRecord> ReadAll(const std::string& text, std::size_t limit = CsvReader::DefaultMaxRecordBytes)
+std::vector<KeptRecord> ReadAll(const std::string& text, std::size_t limit = CsvReader::DefaultMaxRecordBytes,
+                                std::size_t chunkBytes = CsvReader::DefaultChunkBytes, bool shortcut = true)
 {
     std::istringstream in(text);
-    CsvReader reader(in, limit);
+    CsvReader reader(
+        in, CsvReader::Settings{.maxRecordBytes = limit, .chunkBytes = chunkBytes, .oneLineShortcut = shortcut});
     std::vector<KeptRecord> records;
     CsvReader::Record r;
     while (reader.Next(r)) {
@@ -174,6 +176,46 @@ TEST(CsvReader, LinesBlanksAndRecordsOverTheLimit)
                 EXPECT_TRUE(records[i].cells.empty()) << "nothing of it is kept";
             }
         }
+    }
+}
+
+bool operator==(const KeptRecord& a, const KeptRecord& b)
+{
+    return a.cells == b.cells && a.raw == b.raw && a.plain == b.plain && a.error == b.error && a.crlf == b.crlf &&
+           a.tooLong == b.tooLong && a.blank == b.blank && a.firstLine == b.firstLine && a.lines == b.lines;
+}
+
+// The parser stops wherever a read ends and resumes there: every read size,
+// with and without the one-line shortcut, gives the records of one read.
+TEST(CsvReader, EveryReadSizeGivesTheSameRecords)
+{
+    const std::string input = "a,\"b\"\"c\",d\r\n\"x\ny\",,\"\"\r\n\n,\r\n"
+                              "e\"f,g\nh,\"i\"j\nk\rl\n\"m\"\"\"\"\",n\r\n" +
+                              std::string(40, 'p') + ",q\n\"" + std::string(30, 'r') + "\",s\n\"open,t\nu\n\"\"";
+    for (const std::size_t limit : {std::size_t{12}, std::size_t{41}, CsvReader::DefaultMaxRecordBytes}) {
+        const auto whole = ReadAll(input, limit, input.size() + 1, false);
+        for (std::size_t chunk = 1; chunk <= 12; ++chunk) {
+            for (const bool shortcut : {true, false}) {
+                SCOPED_TRACE("limit " + std::to_string(limit) + ", reads of " + std::to_string(chunk) +
+                             (shortcut ? " with" : " without") + " the shortcut");
+                const auto records = ReadAll(input, limit, chunk, shortcut);
+                ASSERT_EQ(records.size(), whole.size());
+                for (std::size_t i = 0; i < records.size(); ++i) EXPECT_TRUE(records[i] == whole[i]) << "record " << i;
+            }
+        }
+    }
+}
+
+// One long line read a byte at a time: parsed once, not again from its start
+// after every read (which would take hours here, not a moment).
+TEST(CsvReader, ALongRecordIsParsedOnce)
+{
+    const std::string cell(1 << 20, 'x');
+    for (const std::string& record :
+         {cell + ",y\n", "\"" + cell + "\",y\n", "\"" + cell + ",y\n", "x\"" + cell + ",y\n"}) {
+        const auto records = ReadAll("h\n" + record, CsvReader::DefaultMaxRecordBytes, 1);
+        ASSERT_EQ(records.size(), 2u);
+        EXPECT_EQ(records[1].cells.size(), 2u);
     }
 }
 
