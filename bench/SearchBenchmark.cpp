@@ -5,7 +5,7 @@
 #include <streambuf>
 #include <string>
 
-#include "cli/Batch.h"
+#include "batch/Batch.h"
 #include "search/ServiceCodeSearch.h"
 
 namespace {
@@ -75,22 +75,21 @@ std::string VisitsCsv(int records)
     return csv;
 }
 
-class NullBuffer : public std::streambuf {
-protected:
-    int_type overflow(int_type c) override { return c; }
-    std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+// Takes the output and keeps nothing, so the benchmark measures the batch.
+class NullSink : public ByteSink {
+public:
+    bool Write(std::string_view) override { return true; }
+    std::string FailureReason() const override { return {}; }
 };
 
 void BM_Batch(benchmark::State& state)
 {
     const int records = static_cast<int>(state.range(0));
     const std::string csv = VisitsCsv(records);
-    NullBuffer nothing;
-    std::ostream out(&nothing);
-    std::ostringstream err;
+    NullSink nothing;
     for (auto _ : state) {
-        std::istringstream in(csv);
-        benchmark::DoNotOptimize(RunBatch(in, out, err, TTextEncoding::Utf8));
+        StringSource in(csv);
+        benchmark::DoNotOptimize(RunBatch(in, nothing, BatchOptions{}).ExitStatus());
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * records);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * csv.size()));

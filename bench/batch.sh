@@ -9,11 +9,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 records=${1:-1000000}
 runs=${2:-7}
-scripts/install-deps.sh mawk time bc libc-bin util-linux cmake ninja-build g++
+scripts/install-deps.sh mawk time bc libc-bin util-linux cmake ninja-build g++ libbenchmark-dev
 
-build=build/release
+build=build/bench
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DIPPATSUMARU_BUILD_TESTS=OFF \
-  -DIPPATSUMARU_BUILD_GUI=OFF >/dev/null
+  -DIPPATSUMARU_BUILD_GUI=OFF -DIPPATSUMARU_BUILD_BENCHMARKS=ON >/dev/null
 cmake --build "$build" --target ippatsumaru-cli >/dev/null
 # IPPATSUMARU_CLI=path measures another build on the same files, e.g. an older one.
 cli=${IPPATSUMARU_CLI:-$build/src/ippatsumaru-cli}

@@ -13,7 +13,7 @@ from browser import chromium, open_page  # noqa: E402
 from selenium.webdriver.common.by import By  # noqa: E402
 from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
 
-cli = os.environ.get("IPPATSUMARU_CLI", "build/release/src/ippatsumaru-cli")
+cli = os.environ.get("IPPATSUMARU_CLI", "build/bench/src/ippatsumaru-cli")
 records = int(os.environ.get("RECORDS", "1000000"))
 folder = tempfile.mkdtemp(prefix="ippatsumaru-bench-")
 

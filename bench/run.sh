@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh libbenchmark-dev time gawk
+scripts/install-deps.sh libbenchmark-dev time mawk
 scripts/install-deps.sh test
 
 build=build/bench
@@ -17,7 +17,9 @@ taskset -c 0 "$build/bench/ippatsumaru_bench" "$@"
 
 rows=${ROWS:-10000000}
 echo "batch over $rows generated rows:"
-gawk -v n="$rows" 'BEGIN {
-  print "visit,ServiceKind,BodyCareBand,BodyCareMinutes,TwoCarers,TimeOfDayAddition";
-  for (i = 0; i < n; i++) printf "%d,0,%d,%s,%s,%s\n", i, i % 9, (i % 9 == 8 ? "300" : ""), (i % 2 ? "true" : ""), (i % 3 ? "" : "夜間早朝の場合");
-}' | /usr/bin/time -f "  peak memory %M KiB, %e s elapsed" "$build/src/ippatsumaru-cli" batch > /dev/null 2>/dev/null
+report=$(mktemp)
+trap 'rm -f "$report"' EXIT
+bench/make-visits.sh "$rows" |
+  /usr/bin/time -o "$report" -f "  peak memory %M KiB, %e s elapsed" "$build/src/ippatsumaru-cli" batch >/dev/null 2>&1 ||
+  true
+tail -1 "$report"

@@ -6,28 +6,31 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <sstream>
 #include <string>
 
-#include "cli/Batch.h"
+#include "batch/Batch.h"
 
 namespace batch_both_ways {
 
 struct Run {
     int status = 0;
     std::string out;
-    std::string err;
+    std::string err;  // the summary's lines, or the failure, in Japanese
     BatchSummary summary;
 };
 
 inline Run RunOnce(const std::string& input, const BatchOptions& options)
 {
-    std::istringstream in(input);
-    std::ostringstream out, err;
+    StringSource in(input);
+    StringSink out;
+    const BatchReport report = RunBatch(in, out, options);
     Run run;
-    run.status = RunBatch(in, out, err, options, &run.summary);
-    run.out = out.str();
-    run.err = err.str();
+    run.status = report.ExitStatus();
+    run.out = out.Text();
+    if (report.failure) run.err = InJapanese(*report.failure) + "\n";
+    for (const std::string& line : SummaryLines(report.summary)) run.err += line + "\n";
+    for (const BatchMessage& note : report.notes) run.err += InJapanese(note) + "\n";
+    run.summary = report.summary;
     return run;
 }
 
@@ -55,10 +58,13 @@ inline Ways WaysFor(std::uint8_t choice)
     return ways;
 }
 
-// Empty when both ways agree; otherwise what differs.
-inline std::string Compare(const std::string& input, const Ways& ways)
+// Empty when both ways agree; otherwise what differs. `fastRun`, when
+// given, receives the run with the shortcuts.
+inline std::string Compare(const std::string& input, const Ways& ways, Run* fastRun = nullptr)
 {
-    const Run fast = RunOnce(input, ways.fast);
+    Run local;
+    Run& fast = fastRun != nullptr ? *fastRun : local;
+    fast = RunOnce(input, ways.fast);
     const Run plain = RunOnce(input, ways.plain);
     if (fast.status != plain.status)
         return "exit status " + std::to_string(fast.status) + " with shortcuts, " + std::to_string(plain.status) +

@@ -1,13 +1,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "BatchBothWays.h"
-#include "cli/Batch.h"
-#include "cli/CsvReader.h"
+#include "batch/Batch.h"
+#include "batch/CsvReader.h"
 
 namespace {
 
@@ -20,12 +19,13 @@ struct Shape {
 
 std::vector<Shape> ReadAll(const std::string& text, bool skipByteOrderMark, std::size_t limit)
 {
-    std::istringstream in(text);
+    StringSource in(text);
     CsvReader reader(in, limit);
     if (skipByteOrderMark) reader.SkipByteOrderMark();
     std::vector<Shape> records;
     CsvReader::Record record;
-    while (reader.Next(record)) records.push_back({record.cells.size(), record.blank, record.error.empty()});
+    while (reader.Next(record))
+        records.push_back({record.cells.size(), record.blank, record.error == CsvProblem::None});
     return records;
 }
 
@@ -43,13 +43,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     const batch_both_ways::Ways ways = batch_both_ways::WaysFor(data[0]);
     const std::string input(reinterpret_cast<const char*>(data) + 1, size - 1);
-    if (const std::string difference = batch_both_ways::Compare(input, ways); !difference.empty()) {
+    batch_both_ways::Run run;
+    if (const std::string difference = batch_both_ways::Compare(input, ways, &run); !difference.empty()) {
         std::fprintf(stderr, "the two ways differ: %s\n", difference.c_str());
         std::abort();
     }
 
     const BatchOptions& options = ways.fast;
-    const batch_both_ways::Run run = batch_both_ways::RunOnce(input, options);
     const int status = run.status;
     const BatchSummary& summary = run.summary;
     if (status == 2) {

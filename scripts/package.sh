@@ -14,7 +14,7 @@ scripts/web.sh
 
 build=build/package
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DIPPATSUMARU_BUILD_TESTS=OFF \
-  -DCMAKE_CXX_FLAGS=-Werror -DIPPATSUMARU_WEB_PAGE="$PWD/build/web/ippatsumaru.html" >/dev/null
+  -DIPPATSUMARU_WERROR=ON -DIPPATSUMARU_WEB_PAGE="$PWD/build/web/ippatsumaru.html" >/dev/null
 cmake --build "$build"
 rm -f "$build"/ippatsumaru_*.deb
 (cd "$build" && cpack >/dev/null)
@@ -36,7 +36,7 @@ for package in fonts-vlgothic fonts-ipafont-gothic qt6-translations-l10n; do
 done
 for file in usr/bin/ippatsumaru usr/bin/ippatsumaru-cli usr/share/applications/ippatsumaru.desktop \
             usr/share/icons/hicolor/32x32/apps/ippatsumaru.png usr/share/ippatsumaru/ippatsumaru.html \
-            usr/share/man/man1/ippatsumaru-cli.1; do
+            usr/share/man/man1/ippatsumaru-cli.1 usr/share/man/man1/ippatsumaru.1; do
   grep -q " \./$file\$" <<<"$contents" || fail "the package lacks /$file"
 done
 echo "package: $deb"

@@ -445,18 +445,24 @@ function instantiateIppatsumaru(imports, receive) {
 
   function workerMain() {
     self.onmessage = async (event) => {
-      const { file, encoding, chunkBytes, maxRecordBytes } = event.data;
+      const { file, encoding, chunkBytes } = event.data;
       const module = await createIppatsumaru({ instantiateWasm: instantiateIppatsumaru });
       const reader = new FileReaderSync();
       let offset = 0;
       module.readChunk = (pointer, size) => {
         const n = Math.min(size, chunkBytes, file.size - offset);
         if (n <= 0) return 0;
-        const bytes = new Uint8Array(reader.readAsArrayBuffer(file.slice(offset, offset + n)));
+        let bytes;
+        try {
+          bytes = new Uint8Array(reader.readAsArrayBuffer(file.slice(offset, offset + n)));
+        } catch (e) {
+          return -1;  // the file changed or went away: the batch says so
+        }
         module.HEAPU8.set(bytes, pointer);
         offset += n;
         return n;
       };
+      module.rewindFile = () => { offset = 0; return 1; };
       // The result is gathered in one reused block and copied into a Blob of
       // its own every few megabytes: the browser keeps Blobs outside the
       // worker's heap, and no garbage piles up, so memory stays flat. The
@@ -479,21 +485,12 @@ function instantiateIppatsumaru(imports, receive) {
           if (used === block.length) flushBlock();
         }
       };
-      module.progress = (records, ok, warnings, errors) =>
+      module.progress = (records) =>
         self.postMessage({ type: "progress", records, bytes: offset, size: file.size });
-      let chosen = encoding;
-      if (chosen === "auto") {
-        chosen = module.sniffEncoding();
-        offset = 0;
-        if (chosen === "binary") {
-          self.postMessage({ type: "done", encoding: chosen, summary: null, output: null });
-          return;
-        }
-      }
-      const summary = JSON.parse(module.runBatch(chosen, maxRecordBytes, 2000));
+      const report = JSON.parse(module.runBatch(encoding, 2000));
       flushBlock();
-      const result = summary.status === 2 ? null : new Blob(pieces, { type: "text/csv" });
-      self.postMessage({ type: "done", encoding: chosen, summary, output: result });
+      const result = report.status === 2 ? null : new Blob(pieces, { type: "text/csv" });
+      self.postMessage({ type: "done", report, output: result });
     };
   }
 
@@ -515,10 +512,6 @@ function instantiateIppatsumaru(imports, receive) {
   function start(file) {
     if (worker) return;
     show("");
-    if (file.size === 0) {
-      show('<p class="error">ファイルが空です。1 行目に列の名前が必要です。</p>');
-      return;
-    }
     if (!workerUrl) workerUrl = URL.createObjectURL(new Blob([workerSource()], { type: "text/javascript" }));
     worker = new Worker(workerUrl);
     running.hidden = false;
@@ -540,25 +533,21 @@ function instantiateIppatsumaru(imports, receive) {
       finishRun();
       show('<p class="error">ファイルを最後まで読めませんでした。ファイルが大きすぎるか、読み取れない場所にあります。</p>');
     };
-    worker.postMessage({ file, encoding: encodingChoice.value, maxRecordBytes: 64 * 1024 * 1024,
-                         chunkBytes: window.ippatsumaruChunkBytes || 1 << 20 });
+    worker.postMessage({ file, encoding: encodingChoice.value, chunkBytes: window.ippatsumaruChunkBytes || 1 << 20 });
   }
 
+  // The batch's own words, as the engine wrote them.
   function report(file, m) {
-    if (m.encoding === "binary") {
-      show('<p class="error">テキストファイルではありません（NUL バイトを含みます）。CSV ファイルを選んでください。</p>');
+    const r = m.report;
+    if (r.status === 2) {
+      show('<p class="error">' + escapeHtml(r.failure) + "</p>");
       return;
     }
-    const s = m.summary;
-    if (s.status === 2) {
-      show('<p class="error">' + escapeHtml(s.refusal || "ファイルを読めませんでした。") + "</p>");
-      return;
-    }
-    const encodingName = m.encoding === "cp932" ? "Shift_JIS (CP932)" : "UTF-8";
+    const encodingName = r.encoding === "cp932" ? "Shift_JIS (CP932)" : "UTF-8";
     let html = "<p>文字コード " + encodingName + " として読み込みました。</p>" +
-      s.summary.map((line) => "<p>" + escapeHtml(line) + "。</p>").join("");
-    if (s.firstErrors.length > 0) {
-      html += '<p class="error">最初のエラー：</p><ul>' + s.firstErrors.map((e) =>
+      r.summary.map((line) => "<p>" + escapeHtml(line) + "</p>").join("");
+    if (r.firstErrors.length > 0) {
+      html += '<p class="error">最初のエラー：</p><ul>' + r.firstErrors.map((e) =>
         "<li>" + e.record + " 件目（" + e.line + " 行目）：" + escapeHtml(e.message) + "</li>").join("") + "</ul>";
     }
     const name = outputName(file.name);

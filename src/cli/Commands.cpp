@@ -5,18 +5,15 @@
 #include <clocale>
 #include <cstring>
 #include <cwchar>
-#include <istream>
 #include <map>
 #include <optional>
-#include <ostream>
 #include <variant>
 
 #include "Version.h"
+#include "batch/Batch.h"
+#include "batch/ConditionFields.h"
+#include "batch/CsvWriter.h"
 #include "catalogue/ServiceCodeTable.h"
-#include "cli/Batch.h"
-#include "cli/ConditionFields.h"
-#include "cli/CsvWriter.h"
-#include "cli/FdStreams.h"
 #include "cli/Result.h"
 #include "cli/ReverseLookup.h"
 #include "search/ServiceCodeSearch.h"
@@ -37,14 +34,42 @@ const char* const TableUsage = "usage: ippatsumaru-cli table\n"
 const char* const CodeUsage =
     "usage: ippatsumaru-cli code CODE\n"
     "  Prints the name of a six-digit service code and every set of window choices that gives it.\n";
-const char* const BatchUsage =
-    "usage: ippatsumaru-cli batch [--encoding utf-8|cp932] [--max-record-bytes N] < visits.csv > codes.csv\n"
-    "  Adds status, code, name, units and message to every record of a CSV file with a header line\n"
-    "  naming some of the columns ServiceKind, BodyCareBand, BodyCareMinutes, LifeSupportBand,\n"
-    "  ContinueLifeSupport, TotalTimeOption, TwoCarers, Grade3Carer, TimeOfDayAddition and\n"
-    "  EstablishmentAddition. A record longer than N bytes (default 67108864) becomes one error row.\n"
-    "  Exit status: 0 every record ok or warning, 1 some record in error, 2 bad options, an input\n"
-    "  that cannot be read as such a file, or a failed read or write.\n";
+// `text` broken after its commas into lines of at most `width` bytes, each
+// indented by two spaces.
+std::string Wrapped(const std::string& text, std::size_t width)
+{
+    std::string out, line = "  ";
+    std::size_t from = 0;
+    while (from < text.size()) {
+        const std::size_t comma = text.find(", ", from);
+        const std::size_t end = comma == std::string::npos ? text.size() : comma + 2;
+        const std::string word = text.substr(from, end - from);
+        if (line.size() + word.size() > width && line.size() > 2) {
+            while (!line.empty() && line.back() == ' ') line.pop_back();
+            out += line + "\n";
+            line = "  ";
+        }
+        line += word;
+        from = end;
+    }
+    return out + line;
+}
+
+std::string BatchUsage()
+{
+    return "usage: ippatsumaru-cli batch [--encoding utf-8|cp932|auto] [--max-record-bytes N] < visits.csv > "
+           "codes.csv\n"
+           "  Adds status, code, name, units and message to every record of a CSV file with a header line\n"
+           "  naming some of the condition columns:\n" +
+           Wrapped(ConditionColumnList(), 96) +
+           ".\n"
+           "  A record longer than N bytes (default " +
+           std::to_string(CsvReader::DefaultMaxRecordBytes) +
+           ") becomes one error row.\n"
+           "  --encoding auto reads the file once first to tell UTF-8 from CP932 (a file, not a pipe).\n"
+           "  Exit status: 0 every record ok or warning, 1 some record in error, 2 bad options, an input\n"
+           "  that cannot be read as such a file, or a failed read or write.\n";
+}
 
 std::string Usage()
 {
@@ -64,11 +89,21 @@ bool IsHelp(const std::vector<std::string>& args)
     return false;
 }
 
-int Fail(std::ostream& err, std::string_view command, const Failure& failure, const char* usage = nullptr)
+// A text for the user on standard error; whether it arrived does not
+// change the exit status (there is nowhere left to tell).
+void Say(ByteSink& err, const std::string& text) { err.Write(text); }
+
+int Fail(ByteSink& err, std::string_view command, const Failure& failure, const std::string& usage = {})
 {
-    err << "ippatsumaru-cli " << command << ": " << failure.message << "\n";
-    if (usage != nullptr) err << usage;
+    Say(err, "ippatsumaru-cli " + std::string(command) + ": " + failure.message + "\n" + usage);
     return failure.status;
+}
+
+// Writes a command's whole output; a failed write is the user's to hear.
+int Emit(ByteSink& out, ByteSink& err, std::string_view command, std::string_view text)
+{
+    if (out.Write(text)) return ExitStatus::Ok;
+    return Fail(err, command, UsageError("cannot write the output: " + out.FailureReason()));
 }
 
 // The user's regional thousands separator, in UTF-8 whatever the locale's
@@ -122,30 +157,30 @@ Result<TSearchConditions> ParseSearchOptions(const std::vector<std::string>& arg
             if (i + 1 >= args.size()) return UsageError("option " + option + " needs a value");
             value = args[++i];
         }
-        if (Status set = SetConditionField(conditions, info->field, *value, option, totalTimeText); !set)
-            return set.Error();
+        if (auto problem = SetConditionField(conditions, info->field, *value, option, totalTimeText))
+            return UsageError(InEnglish(*problem));
     }
-    if (Status resolved = ResolveTotalTimeText(conditions, totalTimeText, "--total-time"); !resolved)
-        return resolved.Error();
+    if (auto problem = ResolveTotalTimeText(conditions, totalTimeText, "--total-time"))
+        return UsageError(InEnglish(*problem));
     return conditions;
 }
 
-int Search(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+int Search(const std::vector<std::string>& args, ByteSink& out, ByteSink& err)
 {
     const Result<TSearchConditions> conditions = ParseSearchOptions(args);
     if (!conditions) return Fail(err, "search", conditions.Error());
     const TSearchOutcome outcome = SearchServiceCode(conditions.Value());
     if (const auto* warning = std::get_if<TSearchWarning>(&outcome)) {
-        err << warning->MessageText << "\n";
+        Say(err, warning->MessageText + "\n");
         return ExitStatus::Failed;
     }
     const auto& result = std::get<TSearchResult>(outcome);
-    out << result.CodeText << '\t' << result.ServiceName << '\t'
-        << FormatUnitCount(result.UnitCount, ThousandsSeparator()) << "\n";
-    return ExitStatus::Ok;
+    return Emit(out, err, "search",
+                result.CodeText + '\t' + result.ServiceName + '\t' +
+                    FormatUnitCount(result.UnitCount, ThousandsSeparator()) + "\n");
 }
 
-int Table(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+int Table(const std::vector<std::string>& args, ByteSink& out, ByteSink& err)
 {
     if (args.size() != 1) return Fail(err, "table", UsageError("takes no arguments, not " + args[1]), TableUsage);
     CsvWriter writer(out, "\n");
@@ -157,19 +192,21 @@ int Table(const std::vector<std::string>& args, std::ostream& out, std::ostream&
         writer.Cell(row.Name);
         writer.EndRecord();
     }
+    writer.Flush();
+    if (writer.Failed()) return Fail(err, "table", UsageError("cannot write the output: " + out.FailureReason()));
     return ExitStatus::Ok;
 }
 
-int Code(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+int Code(const std::vector<std::string>& args, ByteSink& out, ByteSink& err)
 {
     if (args.size() != 2) return Fail(err, "code", UsageError("takes one service code"), CodeUsage);
     for (const auto& row : TServiceCodeTable::Builtin().Rows()) {
         if (row.Code != args[1]) continue;
-        out << row.Code << '\t' << row.Name << "\n";
+        std::string text = row.Code + '\t' + row.Name + "\n";
         const auto choices = ChoicesComposing(row.Name);
-        if (choices.empty()) out << "an addition-only row: no search composes it\n";
-        for (const auto& c : choices) out << DescribeChoices(c) << "\n";
-        return ExitStatus::Ok;
+        if (choices.empty()) text += "an addition-only row: no search composes it\n";
+        for (const auto& c : choices) text += DescribeChoices(c) + "\n";
+        return Emit(out, err, "code", text);
     }
     return Fail(err, "code", {ExitStatus::Failed, "no service code " + args[1] + " in the table"});
 }
@@ -186,9 +223,15 @@ std::optional<std::size_t> ParseCount(const std::string& text)
     return value;
 }
 
-Result<BatchOptions> ParseBatchOptions(const std::vector<std::string>& args)
-{
+struct BatchCommand {
     BatchOptions options;
+    bool sniff = false;  // --encoding auto
+};
+
+Result<BatchCommand> ParseBatchOptions(const std::vector<std::string>& args)
+{
+    BatchCommand command;
+    BatchOptions& options = command.options;
     for (std::size_t i = 1; i < args.size(); ++i) {
         std::string option = args[i];
         std::optional<std::string> value;
@@ -213,8 +256,10 @@ Result<BatchOptions> ParseBatchOptions(const std::vector<std::string>& args)
                 options.encoding = TTextEncoding::Utf8;
             } else if (*value == "cp932" || *value == "CP932") {
                 options.encoding = TTextEncoding::Cp932;
+            } else if (*value == "auto") {
+                command.sniff = true;
             } else {
-                return UsageError("--encoding takes utf-8 or cp932, not " + *value);
+                return UsageError("--encoding takes utf-8, cp932 or auto, not " + *value);
             }
         } else {
             const std::optional<std::size_t> count = ParseCount(*value);
@@ -223,42 +268,62 @@ Result<BatchOptions> ParseBatchOptions(const std::vector<std::string>& args)
             (option == "--max-record-bytes" ? options.maxRecordBytes : options.memoryEntries) = *count;
         }
     }
-    return options;
+    return command;
 }
 
-int Batch(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err)
+// The batch's words on standard error: its refusal or failure in English,
+// as every message of the command line, or its summary in Japanese, as the
+// page shows it.
+void Report(ByteSink& err, const BatchReport& report)
 {
-    const Result<BatchOptions> options = ParseBatchOptions(args);
-    if (!options) return Fail(err, "batch", options.Error(), BatchUsage);
-    return RunBatch(in, out, err, options.Value());
+    const std::string prefix = "ippatsumaru-cli batch: ";
+    std::string text;
+    if (report.failure) {
+        text = prefix + InEnglish(*report.failure) + "\n";
+    } else {
+        for (const std::string& line : SummaryLines(report.summary)) text += prefix + line + "\n";
+    }
+    for (const BatchMessage& note : report.notes) text += prefix + InEnglish(note) + "\n";
+    Say(err, text);
 }
 
-int Dispatch(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err)
+int Batch(const std::vector<std::string>& args, CommandInput& in, ByteSink& out, ByteSink& err)
+{
+    const Result<BatchCommand> command = ParseBatchOptions(args);
+    if (!command) return Fail(err, "batch", command.Error(), BatchUsage());
+    if (command->sniff && !in.CanRewind()) {
+        return Fail(err, "batch",
+                    UsageError("--encoding auto reads the input twice, first to tell its encoding, and a pipe can "
+                               "be read once only: give a file (< visits.csv) or name the encoding (--encoding "
+                               "utf-8 or --encoding cp932)"));
+    }
+    const BatchReport report =
+        command->sniff ? RunBatchInEitherEncoding(in, out, command->options) : RunBatch(in, out, command->options);
+    if (command->sniff)
+        Say(err, "ippatsumaru-cli batch: read the input as " + std::string(EncodingName(report.encoding)) +
+                     " (--encoding auto)\n");
+    Report(err, report);
+    return report.ExitStatus();
+}
+
+int Dispatch(const std::vector<std::string>& args, CommandInput& in, ByteSink& out, ByteSink& err)
 {
     if (args.empty()) {
-        err << Usage();
+        Say(err, Usage());
         return ExitStatus::Usage;
     }
     const std::string& command = args[0];
-    if (command == "--help" || command == "-h" || command == "help") {
-        out << Usage();
-        return ExitStatus::Ok;
-    }
-    if (command == "--version") {
-        out << "ippatsumaru-cli " << IPPATSUMARU_VERSION << "\n";
-        return ExitStatus::Ok;
-    }
-    const std::map<std::string, const char*> usages = {
-        {"search", SearchUsage}, {"table", TableUsage}, {"code", CodeUsage}, {"batch", BatchUsage}};
+    if (command == "--help" || command == "-h" || command == "help") return Emit(out, err, "--help", Usage());
+    if (command == "--version")
+        return Emit(out, err, "--version", std::string("ippatsumaru-cli ") + IPPATSUMARU_VERSION + "\n");
+    const std::map<std::string, std::string> usages = {
+        {"search", SearchUsage}, {"table", TableUsage}, {"code", CodeUsage}, {"batch", BatchUsage()}};
     const auto usage = usages.find(command);
     if (usage == usages.end()) {
-        err << "ippatsumaru-cli: unknown command " << command << "\n" << Usage();
+        Say(err, "ippatsumaru-cli: unknown command " + command + "\n" + Usage());
         return ExitStatus::Usage;
     }
-    if (IsHelp(args)) {
-        out << usage->second;
-        return ExitStatus::Ok;
-    }
+    if (IsHelp(args)) return Emit(out, err, command, usage->second);
     if (command == "search") return Search(args, out, err);
     if (command == "table") return Table(args, out, err);
     if (command == "code") return Code(args, out, err);
@@ -267,15 +332,7 @@ int Dispatch(const std::vector<std::string>& args, std::istream& in, std::ostrea
 
 }  // namespace
 
-int RunCommandLine(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err)
+int RunCommandLine(const std::vector<std::string>& args, CommandInput& in, ByteSink& out, ByteSink& err)
 {
-    const int status = Dispatch(args, in, out, err);
-    // Every command's output reaches its destination, or the user hears why
-    // (the batch, which stops at the first failed write, has said so).
-    out.flush();
-    if (!out && status != ExitStatus::Usage) {
-        err << "ippatsumaru-cli: cannot write the output: " << WriteFailureReason(out) << "\n";
-        return ExitStatus::Usage;
-    }
-    return status;
+    return Dispatch(args, in, out, err);
 }

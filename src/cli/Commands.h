@@ -1,8 +1,12 @@
 #pragma once
 
-#include <iosfwd>
 #include <string>
 #include <vector>
 
-// The subcommands of ippatsumaru-cli; each returns the process exit status.
-int RunCommandLine(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err);
+#include "batch/ByteStreams.h"
+#include "cli/FdBytes.h"
+
+// The subcommands of ippatsumaru-cli, over the program's standard input,
+// output and error; each returns the process exit status. Every text is
+// written as UTF-8.
+int RunCommandLine(const std::vector<std::string>& args, CommandInput& in, ByteSink& out, ByteSink& err);

@@ -15,8 +15,7 @@ inline constexpr int Usage = 2;   // bad options or input format, or a read or w
 
 struct Failure {
     int status = ExitStatus::Usage;
-    std::string message;   // English, for the command line's usage messages
-    std::string japanese;  // the same in Japanese, for the batch's output and the page
+    std::string message;
 };
 
 template <typename T> class [[nodiscard]] Result {
@@ -35,16 +34,11 @@ public:
     T& Value() { return std::get<T>(state_); }
     const T& Value() const { return std::get<T>(state_); }
     T* operator->() { return &Value(); }
+    const T* operator->() const { return &Value(); }
     const Failure& Error() const { return std::get<Failure>(state_); }
 
 private:
     std::variant<T, Failure> state_;
 };
 
-struct Done {};
-using Status = Result<Done>;
-
-inline Failure UsageError(std::string message, std::string japanese = {})
-{
-    return {ExitStatus::Usage, std::move(message), std::move(japanese)};
-}
+inline Failure UsageError(std::string message) { return {ExitStatus::Usage, std::move(message)}; }

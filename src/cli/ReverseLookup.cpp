@@ -5,6 +5,7 @@
 #include "catalogue/ChoiceLists.h"
 #include "search/ServiceCodeSearch.h"
 #include "search/TotalTimeOptions.h"
+#include "text/Quoting.h"
 
 namespace {
 
@@ -14,16 +15,7 @@ using ChoiceLists::BodyCare;
 using ChoiceLists::HospitalRide;
 using ChoiceLists::LifeSupport;
 
-// Built by appending: GCC 12 warns falsely (-Wrestrict) about "x" + std::string.
-std::string Item(std::string_view text)
-{
-    std::string quoted;
-    quoted.reserve(text.size() + 2);
-    quoted += '\"';
-    quoted += text;
-    quoted += '\"';
-    return quoted;
-}
+std::string Item(std::string_view text) { return text::Enclosed("\"", text, "\""); }
 
 }  // namespace
 

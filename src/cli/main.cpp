@@ -1,15 +1,13 @@
 #include <unistd.h>
 
 #include <csignal>
-
 #include <exception>
-#include <iostream>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "cli/Commands.h"
-#include "cli/FdStreams.h"
+#include "cli/FdBytes.h"
 
 int main(int argc, char** argv)
 {
@@ -17,17 +15,16 @@ int main(int argc, char** argv)
     // told as every failed write is: a message and exit status 2, not a
     // silent end by signal.
     std::signal(SIGPIPE, SIG_IGN);
-    FdInBuf inBuf(STDIN_FILENO);
-    FdOutBuf outBuf(STDOUT_FILENO);
-    std::istream in(&inBuf);
-    std::ostream out(&outBuf);
+    FdSource in(STDIN_FILENO);
+    FdSink out(STDOUT_FILENO);
+    FdSink err(STDERR_FILENO);
     try {
         const std::vector<std::string> args(argv + 1, argv + argc);
-        return RunCommandLine(args, in, out, std::cerr);
+        return RunCommandLine(args, in, out, err);
     } catch (const std::bad_alloc&) {
-        std::cerr << "ippatsumaru-cli: out of memory; a record may be too large (see batch --max-record-bytes)\n";
+        err.Write("ippatsumaru-cli: out of memory; a record may be too large (see batch --max-record-bytes)\n");
     } catch (const std::exception& e) {
-        std::cerr << "ippatsumaru-cli: " << e.what() << "\n";
+        err.Write(std::string("ippatsumaru-cli: ") + e.what() + "\n");
     }
     return 2;
 }

@@ -1,115 +1,65 @@
-// The command line's batch for the page's worker: the same reading,
-// searching, converting and writing, with the file read and the result
-// written through the worker's script.
+// The batch engine for the page's worker: the file is read and the result
+// written through the worker's script; the report comes back as JSON with
+// every text already worded in Japanese by the engine.
 
 #include <emscripten.h>
 #include <emscripten/bind.h>
 
-#include <array>
-#include <sstream>
-#include <streambuf>
+#include <algorithm>
 #include <string>
-#include <vector>
 
-#include "cli/Batch.h"
-#include "cli/BatchMessages.h"
-#include "text/EncodingSniffer.h"
+#include "batch/Batch.h"
 #include "web/Json.h"
 
-// The worker reads the file's next bytes into `buffer` (0 at its end),
-// takes what the batch wrote, and hears how far it has got.
+// The worker reads the file's next bytes into `buffer` (0 at its end, -1
+// when the read failed), starts the file over, takes what the batch wrote,
+// and hears how far it has got.
 EM_JS(int, ReadFileChunk, (char* buffer, int size), { return Module.readChunk(buffer, size); });
+EM_JS(int, RewindFile, (), { return Module.rewindFile(); });
 EM_JS(void, WriteOutput, (const char* data, int size), { Module.writeChunk(data, size); });
-EM_JS(void, ReportProgress, (int records, int ok, int warnings, int errors),
-      { Module.progress(records, ok, warnings, errors); });
+EM_JS(void, ReportProgress, (int records), { Module.progress(records); });
 
 namespace {
 
-// Each read from the file costs the browser a few milliseconds whatever its
-// size, so the file comes in large pieces.
-constexpr std::size_t FileReadBytes = std::size_t{1} << 20;
-
-class FileInBuf : public std::streambuf {
-protected:
-    int_type underflow() override
-    {
-        const int got = ReadFileChunk(buffer_.data(), static_cast<int>(buffer_.size()));
-        setg(buffer_.data(), buffer_.data(), buffer_.data() + (got > 0 ? got : 0));
-        return got > 0 ? traits_type::to_int_type(buffer_[0]) : traits_type::eof();
-    }
-
-private:
-    std::vector<char> buffer_ = std::vector<char>(FileReadBytes);
-};
-
-class OutputBuf : public std::streambuf {
+// The file the user gave, read through the worker.
+class FileSource : public RewindableSource {
 public:
-    OutputBuf() { setp(buffer_.data(), buffer_.data() + buffer_.size()); }
-    ~OutputBuf() override { sync(); }
-
-protected:
-    int sync() override
+    std::optional<std::size_t> Read(char* data, std::size_t size) override
     {
-        if (pptr() > pbase()) WriteOutput(pbase(), static_cast<int>(pptr() - pbase()));
-        setp(buffer_.data(), buffer_.data() + buffer_.size());
-        return 0;
+        const int got = ReadFileChunk(data, static_cast<int>(std::min<std::size_t>(size, 1u << 30)));
+        if (got < 0) return std::nullopt;
+        return static_cast<std::size_t>(got);
     }
-    int_type overflow(int_type c) override
-    {
-        sync();
-        if (!traits_type::eq_int_type(c, traits_type::eof())) {
-            *pptr() = traits_type::to_char_type(c);
-            pbump(1);
-        }
-        return traits_type::not_eof(c);
-    }
-
-private:
-    std::array<char, 1 << 16> buffer_{};
+    // A browser refuses to go on reading a file changed since it was picked.
+    std::string FailureReason() const override { return "読み込みの途中でファイルが変更されたか、読めなくなりました"; }
+    bool Rewind() override { return RewindFile() != 0; }
 };
 
-void Progress(const BatchSummary& s, void*)
-{
-    ReportProgress(static_cast<int>(s.records), static_cast<int>(s.ok), static_cast<int>(s.warnings),
-                   static_cast<int>(s.errors));
-}
+// The result, handed to the worker as it comes (the writer sends it in
+// large blocks).
+class ResultSink : public ByteSink {
+public:
+    bool Write(std::string_view bytes) override
+    {
+        WriteOutput(bytes.data(), static_cast<int>(bytes.size()));
+        return true;
+    }
+    std::string FailureReason() const override { return {}; }
+};
 
-// Reads the whole file once: "utf-8", "cp932", or "binary" for no text file.
-std::string SniffEncoding()
+std::string Json(const BatchReport& report)
 {
-    EncodingSniffer sniffer;
-    std::vector<char> buffer(FileReadBytes);
-    for (int got; (got = ReadFileChunk(buffer.data(), static_cast<int>(buffer.size()))) > 0;)
-        sniffer.Feed(std::string_view(buffer.data(), static_cast<std::size_t>(got)));
-    if (sniffer.HasNulByte()) return "binary";
-    return sniffer.IsUtf8() ? "utf-8" : "cp932";
-}
-
-std::string RunFileBatch(const std::string& encoding, int maxRecordBytes, int progressEvery)
-{
-    BatchOptions options;
-    options.encoding = encoding == "cp932" ? TTextEncoding::Cp932 : TTextEncoding::Utf8;
-    options.maxRecordBytes = static_cast<std::size_t>(maxRecordBytes);
-    FileInBuf inBuf;
-    OutputBuf outBuf;
-    std::istream in(&inBuf);
-    std::ostream out(&outBuf);
-    std::ostringstream err;
-    BatchSummary s;
-    const int status = RunBatch(in, out, err, options, &s, &Progress, nullptr,
-                                static_cast<std::size_t>(progressEvery > 0 ? progressEvery : 10000));
-    out.flush();
+    const BatchSummary& s = report.summary;
     JsonWriter j;
-    j.BeginObject().Key("status").Value(status).Key("records").Value(static_cast<int>(s.records));
-    j.Key("ok").Value(static_cast<int>(s.ok)).Key("warnings").Value(static_cast<int>(s.warnings));
-    j.Key("errors").Value(static_cast<int>(s.errors)).Key("blankLines").Value(static_cast<int>(s.blankLinesSkipped));
-    j.Key("lines")
-        .Value(static_cast<int>(s.lines))
-        .Key("firstMultiLine")
-        .Value(static_cast<int>(s.firstMultiLineRecordLine));
-    j.Key("refusal").Value(s.refusal);
-    j.Key("replaced").BeginArray();
-    for (const std::string& c : s.replacedColumns) j.Value(c);
+    j.BeginObject().Key("status").Value(report.ExitStatus());
+    j.Key("encoding").Value(report.encoding == TTextEncoding::Utf8 ? "utf-8" : "cp932");
+    j.Key("records").Value(static_cast<int>(s.records));
+    j.Key("failure").Value(report.failure ? InJapanese(*report.failure) : std::string());
+    j.Key("summary").BeginArray();
+    if (!report.failure) {
+        for (const std::string& line : SummaryLines(s)) j.Value(line);
+    }
+    for (const BatchMessage& note : report.notes) j.Value(InJapanese(note));
     j.EndArray();
     j.Key("firstErrors").BeginArray();
     for (const auto& e : s.firstErrors) {
@@ -117,22 +67,23 @@ std::string RunFileBatch(const std::string& encoding, int maxRecordBytes, int pr
         j.Key("message").Value(e.message).EndObject();
     }
     j.EndArray();
-    j.Key("log").Value(err.str());
-    // The summary in the batch's own words, as the command line writes it.
-    j.Key("summary").BeginArray();
-    j.Value(batch_text::Summary(s.records, s.ok, s.warnings, s.errors, s.blankLinesSkipped));
-    if (!s.replacedColumns.empty()) j.Value(batch_text::ReplacedColumns(s.replacedColumns));
-    if (s.firstMultiLineRecordLine != 0)
-        j.Value(batch_text::MultiLineRecords(s.records, s.lines, s.firstMultiLineRecordLine));
-    j.EndArray();
     j.EndObject();
     return j.Text();
 }
 
+// encoding: "utf-8", "cp932", or "auto" to tell from the file itself.
+std::string RunFileBatch(const std::string& encoding, int progressEvery)
+{
+    BatchOptions options;
+    options.encoding = encoding == "cp932" ? TTextEncoding::Cp932 : TTextEncoding::Utf8;
+    FileSource in;
+    ResultSink out;
+    const auto progress = [](const BatchSummary& s) { ReportProgress(static_cast<int>(s.records)); };
+    const std::size_t every = static_cast<std::size_t>(progressEvery > 0 ? progressEvery : 10000);
+    return Json(encoding == "auto" ? RunBatchInEitherEncoding(in, out, options, progress, every)
+                                   : RunBatch(in, out, options, progress, every));
+}
+
 }  // namespace
 
-EMSCRIPTEN_BINDINGS(ippatsumaru_batch)
-{
-    emscripten::function("sniffEncoding", &SniffEncoding);
-    emscripten::function("runBatch", &RunFileBatch);
-}
+EMSCRIPTEN_BINDINGS(ippatsumaru_batch) { emscripten::function("runBatch", &RunFileBatch); }

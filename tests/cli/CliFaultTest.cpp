@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "CliRunner.h"
 
 namespace {
@@ -45,7 +47,7 @@ TEST(CliFaults, EachFaultIsReportedWithItsStatus)
          "", 0, "cannot write the output: Broken pipe\nstatus 2", nullptr},
         {"unreadable input", "\"$CLI\" batch < /", "", 2, "cannot read the input: Is a directory", ""},
         {"a record over the limit among good ones", "\"$CLI\" batch --max-record-bytes 100", Oversized, 1,
-         "3 件を読み込みました: 正常 2 件、警告 0 件、エラー 1 件",
+         "3 件を読み込みました（正常 2 件、警告 0 件、エラー 1 件）。",
          "id,ServiceKind,BodyCareBand,status,code,name,units,message\n"
          "a,0,2,ok,111311,身体介護3,584,\n"
          ",,,error,,,,レコードが上限の 100 バイト（--max-record-bytes）を超えています\n"
@@ -82,15 +84,16 @@ TEST(CliFaults, EachFaultIsReportedWithItsStatus)
          "name",
          ""},
         {"blank lines are skipped and counted", "\"$CLI\" batch", "ServiceKind,BodyCareBand\n\n0,2\r\n\n", 0,
-         "1 件を読み込みました: 正常 1 件、警告 0 件、エラー 0 件。空行 2 行を読み飛ばしました",
+         "1 件を読み込みました（正常 1 件、警告 0 件、エラー 0 件）。\n"
+         "ippatsumaru-cli batch: 空行 2 行を読み飛ばしました。",
          "ServiceKind,BodyCareBand,status,code,name,units,message\n0,2,ok,111311,身体介護3,584,\n"},
         {"with one column an empty line is a record", "\"$CLI\" batch", "ServiceKind\n2\n\n", 0,
-         "2 件を読み込みました: 正常 1 件、警告 1 件",
+         "2 件を読み込みました（正常 1 件、警告 1 件、エラー 0 件）。\n",
          "ServiceKind,status,code,name,units,message\n2,ok,118111,通院等乗降介助,100,\n"
          ",warning,,,,\"サービスコードが取得出来ませんでした。\r\n検索条件を見直してください。\"\n"},
         {"an empty input", "\"$CLI\" batch", "", 2, "the input is empty", ""},
         {"an unknown encoding", "\"$CLI\" batch --encoding latin1", "ServiceKind\n0\n", 2,
-         "--encoding takes utf-8 or cp932, not latin1", ""},
+         "--encoding takes utf-8, cp932 or auto, not latin1", ""},
         {"an encoding option without a value", "\"$CLI\" batch --encoding", "ServiceKind\n0\n", 2,
          "--encoding needs a value", ""},
         {"a limit that is no number", "\"$CLI\" batch --max-record-bytes 1k", "ServiceKind\n0\n", 2,
@@ -102,6 +105,16 @@ TEST(CliFaults, EachFaultIsReportedWithItsStatus)
         {"a limit past what the machine holds", "\"$CLI\" batch --max-record-bytes 99999999999999999999",
          "ServiceKind\n0\n", 2, "not '99999999999999999999'", ""},
         {"arguments to table", "\"$CLI\" table extra", "", 2, "table: takes no arguments, not extra", ""},
+        {"the encoding told from a file", "\"$CLI\" batch --encoding auto",
+         "\x97\x98\x97\x70\x8e\xd2,ServiceKind\n\x8d\xb2\x93\xa1,2\n", 0, "read the input as CP932 (--encoding auto)",
+         "\x97\x98\x97\x70\x8e\xd2,ServiceKind,status,code,name,units,message\n"
+         "\x8d\xb2\x93\xa1,2,ok,118111,\x92\xCA\x89\x40\x93\x99\x8F\xE6\x8D\x7E\x89\xEE\x8F\x95,100,\n"},
+        {"the encoding told from a pipe", "cat | \"$CLI\" batch --encoding auto", "ServiceKind\n2\n", 2,
+         "--encoding auto reads the input twice", ""},
+        {"no text file", "\"$CLI\" batch --encoding auto", std::string("PK\x03\x04\0\0", 6), 2,
+         "the input holds NUL bytes, so it is no text file", ""},
+        {"UTF-8 read as CP932", "\"$CLI\" batch --encoding cp932", "client,ServiceKind\n佐藤,2\n", 0,
+         "warning: the input was read as CP932, but it is also valid UTF-8", nullptr},
     };
     for (const FaultCase& c : cases) {
         SCOPED_TRACE(c.label);
@@ -182,17 +195,34 @@ TEST(CliSearch, TheSeparatorIsWrittenInUtf8WhateverTheLocale)
         << "a no-break space in UTF-8, not the byte A0";
 }
 
+// Each help names its own command and what it takes; the version is the
+// project's.
 TEST(CliHelp, EveryCommandHelpsAndTheVersionShows)
 {
-    for (const char* command :
-         {"--help", "search --help", "table --help", "code --help", "batch --help", "--version"}) {
-        SCOPED_TRACE(command);
-        const Outcome run = Cli(command);
+    const struct {
+        const char* command;
+        std::vector<const char*> phrases;
+    } cases[] = {
+        {"--help", {"usage: ippatsumaru-cli COMMAND", "search", "table", "code", "batch"}},
+        {"search --help", {"usage: ippatsumaru-cli search", "--kind", "--minutes", "--total-time", "--establishment"}},
+        {"table --help", {"usage: ippatsumaru-cli table"}},
+        {"code --help", {"usage: ippatsumaru-cli code CODE"}},
+        {"batch --help",
+         {"usage: ippatsumaru-cli batch", "--encoding utf-8|cp932|auto", "--max-record-bytes", "ServiceKind",
+          "BodyCareBand", "BodyCareMinutes", "LifeSupportBand", "ContinueLifeSupport", "TotalTimeOption", "TwoCarers",
+          "Grade3Carer", "TimeOfDayAddition", "EstablishmentAddition", "67108864"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        const Outcome run = Cli(c.command);
         EXPECT_EQ(run.status, 0);
-        EXPECT_FALSE(run.out.empty());
+        for (const char* phrase : c.phrases) EXPECT_TRUE(Contains(run.out, phrase)) << phrase << " in\n" << run.out;
         EXPECT_TRUE(run.err.empty());
     }
-    EXPECT_TRUE(Contains(Cli("--version").out, "ippatsumaru-cli 1."));
+    const Outcome version = Cli("--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("ippatsumaru-cli " IPPATSUMARU_PROJECT_VERSION, 0), 0u) << version.out;
+    EXPECT_EQ(version.out.back(), '\n');
 }
 
 }  // namespace

@@ -198,17 +198,32 @@ TEST(SearchServiceCode, WarningsInValidationOrder)
 
 TEST(SearchServiceCode, LongMinutesWithinRangeStillCount)
 {
-    // Seven characters of minutes come only from a hand-made record; the
-    // formula still holds while the count fits.
-    const auto outcome = SearchServiceCode(C{.ServiceKind = Body, .BodyCareBand = 8, .BodyCareMinutes = "1000000"});
-    ASSERT_TRUE(std::holds_alternative<TSearchResult>(outcome));
-    EXPECT_EQ(std::get<TSearchResult>(outcome).UnitCount, (1000000 - 60) / 30 * 83 + 584);
+    // More than three characters of minutes come only from a hand-made
+    // record; the formula still holds while the count fits.
+    const struct {
+        const char* minutes;
+        std::int32_t units;
+    } cases[] = {{"9999", 28057}, {"1000000", 2767057}, {"0x7FFF", 91054}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.minutes);
+        const auto outcome = SearchServiceCode(C{.ServiceKind = Body, .BodyCareBand = 8, .BodyCareMinutes = c.minutes});
+        ASSERT_TRUE(std::holds_alternative<TSearchResult>(outcome));
+        EXPECT_EQ(std::get<TSearchResult>(outcome).UnitCount, c.units);
+    }
 }
 
+// The two warnings as the dialog shows them: two lines each, broken by CR LF.
 TEST(SearchServiceCode, WarningTextsBreakLineWithCrLf)
 {
-    EXPECT_EQ(std::string(Incomplete), "サービスコードが取得出来ませんでした。\r\n検索条件を見直してください。");
-    EXPECT_EQ(std::string(TooFew), "4時間以上サービスの身体介護中心提供時間には、\r\n240分以上を入力してください。");
+    const auto incomplete = SearchServiceCode(C{});
+    ASSERT_TRUE(std::holds_alternative<TSearchWarning>(incomplete));
+    EXPECT_EQ(std::get<TSearchWarning>(incomplete).MessageText,
+              "サービスコードが取得出来ませんでした。\r\n検索条件を見直してください。");
+    const auto tooFew = SearchServiceCode(C{.ServiceKind = Body, .BodyCareBand = 8, .BodyCareMinutes = "239"});
+    ASSERT_TRUE(std::holds_alternative<TSearchWarning>(tooFew));
+    EXPECT_EQ(std::get<TSearchWarning>(tooFew).MessageText,
+              "4時間以上サービスの身体介護中心提供時間には、\r\n240分以上を入力してください。");
+    EXPECT_TRUE(std::get<TSearchWarning>(tooFew).ClearContinuation);
 }
 
 // Rational p/q rounded to nearest, halves up, for positive u.

@@ -1,26 +1,21 @@
-#include "cli/ConditionFields.h"
-
-#include "catalogue/BaseUnits.h"
-#include "cli/BatchMessages.h"
+#include "batch/ConditionFields.h"
 
 #include <charconv>
 #include <vector>
 
+#include "catalogue/BaseUnits.h"
+#include "catalogue/ChoiceLists.h"
 #include "search/TotalTimeOptions.h"
 #include "search/WholeNumber.h"
 #include "text/AsciiCase.h"
 
 namespace {
 
-// Built by appending: GCC 12 warns falsely (-Wrestrict) about "x" + std::string.
-std::string Quoted(std::string_view text)
+using Problem = std::optional<BatchMessage>;
+
+BatchMessage Message(BatchProblem problem, std::string_view label, std::string_view text, std::size_t number = 0)
 {
-    std::string quoted;
-    quoted.reserve(text.size() + 2);
-    quoted += '\'';
-    quoted += text;
-    quoted += '\'';
-    return quoted;
+    return {.problem = problem, .column = std::string(label), .cell = std::string(text), .number = number};
 }
 
 // A position written as a plain decimal number, "-1" included.
@@ -32,19 +27,13 @@ bool ParsePosition(std::string_view text, int& value)
     return ec == std::errc() && ptr == last && !text.empty() && text.front() != '+';
 }
 
-std::string OutsideList(std::string_view label, std::string_view text, int count)
-{
-    return std::string(label) + ": position " + std::string(text) + " is outside the list (-1 to " +
-           std::to_string(count - 1) + ")";
-}
-
 // Empty: nothing chosen. Otherwise a position; false when `text` is not one.
-bool SetPosition(std::int32_t& target, int count, std::string_view text, std::string_view label, Status& error)
+bool SetPosition(std::int32_t& target, int count, std::string_view text, std::string_view label, Problem& problem)
 {
     int position = -1;
     if (!text.empty() && !ParsePosition(text, position)) return false;
     if (position < -1 || position >= count) {
-        error = UsageError(OutsideList(label, text, count), batch_text::OutsideList(label, text, count));
+        problem = Message(BatchProblem::OutsideList, label, text, static_cast<std::size_t>(count - 1));
     } else {
         target = position;
     }
@@ -52,31 +41,29 @@ bool SetPosition(std::int32_t& target, int count, std::string_view text, std::st
 }
 
 template <typename Items>
-Status SetListField(std::int32_t& target, const Items& items, std::string_view text, std::string_view label)
+Problem SetListField(std::int32_t& target, const Items& items, std::string_view text, std::string_view label)
 {
-    Status error = Done{};
-    if (SetPosition(target, static_cast<int>(std::size(items)), text, label, error)) return error;
+    Problem problem;
+    if (SetPosition(target, static_cast<int>(std::size(items)), text, label, problem)) return problem;
     for (std::size_t i = 0; i < std::size(items); ++i) {
         if (items[i] == text) {
             target = static_cast<std::int32_t>(i);
-            return Done{};
+            return std::nullopt;
         }
     }
-    return UsageError(std::string(label) + ": no item of the list is " + Quoted(text),
-                      batch_text::NoSuchItem(label, text));
+    return Message(BatchProblem::NoSuchItem, label, text);
 }
 
-Status SetFlag(bool& target, std::string_view text, std::string_view label)
+Problem SetFlag(bool& target, std::string_view text, std::string_view label)
 {
     if (text.empty() || text == "0" || ascii::EqualIgnoringCase(text, "false")) {
         target = false;
     } else if (text == "1" || ascii::EqualIgnoringCase(text, "true")) {
         target = true;
     } else {
-        return UsageError(std::string(label) + ": " + Quoted(text) + " is not true, false, 1 or 0",
-                          batch_text::NotABoolean(label, text));
+        return Message(BatchProblem::NotABoolean, label, text);
     }
-    return Done{};
+    return std::nullopt;
 }
 
 // Whether the window lists `text` for the band of four hours or more with
@@ -101,8 +88,8 @@ bool IsFlagField(TConditionField field)
            field == TConditionField::Grade3Carer;
 }
 
-Status SetConditionField(TSearchConditions& c, TConditionField field, std::string_view text, std::string_view label,
-                         std::string& totalTimeText)
+std::optional<BatchMessage> SetConditionField(TSearchConditions& c, TConditionField field, std::string_view text,
+                                              std::string_view label, std::string& totalTimeText)
 {
     switch (field) {
     case TConditionField::ServiceKind:
@@ -111,16 +98,16 @@ Status SetConditionField(TSearchConditions& c, TConditionField field, std::strin
         return SetListField(c.BodyCareBand, ChoiceLists::BodyCareBands, text, label);
     case TConditionField::BodyCareMinutes:
         c.BodyCareMinutes = std::string(text);
-        return Done{};
+        return std::nullopt;
     case TConditionField::LifeSupportBand:
         return SetListField(c.LifeSupportBand, ChoiceLists::LifeSupportBands, text, label);
     case TConditionField::ContinueLifeSupport:
         return SetFlag(c.ContinueLifeSupport, text, label);
     case TConditionField::TotalTimeOption: {
-        Status error = Done{};
-        if (!SetPosition(c.TotalTimeOption, ChoiceLists::TotalTimeOptionCount, text, label, error))
+        Problem problem;
+        if (!SetPosition(c.TotalTimeOption, ChoiceLists::TotalTimeOptionCount, text, label, problem))
             totalTimeText = std::string(text);
-        return error;
+        return problem;
     }
     case TConditionField::TwoCarers:
         return SetFlag(c.TwoCarers, text, label);
@@ -131,12 +118,13 @@ Status SetConditionField(TSearchConditions& c, TConditionField field, std::strin
     case TConditionField::EstablishmentAddition:
         return SetListField(c.EstablishmentAddition, ChoiceLists::EstablishmentAdditions, text, label);
     }
-    return Done{};
+    return std::nullopt;
 }
 
-Status ResolveTotalTimeText(TSearchConditions& c, std::string_view totalTimeText, std::string_view label)
+std::optional<BatchMessage> ResolveTotalTimeText(TSearchConditions& c, std::string_view totalTimeText,
+                                                 std::string_view label)
 {
-    if (totalTimeText.empty()) return Done{};
+    if (totalTimeText.empty()) return std::nullopt;
     // The items the window would list for this band and these minutes.
     const std::optional<std::int32_t> minutes = ParseInteger(c.BodyCareMinutes);
     if (c.BodyCareBand == ChoiceLists::BodyCareBandFromMinutes &&
@@ -145,21 +133,18 @@ Status ResolveTotalTimeText(TSearchConditions& c, std::string_view totalTimeText
         // for this band with other minutes stands for any position, as a
         // position does: the search warns about the minutes all the same.
         // A text it never lists names no item.
-        if (IsLongCareTotalTimeText(totalTimeText)) {
-            c.TotalTimeOption = 0;
-            return Done{};
-        }
-        return UsageError(std::string(label) + ": no item of the list is " + Quoted(totalTimeText),
-                          batch_text::NoSuchTotalTime(label, totalTimeText, false));
+        if (!IsLongCareTotalTimeText(totalTimeText))
+            return Message(BatchProblem::NoSuchTotalTime, label, totalTimeText);
+        c.TotalTimeOption = 0;
+        return std::nullopt;
     }
     const std::vector<std::string> items = BuildTotalTimeOptions(c.BodyCareBand, minutes.value_or(0));
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (items[i] == totalTimeText) {
             c.TotalTimeOption = static_cast<std::int32_t>(i);
-            return Done{};
+            return std::nullopt;
         }
     }
-    return UsageError(std::string(label) + ": no item of the list is " + Quoted(totalTimeText) +
-                          (items.empty() ? " (the list is empty without a body-care band)" : ""),
-                      batch_text::NoSuchTotalTime(label, totalTimeText, items.empty()));
+    return Message(items.empty() ? BatchProblem::NoTotalTimeWithoutBand : BatchProblem::NoSuchTotalTime, label,
+                   totalTimeText);
 }

@@ -1,12 +1,16 @@
 #pragma once
 
 #include <cstddef>
-#include <istream>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// Reads RFC 4180 records one at a time from a byte stream: quoted cells,
+#include "batch/ByteStreams.h"
+
+// What can be wrong with a record's CSV.
+enum class CsvProblem { None, MalformedQuote, LoneCarriageReturn, QuoteNeverClosed };
+
+// Reads RFC 4180 records one at a time from a source of bytes: quoted cells,
 // doubled quotes, CR LF or LF line ends. Memory stays bounded by the longest
 // record read (at most the record limit) plus one read chunk, and a record
 // is parsed once however many reads it takes: the parser stops where the
@@ -22,11 +26,6 @@ public:
     static constexpr std::size_t DefaultMaxRecordBytes = std::size_t{64} << 20;
     static constexpr std::size_t DefaultChunkBytes = std::size_t{1} << 16;
 
-    // The problems a record can have.
-    static constexpr const char* MalformedQuote = "malformed quote";
-    static constexpr const char* LoneCarriageReturn = "carriage return without a line feed";
-    static constexpr const char* QuoteNeverClosed = "quoted cell never closed";
-
     // A record's cells are views into the reader's buffers: they stay valid
     // until the next call of Next, and a record is not copied, so a view
     // never outlives its bytes.
@@ -36,10 +35,10 @@ public:
         Record& operator=(const Record&) = delete;
 
         std::vector<std::string_view> cells;
-        std::string_view raw;       // its bytes as read, without the line end
-        bool plain = false;         // well-formed, no quote: raw is the cells joined by commas
-        bool ascii = false;         // plain and all ASCII (unknown otherwise)
-        std::string error;          // empty when well-formed
+        std::string_view raw;  // its bytes as read, without the line end
+        bool plain = false;    // well-formed, no quote: raw is the cells joined by commas
+        bool ascii = false;    // plain and all ASCII (unknown otherwise)
+        CsvProblem error = CsvProblem::None;
         bool crlf = false;          // the record ended with CR LF
         bool tooLong = false;       // over the limit: its cells were not kept
         bool blank = false;         // an empty line
@@ -55,8 +54,8 @@ public:
         bool oneLineShortcut = true;
     };
 
-    explicit CsvReader(std::istream& in, std::size_t maxRecordBytes = DefaultMaxRecordBytes);
-    CsvReader(std::istream& in, const Settings& settings);
+    explicit CsvReader(ByteSource& in, std::size_t maxRecordBytes = DefaultMaxRecordBytes);
+    CsvReader(ByteSource& in, const Settings& settings);
 
     // Fills `record` with the next record; false at the end of the input or
     // when reading failed (then ReadFailed() tells, and the record that was
@@ -64,6 +63,8 @@ public:
     bool Next(Record& record);
 
     bool ReadFailed() const { return readFailed_; }
+    // Why, in the source's words.
+    std::string ReadFailureReason() const { return in_.FailureReason(); }
     // Lines read so far.
     std::size_t LinesRead() const { return line_ - 1; }
 
@@ -102,7 +103,7 @@ private:
     void SkipTooLongRecord(Record& record, bool quoteAware);
     void Consume(Record& record, std::size_t end);
 
-    std::istream& in_;
+    ByteSource& in_;
     Settings settings_;
     std::string buffer_;
     std::string unescaped_;  // quoted cells with doubled quotes, undoubled

@@ -2,12 +2,10 @@
 
 #include <algorithm>
 #include <random>
-#include <sstream>
-#include <stdexcept>
 
-#include "cli/CsvReader.h"
-#include "cli/CsvWriter.h"
-#include "cli/TextEncoding.h"
+#include "batch/CsvReader.h"
+#include "batch/CsvWriter.h"
+#include "batch/TextEncoding.h"
 
 namespace {
 
@@ -16,7 +14,7 @@ struct KeptRecord {
     std::vector<std::string> cells;
     std::string raw;
     bool plain;
-    std::string error;
+    CsvProblem error;
     bool crlf, tooLong, blank;
     std::size_t firstLine, lines;
 };
@@ -24,7 +22,7 @@ struct KeptRecord {
 std::vector<KeptRecord> ReadAll(const std::string& text, std::size_t limit = CsvReader::DefaultMaxRecordBytes,
                                 std::size_t chunkBytes = CsvReader::DefaultChunkBytes, bool shortcut = true)
 {
-    std::istringstream in(text);
+    StringSource in(text);
     CsvReader reader(
         in, CsvReader::Settings{.maxRecordBytes = limit, .chunkBytes = chunkBytes, .oneLineShortcut = shortcut});
     std::vector<KeptRecord> records;
@@ -50,7 +48,7 @@ TEST(CsvReader, RoundTripsAcrossReadChunks)
     std::mt19937 random(12345);
     const std::string alphabet = "ab,\"\r\n1身";
     std::vector<std::vector<std::string>> written;
-    std::ostringstream out;
+    StringSink out;
     {
         CsvWriter writer(out, "\r\n");
         for (int r = 0; r < 3000; ++r) {
@@ -64,11 +62,11 @@ TEST(CsvReader, RoundTripsAcrossReadChunks)
             written.push_back(cells);
         }
     }
-    const auto records = ReadAll(out.str());
+    const auto records = ReadAll(out.Text());
     ASSERT_EQ(records.size(), written.size());
     for (std::size_t i = 0; i < written.size(); ++i) {
         ASSERT_EQ(records[i].cells, written[i]) << "record " << i;
-        ASSERT_TRUE(records[i].error.empty());
+        ASSERT_EQ(records[i].error, CsvProblem::None);
         ASSERT_TRUE(records[i].crlf);
         // The batch copies a plain record's bytes as they stand.
         std::string joined;
@@ -86,21 +84,22 @@ TEST(CsvReader, RoundTripsAcrossReadChunks)
 
 TEST(CsvReader, MalformedRecordsDoNotSwallowTheNextOnes)
 {
+    constexpr CsvProblem None = CsvProblem::None;
     struct Case {
         const char* input;
         std::vector<std::vector<std::string>> cells;
-        std::vector<std::string> errors;
+        std::vector<CsvProblem> errors;
     };
     const Case cases[] = {
-        {"a,b\nc,d", {{"a", "b"}, {"c", "d"}}, {"", ""}},
-        {"a,\"b\"\"c\"\n", {{"a", "b\"c"}}, {""}},
-        {"x\"y,z\nok\n", {{"x\"y", "z"}, {"ok"}}, {"malformed quote", ""}},
-        {"\"ab\"c,d\nok\n", {{"\"ab\"c", "d"}, {"ok"}}, {"malformed quote", ""}},
-        {"\"open,a\nok\nfine\n", {{"\"open", "a"}, {"ok"}, {"fine"}}, {"quoted cell never closed", "", ""}},
-        {"a\rb\nok\n", {{"a\rb"}, {"ok"}}, {"carriage return without a line feed", ""}},
-        {"\n", {{""}}, {""}},
-        {"a,\n", {{"a", ""}}, {""}},
-        {"\"\"", {{""}}, {""}},
+        {"a,b\nc,d", {{"a", "b"}, {"c", "d"}}, {None, None}},
+        {"a,\"b\"\"c\"\n", {{"a", "b\"c"}}, {None}},
+        {"x\"y,z\nok\n", {{"x\"y", "z"}, {"ok"}}, {CsvProblem::MalformedQuote, None}},
+        {"\"ab\"c,d\nok\n", {{"\"ab\"c", "d"}, {"ok"}}, {CsvProblem::MalformedQuote, None}},
+        {"\"open,a\nok\nfine\n", {{"\"open", "a"}, {"ok"}, {"fine"}}, {CsvProblem::QuoteNeverClosed, None, None}},
+        {"a\rb\nok\n", {{"a\rb"}, {"ok"}}, {CsvProblem::LoneCarriageReturn, None}},
+        {"\n", {{""}}, {None}},
+        {"a,\n", {{"a", ""}}, {None}},
+        {"\"\"", {{""}}, {None}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.input);
@@ -108,10 +107,7 @@ TEST(CsvReader, MalformedRecordsDoNotSwallowTheNextOnes)
         ASSERT_EQ(records.size(), c.cells.size());
         for (std::size_t i = 0; i < records.size(); ++i) {
             EXPECT_EQ(records[i].cells, c.cells[i]);
-            EXPECT_EQ(records[i].error.empty(), c.errors[i].empty());
-            if (!c.errors[i].empty()) {
-                EXPECT_EQ(records[i].error, c.errors[i]);
-            }
+            EXPECT_EQ(records[i].error, c.errors[i]);
         }
     }
 }
@@ -122,10 +118,10 @@ TEST(CsvReader, UnclosedQuoteInAHugeInputStaysBounded)
     for (int i = 0; i < 200000; ++i) input += "row,12345678\n";
     const auto records = ReadAll(input);
     ASSERT_GE(records.size(), 2u);
-    EXPECT_EQ(records[0].error, "quoted cell never closed");
+    EXPECT_EQ(records[0].error, CsvProblem::QuoteNeverClosed);
     EXPECT_EQ(records.back().cells, (std::vector<std::string>{"row", "12345678"}));
     // The records after the bad line that lie beyond the bound are read normally.
-    EXPECT_TRUE(records.back().error.empty());
+    EXPECT_EQ(records.back().error, CsvProblem::None);
 }
 
 struct Shape {
@@ -219,24 +215,23 @@ TEST(CsvReader, ALongRecordIsParsedOnce)
     }
 }
 
-// A stream whose reads fail once `budget` bytes are given.
-class FailingBuffer : public std::streambuf {
+// A source whose reads fail once `budget` bytes are given.
+class FailingSource : public ByteSource {
 public:
-    FailingBuffer(std::string text, std::size_t budget)
+    FailingSource(std::string text, std::size_t budget)
         : text_(std::move(text))
         , budget_(budget)
     {
     }
-
-protected:
-    std::streamsize xsgetn(char* s, std::streamsize n) override
+    std::optional<std::size_t> Read(char* data, std::size_t size) override
     {
-        if (given_ >= budget_) throw std::runtime_error("read failed");
-        const std::size_t count = std::min({static_cast<std::size_t>(n), budget_ - given_, text_.size() - given_});
-        std::copy_n(text_.data() + given_, count, s);
+        if (given_ >= budget_) return std::nullopt;
+        const std::size_t count = std::min({size, budget_ - given_, text_.size() - given_});
+        std::copy_n(text_.data() + given_, count, data);
         given_ += count;
-        return static_cast<std::streamsize>(count);
+        return count;
     }
+    std::string FailureReason() const override { return "Input/output error"; }
 
 private:
     std::string text_;
@@ -246,8 +241,7 @@ private:
 
 TEST(CsvReader, AReadFailureEndsTheRecordsWithoutTheCutOne)
 {
-    FailingBuffer buffer("a,b\nc,d\ne,f\n", 10);  // fails inside "e,f"
-    std::istream in(&buffer);
+    FailingSource in("a,b\nc,d\ne,f\n", 10);  // fails inside "e,f"
     CsvReader reader(in);
     CsvReader::Record record;
     ASSERT_TRUE(reader.Next(record));
@@ -255,6 +249,7 @@ TEST(CsvReader, AReadFailureEndsTheRecordsWithoutTheCutOne)
     EXPECT_EQ(record.cells, (std::vector<std::string_view>{"c", "d"}));
     EXPECT_FALSE(reader.Next(record)) << "the cut record is not returned";
     EXPECT_TRUE(reader.ReadFailed());
+    EXPECT_EQ(reader.ReadFailureReason(), "Input/output error");
 }
 
 TEST(TextCodec, Utf8Validation)

@@ -6,6 +6,9 @@
 
 enum class TTextEncoding { Utf8, Cp932 };
 
+// "UTF-8" or "CP932", as messages name them.
+std::string_view EncodingName(TTextEncoding encoding);
+
 // Converts between the batch file's encoding and UTF-8, the core's encoding.
 // ASCII passes through unchanged in both; the Windows Japanese code page goes
 // through the core's own tables, so no system converter is needed.

@@ -1,4 +1,4 @@
-#include "cli/TextEncoding.h"
+#include "batch/TextEncoding.h"
 
 #include "text/AsciiRun.h"
 #include "text/Cp932.h"
@@ -9,6 +9,8 @@ namespace {
 bool IsAscii(std::string_view bytes) { return ascii::RunLength(bytes) == bytes.size(); }
 
 }  // namespace
+
+std::string_view EncodingName(TTextEncoding encoding) { return encoding == TTextEncoding::Utf8 ? "UTF-8" : "CP932"; }
 
 TextCodec::TextCodec(TTextEncoding encoding)
     : encoding_(encoding)

@@ -1,11 +1,12 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "batch/BatchMessages.h"
 #include "catalogue/SearchConditions.h"
-#include "cli/Result.h"
 
 // The ten fields of a search, as columns of a batch file and as options of
 // the search command, with the texts a user may give for each.
@@ -48,12 +49,13 @@ bool IsFlagField(TConditionField field);
 // text, a flag true/false/1/0, the minutes any text; an empty text means
 // nothing chosen. The total-time option's item texts depend on the band and
 // minutes, so a text for it is kept in `totalTimeText` and resolved by
-// ResolveTotalTimeText once every field is set. A failure's message names
-// `label`.
-Status SetConditionField(TSearchConditions& conditions, TConditionField field, std::string_view text,
-                         std::string_view label, std::string& totalTimeText);
+// ResolveTotalTimeText once every field is set. A failure names `label`.
+std::optional<BatchMessage> SetConditionField(TSearchConditions& conditions, TConditionField field,
+                                              std::string_view text, std::string_view label,
+                                              std::string& totalTimeText);
 
 // A text for the total-time option names an item of the list the window
 // would build for the band and minutes; with band 8 and minutes the window
 // refuses, it stands for any position, so the search gives its warning.
-Status ResolveTotalTimeText(TSearchConditions& conditions, std::string_view totalTimeText, std::string_view label);
+std::optional<BatchMessage> ResolveTotalTimeText(TSearchConditions& conditions, std::string_view totalTimeText,
+                                                 std::string_view label);

@@ -1,14 +1,16 @@
 #pragma once
 
-#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// Writes RFC 4180 records, buffering output in large blocks.
+#include "batch/ByteStreams.h"
+
+// Writes RFC 4180 records, buffering output in large blocks. A failed write
+// stops every later one; Failed() tells.
 class CsvWriter {
 public:
-    CsvWriter(std::ostream& out, std::string lineEnd);
+    CsvWriter(ByteSink& out, std::string lineEnd);
     ~CsvWriter();
 
     void Raw(std::string_view bytes);
@@ -17,6 +19,7 @@ public:
     void Cells(std::string_view joined);
     void EndRecord();
     void Flush();
+    bool Failed() const { return failed_; }
 
     // Appends `bytes` to `to` as one cell in CSV form.
     static void AppendCell(std::string& to, std::string_view bytes);
@@ -25,7 +28,10 @@ private:
     void Put(std::string_view bytes);
     void Put(char c);
 
-    std::ostream& out_;
+    void Send(std::string_view bytes);
+
+    ByteSink& out_;
+    bool failed_ = false;
     std::string lineEnd_;
     std::vector<char> buffer_;  // a fixed block, written out when nearly full
     std::size_t used_ = 0;

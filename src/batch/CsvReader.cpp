@@ -1,4 +1,4 @@
-#include "cli/CsvReader.h"
+#include "batch/CsvReader.h"
 
 #include <algorithm>
 #include <array>
@@ -8,17 +8,17 @@
 // buffer_ and unescaped_, which nothing touches until the next call of Next
 // (so a view stays valid exactly that long), and the parser keeps offsets,
 // never pointers, across reads (so the buffer may move while a record is
-// read). The two-way tests (tests/cli/BatchBothWaysTest.cpp, the corpus
+// read). The two-way tests (tests/batch/BatchBothWaysTest.cpp, the corpus
 // replay and fuzz_batch) read every input through the shortcut and through
 // the full parser at read sizes down to one byte, and fail when either
 // changes the records.
 
-CsvReader::CsvReader(std::istream& in, std::size_t maxRecordBytes)
+CsvReader::CsvReader(ByteSource& in, std::size_t maxRecordBytes)
     : CsvReader(in, Settings{.maxRecordBytes = maxRecordBytes})
 {
 }
 
-CsvReader::CsvReader(std::istream& in, const Settings& settings)
+CsvReader::CsvReader(ByteSource& in, const Settings& settings)
     : in_(in)
     , settings_(settings)
 {
@@ -35,19 +35,15 @@ bool CsvReader::Fill()
     }
     const std::size_t old = buffer_.size();
     buffer_.resize(old + settings_.chunkBytes);
-    // A short read before leaves failbit set; only badbit means the read failed.
-    if (!in_.bad()) in_.clear();
-    in_.read(buffer_.data() + old, static_cast<std::streamsize>(settings_.chunkBytes));
-    const auto got = static_cast<std::size_t>(in_.gcount());
-    buffer_.resize(old + got);
-    if (in_.bad()) {
-        // Whatever the failed read left is not trusted: the record it cut
-        // off is never scored.
+    const std::optional<std::size_t> got = in_.Read(buffer_.data() + old, settings_.chunkBytes);
+    buffer_.resize(old + got.value_or(0));
+    if (!got) {
+        // The record the failure cut off is never scored.
         readFailed_ = true;
         return false;
     }
-    if (got == 0) eof_ = true;
-    return got > 0;
+    if (*got == 0) eof_ = true;
+    return *got > 0;
 }
 
 bool CsvReader::StartsWithByteOrderMark()
@@ -310,7 +306,7 @@ bool CsvReader::ReadPlainLine(Record& record)
     record.raw = std::string_view(begin, static_cast<std::size_t>(stop - begin));
     record.plain = true;
     record.ascii = seen < 0x80;
-    record.error.clear();
+    record.error = CsvProblem::None;
     record.crlf = crlf;
     record.blank = stop == begin;
     record.lines = 1;
@@ -329,7 +325,7 @@ bool CsvReader::Next(Record& record)
     record.lines = 0;
     if (settings_.oneLineShortcut && ReadPlainLine(record)) return true;
 
-    record.error.clear();
+    record.error = CsvProblem::None;
     record.crlf = false;
     record.ascii = false;
     StartParse();
@@ -374,9 +370,9 @@ bool CsvReader::Next(Record& record)
 
         // Malformed, or a quote still open at the end of the input: report
         // this line and go on after it.
-        const char* const error = outcome == Outcome::MalformedQuote       ? MalformedQuote
-                                  : outcome == Outcome::LoneCarriageReturn ? LoneCarriageReturn
-                                                                           : QuoteNeverClosed;
+        const CsvProblem error = outcome == Outcome::MalformedQuote       ? CsvProblem::MalformedQuote
+                                 : outcome == Outcome::LoneCarriageReturn ? CsvProblem::LoneCarriageReturn
+                                                                          : CsvProblem::QuoteNeverClosed;
         record.crlf = false;
         if (!ReadLineLeniently(pos_, record, end)) {
             if (readFailed_) return false;

@@ -1,4 +1,4 @@
-#include "cli/CsvWriter.h"
+#include "batch/CsvWriter.h"
 
 #include <cstring>
 
@@ -16,7 +16,7 @@ bool NeedsQuotes(std::string_view bytes)
 
 }  // namespace
 
-CsvWriter::CsvWriter(std::ostream& out, std::string lineEnd)
+CsvWriter::CsvWriter(ByteSink& out, std::string lineEnd)
     : out_(out)
     , lineEnd_(std::move(lineEnd))
     , buffer_(FlushBytes * 2)
@@ -32,7 +32,7 @@ void CsvWriter::Put(std::string_view bytes)
         Flush();
         // Longer than the whole block: straight through.
         if (bytes.size() > buffer_.size()) {
-            out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+            Send(bytes);
             return;
         }
     }
@@ -92,9 +92,14 @@ void CsvWriter::EndRecord()
     if (used_ >= FlushBytes) Flush();
 }
 
+void CsvWriter::Send(std::string_view bytes)
+{
+    if (!failed_ && !out_.Write(bytes)) failed_ = true;
+}
+
 void CsvWriter::Flush()
 {
     if (used_ == 0) return;
-    out_.write(buffer_.data(), static_cast<std::streamsize>(used_));
+    Send(std::string_view(buffer_.data(), used_));
     used_ = 0;
 }

@@ -1,0 +1,383 @@
+#include "batch/Batch.h"
+
+#include <array>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+#include <variant>
+
+#include "batch/BatchHeader.h"
+#include "batch/ConditionFields.h"
+#include "batch/CsvWriter.h"
+#include "batch/EncodingSniffer.h"
+#include "batch/OutcomeMemory.h"
+#include "search/ServiceCodeSearch.h"
+
+// The shortcuts (BatchOptions::shortcuts) rely on a record's cells being
+// views of the reader's buffer that stay put until the next record, on a
+// plain record having no quote (so its raw bytes are its cells joined by
+// commas, and a stretch of them names its cells), and on the memory's
+// outcomes never moving once stored (reserved up front). Off, every record
+// is checked cell by cell, searched and written cell by cell. The tests in
+// tests/batch/BatchBothWaysTest.cpp and the fuzz target run every input both
+// ways and fail on the first byte that differs.
+
+namespace {
+
+// Texts in the output's encoding, converted once per distinct text.
+class OutputTexts {
+public:
+    OutputTexts(const TextCodec& codec, bool remember)
+        : codec_(codec)
+        , remember_(remember)
+    {
+    }
+
+    std::string Get(const std::string& utf8, std::string_view fallback)
+    {
+        if (codec_.Encoding() == TTextEncoding::Utf8 || utf8.empty()) return utf8;
+        if (!remember_) return Encode(utf8, fallback);
+        auto found = cache_.find(utf8);
+        if (found != cache_.end()) return found->second;
+        std::string encoded = Encode(utf8, fallback);
+        // Error messages quote user text; keep the cache from growing with it.
+        if (cache_.size() > 4096) cache_.clear();
+        return cache_.emplace(utf8, std::move(encoded)).first->second;
+    }
+
+private:
+    std::string Encode(const std::string& utf8, std::string_view fallback) const
+    {
+        std::optional<std::string> encoded = codec_.Encode(utf8);
+        if (!encoded) encoded = codec_.Encode(fallback).value_or(std::string(fallback));
+        return std::move(*encoded);
+    }
+
+    const TextCodec& codec_;
+    bool remember_;
+    std::unordered_map<std::string, std::string> cache_;
+};
+
+// Reads on behalf of the reader and feeds what it reads to a sniffer, so
+// that a file read as CP932 which is really UTF-8 can be told of.
+class SniffingSource : public ByteSource {
+public:
+    explicit SniffingSource(ByteSource& in)
+        : in_(in)
+    {
+    }
+    std::optional<std::size_t> Read(char* data, std::size_t size) override
+    {
+        const std::optional<std::size_t> got = in_.Read(data, size);
+        if (got) sniffer_.Feed(std::string_view(data, *got));
+        return got;
+    }
+    std::string FailureReason() const override { return in_.FailureReason(); }
+    const EncodingSniffer& Sniffer() const { return sniffer_; }
+
+private:
+    ByteSource& in_;
+    EncodingSniffer sniffer_;
+};
+
+// Finds each record's outcome.
+class BatchRun {
+public:
+    BatchRun(const TextCodec& codec, const HeaderLayout& layout, const BatchOptions& options)
+        : codec_(codec)
+        , layout_(layout)
+        , shortcuts_(options.shortcuts)
+        , texts_(codec, options.shortcuts)
+        , memory_(options.shortcuts ? options.memoryEntries : 0)
+    {
+    }
+
+    // The answer stays valid until the next call.
+    Answer Process(const CsvReader::Record& record, std::size_t maxRecordBytes)
+    {
+        if (record.tooLong) return Keep(Error({.problem = BatchProblem::RecordTooLong, .number = maxRecordBytes}));
+        if (record.error != CsvProblem::None)
+            return Keep(Error({.problem = BatchProblem::RecordMalformed, .csvProblem = record.error}));
+        if (record.cells.size() != layout_.width) {
+            return Keep(
+                Error({.problem = BatchProblem::CellCount, .number = record.cells.size(), .other = layout_.width}));
+        }
+        // ASCII is valid in both encodings, and commas never fall inside a
+        // character in either, so a plain record is valid exactly when its
+        // raw bytes are.
+        const bool plain = shortcuts_ && record.plain;
+        if (!plain || !(record.ascii || codec_.IsValid(record.raw))) {
+            for (std::size_t i = 0; i < record.cells.size(); ++i) {
+                if (!codec_.IsValid(record.cells[i]))
+                    return Keep(
+                        Error({.problem = BatchProblem::InvalidBytes, .number = i + 1, .encoding = codec_.Encoding()}));
+            }
+        }
+        if (!memory_.Enabled()) return Keep(Search(record));
+
+        // The key names the condition cells so that no two sets of cells
+        // share it. Without quotes, cells hold no commas, so the stretch of
+        // bytes from the first condition cell to the last splits back into
+        // exactly those cells; otherwise each cell is written after its
+        // length. The two forms are kept apart in the memory.
+        const bool stretch = plain && layout_.conditionsSideBySide;
+        std::string_view key;
+        if (stretch) {
+            const std::string_view first = record.cells[layout_.firstCondition];
+            const std::string_view last = record.cells[layout_.lastCondition];
+            key = std::string_view(first.data(), static_cast<std::size_t>(last.data() + last.size() - first.data()));
+        } else {
+            std::size_t bytes = 0;
+            for (const int at : layout_.conditionAt) {
+                if (at >= 0) bytes += record.cells[static_cast<std::size_t>(at)].size() + 1;
+            }
+            if (bytes > OutcomeMemory::MaxKeyBytes) return Keep(Search(record));
+            key_.clear();
+            for (const int at : layout_.conditionAt) {
+                if (at < 0) continue;
+                const std::string_view cell = record.cells[static_cast<std::size_t>(at)];
+                key_ += static_cast<char>(cell.size());  // below 256: bounded above
+                key_ += cell;
+            }
+            key = key_;
+        }
+        if (const std::optional<Answer> known = memory_.Find(key, stretch)) return *known;
+        RecordOutcome outcome = Search(record);
+        if (!memory_.Fits(key, outcome)) return Keep(std::move(outcome));
+        return memory_.Remember(key, stretch, std::move(outcome));
+    }
+
+private:
+    Answer Keep(RecordOutcome outcome)
+    {
+        scratch_ = std::move(outcome);
+        return {scratch_.status, scratch_.joined, &scratch_};
+    }
+
+    RecordOutcome Search(const CsvReader::Record& record)
+    {
+        TSearchConditions conditions;
+        std::string totalTimeText;
+        std::string decoded;
+        for (std::size_t f = 0; f < ConditionFields.size(); ++f) {
+            if (layout_.conditionAt[f] < 0) continue;
+            const std::string_view cell = record.cells[static_cast<std::size_t>(layout_.conditionAt[f])];
+            std::string_view text = cell;
+            if (codec_.Encoding() != TTextEncoding::Utf8) {
+                decoded = codec_.Decode(cell).value_or(std::string());
+                text = decoded;
+            }
+            if (auto problem = SetConditionField(conditions, ConditionFields[f].field, text, ConditionFields[f].column,
+                                                 totalTimeText))
+                return Error(*problem);
+        }
+        if (auto problem = ResolveTotalTimeText(conditions, totalTimeText, "TotalTimeOption")) return Error(*problem);
+
+        const TSearchOutcome outcome = SearchServiceCode(conditions);
+        if (const auto* warning = std::get_if<TSearchWarning>(&outcome))
+            return Make(RecordStatus::Warning, {}, {}, {}, warning->MessageText, "warning");
+        const auto& result = std::get<TSearchResult>(outcome);
+        return Make(RecordStatus::Ok, result.CodeText, result.ServiceName, std::to_string(result.UnitCount), {}, {});
+    }
+
+    // A message that quotes the user's text may have no form in the
+    // output's encoding: then the column it concerns stands in for it.
+    RecordOutcome Error(const BatchMessage& message)
+    {
+        return Make(RecordStatus::Error, {}, {}, {}, InJapanese(message),
+                    message.column.empty() ? std::string_view("error") : std::string_view(message.column));
+    }
+
+    RecordOutcome Make(RecordStatus status, std::string code, const std::string& name, std::string units,
+                       std::string message, std::string_view messageFallback)
+    {
+        static constexpr std::array<std::string_view, 3> StatusTexts = {"ok", "warning", "error"};
+        RecordOutcome outcome;
+        outcome.status = status;
+        outcome.added = {std::string(StatusTexts[static_cast<std::size_t>(status)]), std::move(code),
+                         texts_.Get(name, ""), std::move(units), texts_.Get(message, messageFallback)};
+        outcome.message = std::move(message);
+        for (const std::string& cell : outcome.added) {
+            if (&cell != &outcome.added.front()) outcome.joined += ',';
+            CsvWriter::AppendCell(outcome.joined, cell);
+        }
+        return outcome;
+    }
+
+    const TextCodec& codec_;
+    const HeaderLayout& layout_;
+    bool shortcuts_;
+    OutputTexts texts_;
+    std::string key_;
+    OutcomeMemory memory_;
+    RecordOutcome scratch_;
+};
+
+// One record: counted, answered and written.
+void HandleRecord(const CsvReader::Record& record, BatchRun& run, const HeaderLayout& l, const BatchOptions& options,
+                  CsvWriter& writer, BatchSummary& summary)
+{
+    ++summary.records;
+    if (record.lines > 1 && summary.firstMultiLineRecordLine == 0 && record.error == CsvProblem::None)
+        summary.firstMultiLineRecordLine = record.firstLine;
+    const Answer answer = run.Process(record, options.maxRecordBytes);
+    switch (answer.status) {
+    case RecordStatus::Ok:
+        ++summary.ok;
+        break;
+    case RecordStatus::Warning:
+        ++summary.warnings;
+        break;
+    case RecordStatus::Error:
+        ++summary.errors;
+        if (summary.firstErrors.size() < BatchSummary::ErrorsKept)
+            summary.firstErrors.push_back({summary.records, record.firstLine, answer.outcome->message});
+        break;
+    }
+
+    if (options.shortcuts && record.plain && l.outputAppended && record.cells.size() == l.width) {
+        // The common case: the record's own bytes, then the added cells.
+        writer.Cells(record.raw);
+        writer.Cells(answer.joined);
+    } else {
+        // The record's own cells, the output columns in their places,
+        // then any cells beyond the header's width.
+        for (std::size_t i = 0; i < l.width; ++i) {
+            std::string_view cell = i < record.cells.size() ? record.cells[i] : std::string_view();
+            for (std::size_t a = 0; a < OutputColumns.size(); ++a) {
+                if (l.outputAt[a] == static_cast<int>(i)) cell = answer.outcome->added[a];
+            }
+            writer.Cell(cell);
+        }
+        for (std::size_t a = 0; a < OutputColumns.size(); ++a) {
+            if (l.outputAt[a] < 0) writer.Cell(answer.outcome->added[a]);
+        }
+        for (std::size_t i = l.width; i < record.cells.size(); ++i) writer.Cell(record.cells[i]);
+    }
+    writer.EndRecord();
+}
+
+BatchReport Refused(BatchMessage message, TTextEncoding encoding)
+{
+    BatchReport report;
+    report.encoding = encoding;
+    report.failure = std::move(message);
+    return report;
+}
+
+}  // namespace
+
+int BatchReport::ExitStatus() const
+{
+    if (failure) return 2;
+    return summary.errors > 0 ? 1 : 0;
+}
+
+BatchReport RunBatch(ByteSource& source, ByteSink& out, const BatchOptions& options, const BatchProgress& progress,
+                     std::size_t progressEvery)
+{
+    SniffingSource sniffing(source);
+    const bool sniff = options.encoding == TTextEncoding::Cp932;
+    ByteSource& in = sniff ? static_cast<ByteSource&>(sniffing) : source;
+    const TextCodec codec(options.encoding);
+    CsvReader reader(in, CsvReader::Settings{.maxRecordBytes = options.maxRecordBytes,
+                                             .chunkBytes = options.readChunkBytes,
+                                             .oneLineShortcut = options.shortcuts});
+    const auto readFailed = [&] {
+        return BatchMessage{.problem = BatchProblem::ReadFailed, .cell = reader.ReadFailureReason()};
+    };
+    bool byteOrderMark = false;
+    if (options.encoding == TTextEncoding::Utf8) {
+        byteOrderMark = reader.SkipByteOrderMark();
+    } else if (reader.StartsWithByteOrderMark()) {
+        return Refused({.problem = BatchProblem::ByteOrderMarkInCp932}, options.encoding);
+    }
+
+    CsvReader::Record header;
+    if (!reader.Next(header)) {
+        if (reader.ReadFailed()) return Refused(readFailed(), options.encoding);
+        return Refused({.problem = BatchProblem::EmptyInput}, options.encoding);
+    }
+    if (header.tooLong)
+        return Refused({.problem = BatchProblem::HeaderTooLong, .number = options.maxRecordBytes}, options.encoding);
+    if (header.error != CsvProblem::None)
+        return Refused({.problem = BatchProblem::HeaderMalformed, .csvProblem = header.error}, options.encoding);
+    std::variant<HeaderLayout, BatchMessage> read = ReadHeader(header.cells, codec);
+    if (auto* refusal = std::get_if<BatchMessage>(&read)) return Refused(std::move(*refusal), options.encoding);
+    const HeaderLayout& l = std::get<HeaderLayout>(read);
+
+    BatchReport report;
+    report.encoding = options.encoding;
+    BatchSummary& summary = report.summary;
+    for (std::size_t a = 0; a < OutputColumns.size(); ++a) {
+        if (l.outputAt[a] >= 0) summary.replacedColumns.emplace_back(OutputColumns[a]);
+    }
+    CsvWriter writer(out, header.crlf ? "\r\n" : "\n");
+    const auto stopped = [&](BatchMessage failure) {
+        summary.lines = reader.LinesRead();
+        report.failure = std::move(failure);
+        return report;
+    };
+    const auto writeFailed = [&] {
+        return BatchMessage{.problem = BatchProblem::WriteFailed, .cell = out.FailureReason()};
+    };
+    if (byteOrderMark) writer.Raw("\xEF\xBB\xBF");
+    for (const std::string_view cell : header.cells) writer.Cell(cell);
+    for (std::size_t a = 0; a < OutputColumns.size(); ++a) {
+        if (l.outputAt[a] < 0) writer.Cell(OutputColumns[a]);
+    }
+    writer.EndRecord();
+
+    // A header of one column makes an empty line a record with one empty cell.
+    const bool blankLinesAreRecords = l.width == 1;
+    BatchRun run(codec, l, options);
+    CsvReader::Record record;
+    while (reader.Next(record)) {
+        if (record.blank && !blankLinesAreRecords) {
+            ++summary.blankLinesSkipped;
+            continue;
+        }
+        HandleRecord(record, run, l, options, writer, summary);
+        if (writer.Failed()) return stopped(writeFailed());
+        if (progress && summary.records % progressEvery == 0) progress(summary);
+    }
+    writer.Flush();
+    if (writer.Failed()) return stopped(writeFailed());
+    if (reader.ReadFailed()) return stopped(readFailed());
+    summary.lines = reader.LinesRead();
+    if (sniff && sniffing.Sniffer().Verdict() == SniffedEncoding::Utf8)
+        report.notes.push_back({.problem = BatchProblem::Cp932LooksLikeUtf8});
+    return report;
+}
+
+BatchReport RunBatchInEitherEncoding(RewindableSource& in, ByteSink& out, BatchOptions options,
+                                     const BatchProgress& progress, std::size_t progressEvery)
+{
+    const std::optional<SniffedEncoding> sniffed = SniffEncoding(in);
+    if (!sniffed) return Refused({.problem = BatchProblem::ReadFailed, .cell = in.FailureReason()}, options.encoding);
+    if (*sniffed == SniffedEncoding::NotText) return Refused({.problem = BatchProblem::NotText}, options.encoding);
+    options.encoding = *sniffed == SniffedEncoding::Utf8 ? TTextEncoding::Utf8 : TTextEncoding::Cp932;
+    if (!in.Rewind())
+        return Refused({.problem = BatchProblem::ReadFailed, .cell = in.FailureReason()}, options.encoding);
+    return RunBatch(in, out, options, progress, progressEvery);
+}
+
+std::vector<std::string> SummaryLines(const BatchSummary& s)
+{
+    const auto n = [](std::size_t value) { return std::to_string(value); };
+    std::vector<std::string> lines;
+    lines.push_back(n(s.records) + " 件を読み込みました（正常 " + n(s.ok) + " 件、警告 " + n(s.warnings) +
+                    " 件、エラー " + n(s.errors) + " 件）。");
+    if (s.blankLinesSkipped > 0) lines.push_back("空行 " + n(s.blankLinesSkipped) + " 行を読み飛ばしました。");
+    if (!s.replacedColumns.empty()) {
+        std::string list;
+        for (const std::string& c : s.replacedColumns) list += (list.empty() ? "" : ", ") + c;
+        lines.push_back("入力にあった列 " + list + " は置き換えました。");
+    }
+    if (s.firstMultiLineRecordLine != 0) {
+        lines.push_back(n(s.records) + " 件のレコードは " + n(s.lines) +
+                        " 行から読み込みました。引用符の中に改行を含むレコードがあり、最初のものは " +
+                        n(s.firstMultiLineRecordLine) + " 行目から始まります。");
+    }
+    return lines;
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "batch/BatchMessages.h"
+#include "batch/ByteStreams.h"
+#include "batch/CsvReader.h"
+#include "batch/TextEncoding.h"
+
+struct BatchOptions {
+    TTextEncoding encoding = TTextEncoding::Utf8;
+    std::size_t maxRecordBytes = CsvReader::DefaultMaxRecordBytes;
+
+    // The shortcuts for the common case: the one-line reader, the memory of
+    // recent outcomes, the plain record's bytes copied as they stand and its
+    // encoding checked at once. Off, every record takes the plain path; the
+    // output is the same byte for byte, which the tests hold them to.
+    bool shortcuts = true;
+    static constexpr std::size_t DefaultMemoryEntries = 16384;
+    std::size_t memoryEntries = DefaultMemoryEntries;  // outcomes remembered before it starts over; 0: none
+    std::size_t readChunkBytes = CsvReader::DefaultChunkBytes;
+};
+
+// What a batch did, for the summary a person reads.
+struct BatchSummary {
+    std::size_t records = 0;
+    std::size_t ok = 0;
+    std::size_t warnings = 0;
+    std::size_t errors = 0;
+    std::size_t blankLinesSkipped = 0;
+    std::size_t lines = 0;
+    std::size_t firstMultiLineRecordLine = 0;  // 0: no record spans lines
+    std::vector<std::string> replacedColumns;  // output columns the input already had
+
+    struct RecordError {
+        std::size_t record;  // 1-based, the header not counted
+        std::size_t line;    // where it starts in the input
+        std::string message;
+    };
+    static constexpr std::size_t ErrorsKept = 10;
+    std::vector<RecordError> firstErrors;
+};
+
+struct BatchReport {
+    TTextEncoding encoding = TTextEncoding::Utf8;  // what the input was read as
+    BatchSummary summary;
+    // Why the run stopped short: the input refused as a whole (nothing was
+    // written), or a read or write that failed (the output stops there).
+    std::optional<BatchMessage> failure;
+    // What is worth a word though nothing failed.
+    std::vector<BatchMessage> notes;
+
+    // The exit status of a command that ran it: 0 every record ok or
+    // warning, 1 some record in error, 2 the input refused or a read or
+    // write failed.
+    int ExitStatus() const;
+};
+
+// Looks up every record of a CSV input and writes it back with the columns
+// status, code, name, units and message (replacing them where the input is
+// a file from an earlier run). `progress` hears the summary so far every
+// `progressEvery` records.
+using BatchProgress = std::function<void(const BatchSummary&)>;
+BatchReport RunBatch(ByteSource& in, ByteSink& out, const BatchOptions& options, const BatchProgress& progress = {},
+                     std::size_t progressEvery = 10000);
+
+// The same for an input of either encoding: reads it once to its end to
+// tell which (EncodingSniffer's rule), goes back to its start and runs the
+// batch in that encoding. A file with NUL bytes is refused as no text.
+BatchReport RunBatchInEitherEncoding(RewindableSource& in, ByteSink& out, BatchOptions options,
+                                     const BatchProgress& progress = {}, std::size_t progressEvery = 10000);
+
+// The summary as the sentences a person reads, in Japanese.
+std::vector<std::string> SummaryLines(const BatchSummary& summary);

@@ -1,0 +1,146 @@
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "batch/BatchHeader.h"
+
+enum class RecordStatus { Ok, Warning, Error };
+
+// What a record gets: its added cells in the output's encoding, and the
+// same cells in CSV form joined by commas, ready to follow its own cells.
+struct RecordOutcome {
+    RecordStatus status = RecordStatus::Ok;
+    std::string message;  // UTF-8, for the summary
+    std::array<std::string, OutputColumns.size()> added;
+    std::string joined;
+};
+
+// A record's outcome as the writer needs it.
+struct Answer {
+    RecordStatus status;
+    std::string_view joined;       // the added cells in CSV form
+    const RecordOutcome* outcome;  // all of it
+};
+
+// The outcomes of recently seen condition cells. Visits repeat their
+// conditions, so most records are answered from here; the lookup touches a
+// slot and the key and cells stored next to each other, which keeps it
+// quick. A fixed number of entries keeps memory flat: when they are all
+// used, it starts over. A key is found only by the same bytes in the same
+// form, so an answer is never another record's.
+class OutcomeMemory {
+public:
+    static constexpr std::size_t MaxKeyBytes = 256;  // longer keys are not remembered
+
+    explicit OutcomeMemory(std::size_t capacity)
+        : capacity_(capacity)
+        , slotCount_(2 * capacity)           // at most half full: short probes
+        , textBytes_(capacity * 128 + 4096)  // room for a few long messages in a small memory
+    {
+    }
+
+    bool Enabled() const { return capacity_ > 0; }
+
+    // `form` tells the two forms of key apart.
+    std::optional<Answer> Find(std::string_view key, bool form) const
+    {
+        if (outcomes_.empty()) return std::nullopt;  // also before the first outcome: nothing allocated yet
+        const std::uint64_t hash = Hash(key);
+        for (std::size_t i = hash % slotCount_; slots_[i].outcome != 0; i = (i + 1) % slotCount_) {
+            const Slot& slot = slots_[i];
+            if (slot.hash == hash && slot.form == form && slot.keySize == key.size() &&
+                std::memcmp(texts_.data() + slot.textAt, key.data(), key.size()) == 0) {
+                return Answer{slot.status, std::string_view(texts_.data() + slot.textAt + key.size(), slot.joinedSize),
+                              &outcomes_[slot.outcome - 1]};
+            }
+        }
+        return std::nullopt;
+    }
+
+    // Whether an outcome with these key and cells can be kept at all.
+    bool Fits(std::string_view key, const RecordOutcome& outcome) const
+    {
+        return Enabled() && key.size() <= MaxKeyBytes && key.size() + outcome.joined.size() <= textBytes_;
+    }
+
+    // Needs Fits().
+    Answer Remember(std::string_view key, bool form, RecordOutcome outcome)
+    {
+        if (slots_.empty()) {
+            // Allocated once, at the first outcome: a run that never gets
+            // here (a refused file) pays nothing.
+            slots_.resize(slotCount_);
+            outcomes_.reserve(capacity_);  // never moves, so a found outcome stays put
+            texts_.reserve(textBytes_);
+        }
+        if (outcomes_.size() == capacity_ || texts_.size() + key.size() + outcome.joined.size() > textBytes_) {
+            // Full: start over. Without this the probe below finds no free slot.
+            outcomes_.clear();
+            texts_.clear();
+            std::fill(slots_.begin(), slots_.end(), Slot{});
+        }
+        const std::uint64_t hash = Hash(key);
+        std::size_t i = hash % slotCount_;
+        while (slots_[i].outcome != 0) i = (i + 1) % slotCount_;
+        Slot& slot = slots_[i];
+        slot.hash = hash;
+        slot.textAt = static_cast<std::uint32_t>(texts_.size());
+        slot.keySize = static_cast<std::uint32_t>(key.size());
+        slot.joinedSize = static_cast<std::uint32_t>(outcome.joined.size());
+        slot.status = outcome.status;
+        slot.form = form;
+        texts_ += key;
+        texts_ += outcome.joined;
+        outcomes_.push_back(std::move(outcome));
+        slot.outcome = static_cast<std::uint32_t>(outcomes_.size());
+        return {slot.status, std::string_view(texts_.data() + slot.textAt + key.size(), slot.joinedSize),
+                &outcomes_.back()};
+    }
+
+private:
+    struct Slot {
+        std::uint64_t hash = 0;
+        std::uint32_t outcome = 0;  // outcome number + 1; 0 when free
+        std::uint32_t textAt = 0;   // the key, then the joined cells, in texts_
+        std::uint32_t keySize = 0;
+        std::uint32_t joinedSize = 0;
+        RecordStatus status = RecordStatus::Ok;
+        bool form = false;
+    };
+
+    // Eight bytes at a time: the keys are short, and this runs per record.
+    static std::uint64_t Hash(std::string_view key)
+    {
+        std::uint64_t hash = key.size() * 0x9E3779B97F4A7C15u;
+        std::size_t i = 0;
+        for (; i + 8 <= key.size(); i += 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, key.data() + i, 8);
+            hash = Mix(hash ^ word);
+        }
+        std::uint64_t rest = 0;
+        if (i < key.size()) std::memcpy(&rest, key.data() + i, key.size() - i);
+        return Mix(hash ^ rest);
+    }
+
+    static std::uint64_t Mix(std::uint64_t x)
+    {
+        x *= 0xBF58476D1CE4E5B9u;
+        return x ^ (x >> 31);
+    }
+
+    std::size_t capacity_;
+    std::size_t slotCount_;
+    std::size_t textBytes_;
+    std::vector<Slot> slots_;
+    std::vector<RecordOutcome> outcomes_;
+    std::string texts_;
+};
