@@ -214,8 +214,9 @@ private:
 };
 
 // One record: counted, answered and written.
-void HandleRecord(const CsvReader::Record& record, BatchRun& run, const HeaderLayout& l, const BatchOptions& options,
-                  CsvWriter& writer, BatchSummary& summary)
+// Inlined into the loop over the records: it is most of the time.
+[[gnu::always_inline]] inline void HandleRecord(const CsvReader::Record& record, BatchRun& run, const HeaderLayout& l,
+                                                const BatchOptions& options, CsvWriter& writer, BatchSummary& summary)
 {
     ++summary.records;
     if (record.lines > 1 && summary.firstMultiLineRecordLine == 0 && record.error == CsvProblem::None)

@@ -1,7 +1,5 @@
 #include "batch/CsvWriter.h"
 
-#include <cstring>
-
 namespace {
 
 constexpr std::size_t FlushBytes = 1 << 16;
@@ -25,25 +23,16 @@ CsvWriter::CsvWriter(ByteSink& out, std::string lineEnd)
 
 CsvWriter::~CsvWriter() { Flush(); }
 
-void CsvWriter::Put(std::string_view bytes)
+void CsvWriter::PutPastTheBlock(std::string_view bytes)
 {
-    if (bytes.empty()) return;  // an empty view may have no data to copy from
-    if (bytes.size() > buffer_.size() - used_) {
-        Flush();
-        // Longer than the whole block: straight through.
-        if (bytes.size() > buffer_.size()) {
-            Send(bytes);
-            return;
-        }
+    Flush();
+    // Longer than the whole block: straight through.
+    if (bytes.size() > buffer_.size()) {
+        Send(bytes);
+        return;
     }
-    std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
-    used_ += bytes.size();
-}
-
-void CsvWriter::Put(char c)
-{
-    if (used_ == buffer_.size()) Flush();
-    buffer_[used_++] = c;
+    std::memcpy(buffer_.data(), bytes.data(), bytes.size());
+    used_ = bytes.size();
 }
 
 void CsvWriter::Raw(std::string_view bytes) { Put(bytes); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,8 +26,20 @@ public:
     static void AppendCell(std::string& to, std::string_view bytes);
 
 private:
-    void Put(std::string_view bytes);
-    void Put(char c);
+    // Per record, so kept short enough to inline; the rest goes out of line.
+    void Put(std::string_view bytes)
+    {
+        if (bytes.size() > buffer_.size() - used_) return PutPastTheBlock(bytes);
+        if (bytes.empty()) return;  // an empty view may have no data to copy from
+        std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
+        used_ += bytes.size();
+    }
+    void Put(char c)
+    {
+        if (used_ == buffer_.size()) Flush();
+        buffer_[used_++] = c;
+    }
+    void PutPastTheBlock(std::string_view bytes);
 
     void Send(std::string_view bytes);
 

@@ -16,7 +16,9 @@ void EncodingSniffer::Feed(std::string_view chunk)
     seen_ += chunk.size();
     if (chunk.find('\0') != std::string_view::npos) nul_ = true;
     FeedUtf8(chunk);
-    FeedCp932(chunk);
+    // Bytes that are no UTF-8 are read as CP932 whatever they are: its check
+    // matters only while UTF-8 is still possible.
+    if (!utf8Invalid_) FeedCp932(chunk);
 }
 
 void EncodingSniffer::FeedUtf8(std::string_view chunk)
