@@ -10,7 +10,7 @@ common=(cmake ninja-build g++ qt6-base-dev qt6-translations-l10n fonts-vlgothic 
 case "${1:-}" in
   run)  packages=("${common[@]}") ;;
   test) packages=("${common[@]}" libgtest-dev qt6-translations-l10n emscripten python3 chromium chromium-driver
-                  python3-selenium firefox-esr imagemagick locales) ;;
+                  python3-selenium firefox-esr imagemagick locales xvfb x11-utils xdotool) ;;
   "")   echo "usage: $0 run|test|PACKAGE..." >&2; exit 2 ;;
   *)    packages=("$@") ;;
 esac

@@ -4,12 +4,13 @@
 # what that needs first), then checks that the package can start: its
 # Depends must name the Qt libraries the binaries link and both font
 # packages, and it must hold the binaries, the desktop entry, the icon, the
-# page and the man page.
+# page, the man pages, the copyright and the changelog; and lintian must
+# report no error.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh run
-scripts/install-deps.sh file dpkg-dev
+scripts/install-deps.sh file dpkg-dev lintian
 scripts/web.sh
 
 build=build/package
@@ -36,9 +37,16 @@ for package in fonts-vlgothic fonts-ipafont-gothic qt6-translations-l10n; do
 done
 for file in usr/bin/ippatsumaru usr/bin/ippatsumaru-cli usr/share/applications/ippatsumaru.desktop \
             usr/share/icons/hicolor/32x32/apps/ippatsumaru.png usr/share/ippatsumaru/ippatsumaru.html \
-            usr/share/man/man1/ippatsumaru-cli.1 usr/share/man/man1/ippatsumaru.1; do
+            usr/share/man/man1/ippatsumaru-cli.1.gz usr/share/man/man1/ippatsumaru.1.gz \
+            usr/share/doc/ippatsumaru/copyright usr/share/doc/ippatsumaru/changelog.gz; do
   grep -q " \./$file\$" <<<"$contents" || fail "the package lacks /$file"
 done
+# Debian's own checks: no errors (warnings and notes are printed).
+lintian_out=$(lintian --tag-display-limit 0 "$deb" 2>/dev/null || true)
+[[ -z "$lintian_out" ]] || echo "$lintian_out"
+if grep -q '^E:' <<<"$lintian_out"; then fail "lintian reports errors"; fi
+maintainer=$(dpkg-deb -f "$deb" Maintainer)
+[[ "$maintainer" != *@example.* ]] || echo "note: the maintainer address is still a placeholder ($maintainer); set IPPATSUMARU_CONTACT_EMAIL"
 echo "package: $deb"
 echo "version: $(dpkg-deb -f "$deb" Version)"
 echo "depends: $depends"

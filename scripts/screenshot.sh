@@ -6,7 +6,8 @@
 # -t  window title to wait for (default: the first window the program maps)
 # -a  a bash file sourced once the window is up, with DISPLAY and WID (the
 #     window id) set, to drive the window first (xdotool key/click ...)
-# -m  include what opened over the window (a menu): the screen around it
+# -m  include what opened over the window (a menu, a list): the screen
+#     trimmed to what is drawn on it
 set -euo pipefail
 
 actions=""
@@ -62,8 +63,8 @@ if [[ -n "$actions" ]]; then
 fi
 
 if [[ $menus -eq 1 ]]; then
-  eval "$(xdotool getwindowgeometry --shell "$WID")"
-  import -window root -crop "$((WIDTH + 120))x$((HEIGHT + 40))+$X+$Y" +repage "$output"
+  # The screen is black but for the window and what opened over it.
+  import -window root -trim +repage "$output"
 else
   import -window "$WID" "$output"
 fi

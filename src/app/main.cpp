@@ -4,6 +4,7 @@
 
 #include "Version.h"
 
+#include "app/StartupEnvironment.h"
 #include "window/TForm1.h"
 #include "window/WindowLook.h"
 
@@ -15,13 +16,19 @@ int main(int argc, char** argv)
             return 0;
         }
     }
+    StartupEnvironment::UseUtf8Characters();
+    StartupEnvironment::NameARuntimeFolder();
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("サービスコード一発丸"));
+    // The program's name in ASCII (X's class hint is Latin-1); the
+    // application title names its button on the task bar, as the window's
+    // icon text (a display name would be added to the window's caption).
+    QApplication::setApplicationName(QStringLiteral("ippatsumaru"));
     QGuiApplication::setDesktopFileName(QStringLiteral("ippatsumaru"));
     WindowLook::InstallFontSubstitutions();
     WindowLook::InstallTranslations();
 
-    TForm1 form;
-    form.show();
+    TForm1 window;
+    window.setWindowIconText(WindowLook::FromUtf8(form::Window.applicationTitle));
+    window.show();
     return app.exec();
 }

@@ -50,6 +50,8 @@ const Colour ColourTable[] = {
     {0x00, 0x00, 0x00, true},   // PlainText
     {0xFF, 0xFF, 0xFF, false},  // White
     {0xE1, 0x71, 0x00, false},  // CloseButtonFace
+    {0x00, 0x78, 0xD7, false},  // Highlight: Windows 10's selection colour
+    {0xFF, 0xFF, 0xFF, false},  // HighlightText
 };
 
 constexpr std::string_view NoItems[] = {""};
@@ -101,7 +103,7 @@ const ControlDescription ControlTable[] = {
 // clang-format on
 
 static_assert(std::size(ControlTable) == ControlCount);
-static_assert(std::size(ColourTable) == static_cast<std::size_t>(ColourId::CloseButtonFace) + 1);
+static_assert(std::size(ColourTable) == static_cast<std::size_t>(ColourId::HighlightText) + 1);
 
 }  // namespace
 

@@ -68,6 +68,8 @@ enum class ColourId {
     PlainText,  // the system's window text colour
     White,
     CloseButtonFace,
+    Highlight,      // selection: a focused list's chosen item
+    HighlightText,  // text on it
 };
 
 struct Colour {
@@ -130,6 +132,14 @@ inline constexpr int EditCaptionSpacing = 3;
 
 // A choice list's items, closed and open, are this many pixels high.
 inline constexpr int ListItemHeight = 18;
+
+// A closed choice list with the keyboard focus shows its chosen item in
+// the selection colours, or a dotted focus frame when nothing is chosen,
+// as the Windows list it follows does.
+struct FocusedListLook {
+    ColourId background, text;
+};
+inline constexpr FocusedListLook FocusedList = {ColourId::Highlight, ColourId::HighlightText};
 
 // The window itself.
 struct WindowDescription {

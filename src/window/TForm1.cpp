@@ -15,6 +15,7 @@
 
 #include "form/FormFocus.h"
 #include "numericedit/TEditEx.h"
+#include "window/TChoiceList.h"
 #include "window/TLabeledEdit.h"
 #include "window/TPictureButton.h"
 #include "window/WarningDialog.h"
@@ -58,11 +59,16 @@ void SetItems(QComboBox* list, const std::vector<std::string>& items)
 
 }  // namespace
 
+// The window's picture lives in this static library's resources, which a
+// program links only when asked to.
+static void InitWindowResources() { Q_INIT_RESOURCE(window); }
+
 TForm1::TForm1(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
     , model_(SystemSeparators())
 {
+    InitWindowResources();
     setWindowTitle(FromUtf8(form::Window.caption));
     setWindowIcon(QIcon(QStringLiteral(":/ippatsumaru.png")));
     setAutoFillBackground(true);
@@ -99,7 +105,7 @@ QWidget* TForm1::CreateControl(const form::ControlDescription& spec, QWidget* pa
         return panel;
     }
     case ControlKind::ChoiceList: {
-        auto* list = new QComboBox(parent);
+        auto* list = new TChoiceList(parent);
         WindowLook::ApplyFont(list, spec.font);
         WindowLook::StyleList(list, *spec.background);
         for (const std::string_view item : spec.items) list->addItem(FromUtf8(item));

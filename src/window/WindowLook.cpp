@@ -75,10 +75,12 @@ void StyleList(QComboBox* list, form::ColourId background)
     for (const auto role : {QPalette::Base, QPalette::Button, QPalette::Window})
         palette.setColor(role, QColor(Rgb(background)));
     list->setPalette(palette);
-    // The style's gradient would tint the closed list; the window's lists are flat white.
-    list->setStyleSheet(
-        QStringLiteral("QComboBox { background-color: %1; border: 1px solid #a0a0a0; padding-left: 2px; }")
-            .arg(Css(background)));
+    // The style's gradient would tint the closed list; the window's lists
+    // are flat white. A drop-down list opens below its box (Fusion's own
+    // popup opens over it and can cover the rows above).
+    list->setStyleSheet(QStringLiteral("QComboBox { background-color: %1; border: 1px solid #a0a0a0; padding-left: 2px;"
+                                       " combobox-popup: 0; }")
+                            .arg(Css(background)));
     list->view()->setPalette(palette);
     list->view()->setItemDelegate(new FixedRowDelegate(list->view()));
 }
@@ -101,9 +103,12 @@ void StyleEdit(QLineEdit* edit, form::Border border, form::ColourId background, 
         frame = QStringLiteral("border: 1px solid %1;").arg(base);
         break;
     }
-    edit->setStyleSheet(QStringLiteral("QLineEdit { background: %1; %2 %3 padding: 0px; }"
-                                       "QLineEdit:focus { border: 1px dotted #000000; }")
-                            .arg(base, frame, colour));
+    // The read-only fields show the focus as a dotted frame; an edit box
+    // the user types into keeps its sunken frame and shows its caret.
+    const QString focus =
+        border == form::Border::Sunken ? QString() : QStringLiteral("QLineEdit:focus { border: 1px dotted #000000; }");
+    edit->setStyleSheet(
+        QStringLiteral("QLineEdit { background: %1; %2 %3 padding: 0px; }%4").arg(base, frame, colour, focus));
 }
 
 void InstallTranslations()

@@ -237,7 +237,9 @@ TEST_F(KeyboardTest, ListsAreWhiteWithRowsOf18Pixels)
         EXPECT_EQ(view->visualRect(list->model()->index(0, 0)).height(), WindowLook::ListItemHeight);
         EXPECT_EQ(view->palette().color(QPalette::Base), QColor(Qt::white));
         list->hidePopup();
-        // The closed list, away from its text and arrow.
+        // The closed list without the focus (with it, its item shows in the
+        // selection colours), away from its text and arrow.
+        form->txtCode->setFocus();
         const QImage closed = list->grab().toImage();
         EXPECT_EQ(QColor(closed.pixel(closed.width() - 40, 3)), QColor(Qt::white)) << list->objectName().toStdString();
     }

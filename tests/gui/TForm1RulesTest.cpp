@@ -265,7 +265,11 @@ TEST_P(RefusedTick, WarnsThenEndsClearWithTheMinutesKept)
 INSTANTIATE_TEST_SUITE_P(Minutes, RefusedTick,
                          ::testing::Values(RefusedMinutes{"", NotANumber}, RefusedMinutes{"2.5", NotANumber},
                                            RefusedMinutes{"-", NotANumber}, RefusedMinutes{"239", TooFew},
-                                           RefusedMinutes{"-5", TooFew}, RefusedMinutes{"0", TooFew}));
+                                           RefusedMinutes{"-5", TooFew}, RefusedMinutes{"0", TooFew}),
+                         [](const auto& row) {
+                             return TestName(std::string("minutes_") +
+                                             (*row.param.minutes == '\0' ? "empty" : row.param.minutes));
+                         });
 
 TEST_F(LayoutTest, AcceptedTickBuildsTheOptionsFromTheMinutes)
 {

@@ -1,0 +1,61 @@
+"""The window as it starts on a real X server, from a bare session: no
+locale, no runtime folder, as under a root shell or CI."""
+import os
+import signal
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from xserver import Xvfb  # noqa: E402
+
+WINDOW = os.environ.get("IPPATSUMARU_WINDOW", "build/sanitize/src/ippatsumaru")
+TITLE = "サービスコード一発丸《訪問介護編》"
+
+
+class WindowOnX(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.x = Xvfb()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.x.stop()
+
+    def start_bare(self):
+        """The window with neither a locale nor XDG_RUNTIME_DIR, and a folder
+        of its own for temporary files, to see whether it writes there."""
+        self.tmp = tempfile.mkdtemp(prefix="ippatsumaru-x-")
+        self.home = tempfile.mkdtemp(prefix="ippatsumaru-home-")  # mode 0700, as a home folder
+        env = {k: v for k, v in self.x.env().items()
+               if k not in ("LANG", "LC_ALL", "LC_CTYPE", "LANGUAGE", "XDG_RUNTIME_DIR", "QT_QPA_PLATFORM")}
+        env.update(TMPDIR=self.tmp, HOME=self.home)
+        self.window = subprocess.Popen([WINDOW], env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        self.addCleanup(self.stop_window)
+        self.id = self.x.wait_for_window(self.window.pid)
+
+    def stop_window(self):
+        if self.window.poll() is None:
+            self.window.send_signal(signal.SIGTERM)
+        out, err = self.window.communicate(timeout=20)
+        return out.decode(errors="replace"), err.decode(errors="replace")
+
+    def prop(self, name):
+        return self.x.run("xprop", "-id", self.id, name, LANG="C.UTF-8").stdout
+
+    def test_icon_title_and_a_quiet_start(self):
+        self.start_bare()
+        self.assertIn("Icon (32 x 32)", self.prop("_NET_WM_ICON"), "the window shows its 32 x 32 icon")
+        self.assertEqual(self.prop("_NET_WM_NAME").strip(), '_NET_WM_NAME(UTF8_STRING) = "%s"' % TITLE)
+        # The older property, which window lists without UTF-8 read: a type
+        # that says how its bytes are to be read, so it reads right too.
+        self.assertEqual(self.prop("WM_NAME").strip(), 'WM_NAME(COMPOUND_TEXT) = "%s"' % TITLE)
+        self.assertEqual(self.prop("WM_CLASS").strip(), 'WM_CLASS(STRING) = "ippatsumaru", "ippatsumaru"')
+        _, err = self.stop_window()
+        self.assertNotIn("XDG_RUNTIME_DIR", err)
+        self.assertEqual(os.listdir(self.tmp), [], "nothing written among the temporary files")
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
