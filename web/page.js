@@ -110,12 +110,12 @@ function instantiateIppatsumaru(imports, receive) {
         });
         picture.textContent = c.caption;
         element.appendChild(picture);
-        element.addEventListener("click", () => (c.name === "btnSerch" ? act(() => form.search()) : closeWindow()));
+        element.addEventListener("click", () => (c.role === "search" ? act(() => form.search()) : closeWindow()));
         break;
       }
       case "labelledEdit":
       case "numericEdit": {
-        if (c.name === "txtmail") {
+        if (c.role === "contact") {
           element = document.createElement("a");
           element.className = "ctl mail";
           element.href = c.caption;
@@ -131,7 +131,7 @@ function instantiateIppatsumaru(imports, receive) {
         if (c.maxLength > 0) element.maxLength = c.maxLength;
         element.style.textAlign = c.alignment;
         if (c.background) element.style.background = c.background;
-        if (c.name === "Edit1") minutesBox(element, c);
+        if (c.role === "minutes") minutesBox(element, c);
         if (c.kind === "labelledEdit") {
           const caption = document.createElement("div");
           caption.className = "ctl label nowrap f" + c.editCaptionFont;
@@ -272,10 +272,10 @@ function instantiateIppatsumaru(imports, receive) {
       return;
     }
     if (open) {
-      const count = popup.element.children.length;
-      if (e.key === "ArrowDown" || e.key === "ArrowUp") {
+      const next = module.openListIndexAfterKey(popup.current, popup.element.children.length, e.key);
+      if (next !== -2) {
         e.preventDefault();
-        highlight(Math.min(count - 1, Math.max(0, popup.current + (e.key === "ArrowDown" ? 1 : -1))));
+        highlight(next);
       } else if (e.key === "Enter") {
         e.preventDefault();
         e.stopPropagation();  // an open list keeps Enter for picking
@@ -302,11 +302,9 @@ function instantiateIppatsumaru(imports, receive) {
     if (warningDialog.open) return;
     if (e.key === "Tab" && !e.ctrlKey && !e.altKey) {
       closePopup();
-      const order = state.tabOrder;
-      if (order.length === 0) return;
+      const next = form.nextInTabOrder(e.shiftKey);
+      if (next === "") return;
       e.preventDefault();
-      const at = order.indexOf(state.focus);
-      const next = order[(at + (e.shiftKey ? order.length - 1 : 1) + order.length) % order.length];
       focusControl(next);
       return;
     }
@@ -358,7 +356,7 @@ function instantiateIppatsumaru(imports, receive) {
         element.dataset.items = JSON.stringify(s.items);
       }
       if (c.kind === "tick") element.querySelector("input").checked = s.ticked;
-      if ((c.kind === "labelledEdit" || c.kind === "numericEdit") && c.name !== "txtmail" &&
+      if ((c.kind === "labelledEdit" || c.kind === "numericEdit") && c.role !== "contact" &&
           element.value !== s.text) element.value = s.text;
     }
     if (popup && !state.controls[popup.name].seen) closePopup();

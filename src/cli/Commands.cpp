@@ -2,9 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <clocale>
-#include <cstring>
-#include <cwchar>
 #include <map>
 #include <optional>
 #include <variant>
@@ -14,11 +11,11 @@
 #include "batch/ConditionFields.h"
 #include "batch/CsvWriter.h"
 #include "catalogue/ServiceCodeTable.h"
+#include "cli/Regional.h"
 #include "cli/Result.h"
 #include "cli/ReverseLookup.h"
 #include "search/ServiceCodeSearch.h"
 #include "search/UnitFormat.h"
-#include "text/Utf8.h"
 
 namespace {
 
@@ -106,30 +103,6 @@ int Emit(ByteSink& out, ByteSink& err, std::string_view command, std::string_vie
     return Fail(err, command, UsageError("cannot write the output: " + out.FailureReason()));
 }
 
-// The user's regional thousands separator, in UTF-8 whatever the locale's
-// own encoding.
-std::string ThousandsSeparator()
-{
-    const std::string saved = std::setlocale(LC_ALL, nullptr);
-    std::setlocale(LC_ALL, "");
-    const char* separator = std::localeconv()->thousands_sep;
-    std::string utf8;
-    if (separator != nullptr) {
-        std::mbstate_t state{};
-        const char* p = separator;
-        const char* const end = separator + std::strlen(separator);
-        while (p < end) {
-            wchar_t wc = 0;
-            const std::size_t used = std::mbrtowc(&wc, p, static_cast<std::size_t>(end - p), &state);
-            if (used == 0 || used > static_cast<std::size_t>(end - p)) break;  // unreadable: no separator
-            utf8::Append(utf8, static_cast<char32_t>(wc));
-            p += used;
-        }
-    }
-    std::setlocale(LC_ALL, saved.c_str());
-    return utf8;
-}
-
 const TConditionFieldInfo* FieldForOption(std::string_view option)
 {
     for (const auto& info : ConditionFields) {
@@ -177,7 +150,7 @@ int Search(const std::vector<std::string>& args, ByteSink& out, ByteSink& err)
     const auto& result = std::get<TSearchResult>(outcome);
     return Emit(out, err, "search",
                 result.CodeText + '\t' + result.ServiceName + '\t' +
-                    FormatUnitCount(result.UnitCount, ThousandsSeparator()) + "\n");
+                    FormatUnitCount(result.UnitCount, UserThousandsSeparator()) + "\n");
 }
 
 int Table(const std::vector<std::string>& args, ByteSink& out, ByteSink& err)

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "batch/ByteStreams.h"
-#include "cli/FdBytes.h"
+#include "cli/CommandInput.h"
 
 // The subcommands of ippatsumaru-cli, over the program's standard input,
 // output and error; each returns the process exit status. Every text is

@@ -10,13 +10,7 @@
 #include <string_view>
 
 #include "batch/ByteStreams.h"
-
-// An input the batch may have to read twice (to tell its encoding first).
-class CommandInput : public RewindableSource {
-public:
-    // Whether reading can start over (a file, not a pipe or a terminal).
-    virtual bool CanRewind() const = 0;
-};
+#include "cli/CommandInput.h"
 
 class FdSource : public CommandInput {
 public:

@@ -68,15 +68,15 @@ const std::string_view Contact = "mailto:" IPPATSUMARU_CONTACT_EMAIL;
 
 // name, kind, parent, rect, caption, items, font, background, tab, visible,
 // read-only, max length, alignment, word wrap, border, input method off,
-// edit caption, its size and font, accessible name.
+// edit caption, its size and font, accessible name, role where it has one.
 // clang-format off
 const ControlDescription ControlTable[] = {
     {C::Label1, "Label1", K::Label, {}, {16, 96, 170, 20}, "サービス内容を選択：", None(), FontId::Caption, {}, -1, true, false, 0, Alignment::Left, false, Border::None, false, {}, 0, 0, FontId::Window, "サービス内容を選択"},
     {C::Label2, "Label2", K::Label, {}, {16, 136, 153, 20}, "身体介護中心時間：", None(), FontId::Caption, {}, -1, false, false, 0, Alignment::Left, false, Border::None, false, {}, 0, 0, FontId::Window, ""},
     {C::Label3, "Label3", K::Label, {}, {16, 176, 308, 17}, "4時間以上サービスの身体介護中心提供時間：", None(), FontId::SmallCaption, {}, -1, false, false, 0, Alignment::Left, true, Border::None, false, {}, 0, 0, FontId::Window, "4時間以上サービスの身体介護中心提供時間"},
     {C::Label6, "Label6", K::Label, {}, {64, 240, 105, 34}, "サービス提供全体時間：", None(), FontId::SmallCaption, {}, -1, false, false, 0, Alignment::Left, true, Border::None, false, {}, 0, 0, FontId::Window, "サービス提供全体時間"},
-    {C::btnSerch, "btnSerch", K::PictureButton, {}, {136, 50, 128, 29}, "コード検索", None(), FontId::Window, ColourId::Strip, -1, true, false, 0, Alignment::Centre, false, Border::None, false, {}, 0, 0, FontId::Window, "コード検索"},
-    {C::btnClose, "btnClose", K::PictureButton, {}, {272, 48, 128, 29}, "画面を閉じる", None(), FontId::Window, ColourId::CloseButtonFace, -1, true, false, 0, Alignment::Centre, false, Border::None, false, {}, 0, 0, FontId::Window, "画面を閉じる"},
+    {C::btnSerch, "btnSerch", K::PictureButton, {}, {136, 50, 128, 29}, "コード検索", None(), FontId::Window, ColourId::Strip, -1, true, false, 0, Alignment::Centre, false, Border::None, false, {}, 0, 0, FontId::Window, "コード検索", ControlRole::Search},
+    {C::btnClose, "btnClose", K::PictureButton, {}, {272, 48, 128, 29}, "画面を閉じる", None(), FontId::Window, ColourId::CloseButtonFace, -1, true, false, 0, Alignment::Centre, false, Border::None, false, {}, 0, 0, FontId::Window, "画面を閉じる", ControlRole::Close},
     {C::Label7, "Label7", K::Label, {}, {384, 176, 16, 16}, "分", None(), FontId::Unit, {}, -1, false, false, 0, Alignment::Left, false, Border::None, false, {}, 0, 0, FontId::Window, "分"},
     {C::Label8, "Label8", K::Label, {}, {112, 424, 288, 12}, Notice, None(), FontId::Window, {}, -1, true, false, 0, Alignment::Left, false, Border::None, false, {}, 0, 0, FontId::Window, "著作権表示"},
     {C::cmbSeikatu, "cmbSeikatu", K::ChoiceList, {}, {184, 136, 217, 24}, {}, Items(ChoiceLists::LifeSupportBands), FontId::List, ColourId::ListBackground, 3, false, false, 0, Alignment::Left, false, Border::Flat, false, {}, 0, 0, FontId::Window, "サービス提供時間"},
@@ -97,8 +97,8 @@ const ControlDescription ControlTable[] = {
     {C::cmbJigyouKasan, "cmbJigyouKasan", K::ChoiceList, C::Panel3, {184, 120, 217, 24}, {}, Items(ChoiceLists::EstablishmentAdditions), FontId::List, ColourId::ListBackground, 3, true, false, 0, Alignment::Left, false, Border::Flat, false, {}, 0, 0, FontId::Window, "事業所加算"},
     {C::chkSeikatu, "chkSeikatu", K::TickBox, {}, {16, 208, 369, 17}, ChoiceLists::ContinueLifeSupportCaption, None(), FontId::Caption, {}, 8, false, false, 0, Alignment::Left, false, Border::None, false, {}, 0, 0, FontId::Window, "引き続き生活援助が中心である場合"},
     {C::cmbServiceTime, "cmbServiceTime", K::ChoiceList, {}, {184, 240, 217, 24}, {}, None(), FontId::List, ColourId::ListBackground, 9, false, false, 0, Alignment::Left, false, Border::Flat, false, {}, 0, 0, FontId::Window, "サービス提供全体時間"},
-    {C::txtmail, "txtmail", K::NumericEdit, {}, {224, 440, 177, 15}, Contact, None(), FontId::Window, ColourId::WindowBackground, 10, true, true, 0, Alignment::Right, false, Border::None, false, {}, 0, 0, FontId::Window, "連絡先メールアドレス"},
-    {C::Edit1, "Edit1", K::NumericEdit, {}, {328, 171, 57, 28}, {}, None(), FontId::Minutes, ColourId::ListBackground, 11, false, false, 3, Alignment::Right, false, Border::Sunken, true, {}, 0, 0, FontId::Window, "4時間以上サービスの身体介護中心提供時間（分）"},
+    {C::txtmail, "txtmail", K::NumericEdit, {}, {224, 440, 177, 15}, Contact, None(), FontId::Window, ColourId::WindowBackground, 10, true, true, 0, Alignment::Right, false, Border::None, false, {}, 0, 0, FontId::Window, "連絡先メールアドレス", ControlRole::Contact},
+    {C::Edit1, "Edit1", K::NumericEdit, {}, {328, 171, 57, 28}, {}, None(), FontId::Minutes, ColourId::ListBackground, 11, false, false, 3, Alignment::Right, false, Border::Sunken, true, {}, 0, 0, FontId::Window, "4時間以上サービスの身体介護中心提供時間（分）", ControlRole::Minutes},
 };
 // clang-format on
 

@@ -58,6 +58,16 @@ enum class ControlKind {
     NumericEdit,    // the numeric edit box
 };
 
+// What a control is for, where a front end must treat it apart from the
+// others of its kind: a view asks this, never the control's name.
+enum class ControlRole {
+    Plain,
+    Search,   // the button that searches (also Enter, and F5 where the front end owns it)
+    Close,    // the button that closes the window
+    Contact,  // the footer's fixed contact line: selectable, never rewritten
+    Minutes,  // the box the user types the body-care minutes into
+};
+
 enum class ColourId {
     WindowBackground,
     StripFrame,
@@ -126,6 +136,7 @@ struct ControlDescription {
     FontId editCaptionFont;
     // What a screen reader says for it: the caption beside it.
     std::string_view accessibleName;
+    ControlRole role = ControlRole::Plain;
 };
 
 inline constexpr int EditCaptionSpacing = 3;

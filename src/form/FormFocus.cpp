@@ -95,6 +95,16 @@ std::vector<ControlId> TabOrder(const FormState& state)
     return order;
 }
 
+std::optional<ControlId> NextInTabOrder(const FormState& state, std::optional<ControlId> from, bool backwards)
+{
+    const std::vector<ControlId> order = TabOrder(state);
+    if (order.empty()) return std::nullopt;
+    const auto at = from ? std::find(order.begin(), order.end(), *from) : order.end();
+    if (at == order.end()) return backwards ? order.back() : order.front();
+    const auto i = static_cast<std::size_t>(at - order.begin());
+    return order[(i + (backwards ? order.size() - 1 : 1)) % order.size()];
+}
+
 std::optional<ControlId> FocusAfterHiding(const FormState& state, ControlId lost)
 {
     const std::vector<ControlId>& all = FullTabOrder();
@@ -135,9 +145,39 @@ std::optional<int> ListIndexAfterKey(int current, int count, ListKey key)
     case ListKey::End:
         next = count - 1;
         break;
+    case ListKey::PageUp:
+    case ListKey::PageDown:
+        return std::nullopt;  // a closed list has no page
     }
     if (next < 0 || next >= count || next == current) return std::nullopt;
     return next;
+}
+
+int OpenListIndexAfterKey(int highlighted, int count, ListKey key, int rows)
+{
+    if (count <= 0) return -1;
+    int next = highlighted;
+    switch (key) {
+    case ListKey::Down:
+        next = highlighted < 0 ? 0 : highlighted + 1;
+        break;
+    case ListKey::Up:
+        next = highlighted - 1;
+        break;
+    case ListKey::Home:
+        next = 0;
+        break;
+    case ListKey::End:
+        next = count - 1;
+        break;
+    case ListKey::PageDown:
+        next = highlighted + rows - 1;
+        break;
+    case ListKey::PageUp:
+        next = highlighted - (rows - 1);
+        break;
+    }
+    return std::clamp(next, 0, count - 1);
 }
 
 std::string ButtonToolTip(ControlId button, bool frontEndOwnsF5, bool frontEndClosesByAltF4)

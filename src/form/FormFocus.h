@@ -25,6 +25,12 @@ std::vector<ControlId> TabOrder(const FormState& state);
 // The window's Tab order with every control that has a Tab index, seen or not.
 const std::vector<ControlId>& FullTabOrder();
 
+// Where Tab (or Shift+Tab, `backwards`) takes the focus from `from`: the
+// next control that can take it in the Tab order, round from the last to
+// the first, as inside a window. Nothing when no control can take it; from
+// a control outside the order, the first (the last, backwards).
+std::optional<ControlId> NextInTabOrder(const FormState& state, std::optional<ControlId> from, bool backwards);
+
 // Where the focus goes when the control holding it can no longer take it:
 // the nearest control before it in the Tab order that can, wrapping round.
 std::optional<ControlId> FocusAfterHiding(const FormState& state, ControlId lost);
@@ -42,8 +48,14 @@ KeyCommand CommandFor(WindowKey key, bool listOpen, bool frontEndOwnsF5);
 // before (from nothing chosen, Down takes the first); Home and End the
 // first and last. Nothing when the list stays as it is: then no item is
 // picked and no rule runs.
-enum class ListKey { Up, Down, Home, End };
+enum class ListKey { Up, Down, Home, End, PageUp, PageDown };
 std::optional<int> ListIndexAfterKey(int current, int count, ListKey key);
+
+// An open list's highlighted item moved by a key: one step, to either end,
+// or a page of `rows` items, stopping at the first and the last (no
+// wrapping). Opened with nothing chosen, the first item is highlighted.
+int OpenListIndexAfterKey(int highlighted, int count, ListKey key, int rows);
+inline constexpr int OpenListRows = 10;  // items an open list shows before it scrolls
 
 // The tooltip of a picture button, naming the keys that do the same.
 std::string ButtonToolTip(ControlId button, bool frontEndOwnsF5, bool frontEndClosesByAltF4);

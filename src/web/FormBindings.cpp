@@ -4,6 +4,7 @@
 
 #include <emscripten/bind.h>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -37,6 +38,23 @@ const char* KindName(ControlKind kind)
         return "labelledEdit";
     case ControlKind::NumericEdit:
         return "numericEdit";
+    }
+    return "";
+}
+
+const char* RoleName(form::ControlRole role)
+{
+    switch (role) {
+    case form::ControlRole::Plain:
+        return "plain";
+    case form::ControlRole::Search:
+        return "search";
+    case form::ControlRole::Close:
+        return "close";
+    case form::ControlRole::Contact:
+        return "contact";
+    case form::ControlRole::Minutes:
+        return "minutes";
     }
     return "";
 }
@@ -126,6 +144,7 @@ std::string Description()
             .Value(static_cast<int>(c.editCaptionFont));
         j.Key("editCaptionSpacing").Value(form::EditCaptionSpacing);
         j.Key("accessibleName").Value(c.accessibleName);
+        j.Key("role").Value(RoleName(c.role));
         if (c.kind == ControlKind::PictureButton) j.Key("toolTip").Value(form::ButtonToolTip(c.id, false, false));
         j.EndObject();
     }
@@ -148,6 +167,13 @@ public:
     void SetMinutes(const std::string& text) { model_.SetMinutesText(text); }
     void Focus(const std::string& control) { model_.Focus(form::ControlNamed(control)); }
     void Search() { model_.btnSerchClick(); }
+    // Where Tab (Shift+Tab: `backwards`) moves the focus; null when nothing
+    // can take it.
+    std::string NextInTabOrder(bool backwards) const
+    {
+        const auto next = form::NextInTabOrder(model_.State(), model_.State().focus, backwards);
+        return next ? std::string(form::Control(*next).name) : std::string();
+    }
     void Acknowledge() { model_.Acknowledge(); }
 
     std::string State() const
@@ -231,19 +257,32 @@ std::string TypeCharacter(const std::string& text, int start, int end, int codeP
     return j.Text();
 }
 
+std::optional<form::ListKey> ListKeyOf(const std::string& key)
+{
+    if (key == "ArrowDown") return form::ListKey::Down;
+    if (key == "ArrowUp") return form::ListKey::Up;
+    if (key == "Home") return form::ListKey::Home;
+    if (key == "End") return form::ListKey::End;
+    if (key == "PageUp") return form::ListKey::PageUp;
+    if (key == "PageDown") return form::ListKey::PageDown;
+    return std::nullopt;
+}
+
 // The item a closed list moves to for a key, or -2 when it stays.
 int ListIndexAfterKey(int current, int count, const std::string& key)
 {
-    form::ListKey k = form::ListKey::Down;
-    if (key == "ArrowUp")
-        k = form::ListKey::Up;
-    else if (key == "Home")
-        k = form::ListKey::Home;
-    else if (key == "End")
-        k = form::ListKey::End;
-    else if (key != "ArrowDown")
-        return -2;
-    return form::ListIndexAfterKey(current, count, k).value_or(-2);
+    const auto k = ListKeyOf(key);
+    if (!k) return -2;
+    return form::ListIndexAfterKey(current, count, *k).value_or(-2);
+}
+
+// The item an open list highlights after a key, or -2 for a key it does
+// not move by.
+int OpenListIndexAfterKey(int highlighted, int count, const std::string& key)
+{
+    const auto k = ListKeyOf(key);
+    if (!k) return -2;
+    return form::OpenListIndexAfterKey(highlighted, count, *k, form::OpenListRows);
 }
 
 bool KeySearches(const std::string& key, bool listOpen)
@@ -262,6 +301,7 @@ EMSCRIPTEN_BINDINGS(ippatsumaru_form)
     emscripten::function("description", &Description);
     emscripten::function("typeCharacter", &TypeCharacter);
     emscripten::function("listIndexAfterKey", &ListIndexAfterKey);
+    emscripten::function("openListIndexAfterKey", &OpenListIndexAfterKey);
     emscripten::function("keySearches", &KeySearches);
     emscripten::class_<WebForm>("WebForm")
         .constructor<std::string, std::string>()
@@ -272,6 +312,7 @@ EMSCRIPTEN_BINDINGS(ippatsumaru_form)
         .function("setMinutes", &WebForm::SetMinutes)
         .function("focus", &WebForm::Focus)
         .function("search", &WebForm::Search)
+        .function("nextInTabOrder", &WebForm::NextInTabOrder)
         .function("acknowledge", &WebForm::Acknowledge)
         .function("state", &WebForm::State);
 }

@@ -324,7 +324,8 @@ void TForm1::Apply()
             break;
         }
         case ControlKind::NumericEdit:
-            if (spec.id != ControlId::txtmail) static_cast<TEditEx*>(w)->SetText(FromUtf8(state.Text(spec.id)));
+            if (spec.role != form::ControlRole::Contact)
+                static_cast<TEditEx*>(w)->SetText(FromUtf8(state.Text(spec.id)));
             break;
         case ControlKind::Panel:
         case ControlKind::PictureButton:

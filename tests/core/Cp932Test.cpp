@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
+
+// The C library's converter is the reference the tables were made from;
+// Windows' C library has none, so there the tables stand on the tests below.
+#if __has_include(<iconv.h>)
 #include <iconv.h>
+#define HAVE_ICONV 1
+#endif
 
 #include <cerrno>
 #include <optional>
@@ -10,6 +16,7 @@
 
 namespace {
 
+#ifdef HAVE_ICONV
 // The C library's converter, the reference the tables were made from.
 class Iconv {
 public:
@@ -39,9 +46,12 @@ private:
     iconv_t cd_;
 };
 
+#endif
+
 std::string Bytes(unsigned a) { return std::string(1, static_cast<char>(a)); }
 std::string Bytes(unsigned a, unsigned b) { return {static_cast<char>(a), static_cast<char>(b)}; }
 
+#ifdef HAVE_ICONV
 TEST(Cp932, DecodesEveryOneAndTwoByteSequenceAsTheCLibraryDoes)
 {
     const Iconv reference("UTF-8", "CP932");
@@ -82,6 +92,7 @@ TEST(Cp932, EncodesEveryCharacterAsTheCLibraryDoes)
     }
     EXPECT_GT(mapped, 9000);
 }
+#endif
 
 TEST(Cp932, EveryDecodedCharacterEncodesBackToTheSameText)
 {

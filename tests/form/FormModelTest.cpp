@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "form/FormFocus.h"
 #include "form/FormModel.h"
 
 namespace {
@@ -75,6 +76,43 @@ TEST_F(FormModelTest, ChoicesOutOfRangeAreRefused)
     EXPECT_THROW(model.Select(ControlId::cmbService, 3), std::out_of_range);
     EXPECT_THROW(model.Select(ControlId::cmbServiceTime, 0), std::out_of_range) << "the list is empty";
     EXPECT_THROW(model.Select(ControlId::Label1, 0), std::invalid_argument);
+}
+
+// Tab walks the controls on screen and wraps round at either end; from a
+// control outside the order it starts at the first (the last, backwards).
+TEST_F(FormModelTest, TabWrapsRoundTheControlsOnScreen)
+{
+    model.Pick(ControlId::cmbService, 1);  // life support: the band list joins
+    using C = ControlId;
+    const std::vector<C> order = {C::cmbService, C::txtCode, C::txtName, C::txtTanka, C::cmbSeikatu, C::txtmail};
+    ASSERT_EQ(form::TabOrder(S()), order);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        EXPECT_EQ(form::NextInTabOrder(S(), order[i], false), order[(i + 1) % order.size()]);
+        EXPECT_EQ(form::NextInTabOrder(S(), order[i], true), order[(i + order.size() - 1) % order.size()]);
+    }
+    EXPECT_EQ(form::NextInTabOrder(S(), C::Edit1, false), C::cmbService) << "Edit1 is hidden";
+    EXPECT_EQ(form::NextInTabOrder(S(), std::nullopt, true), C::txtmail);
+}
+
+// An open list moves its highlight by one, by a page of ten rows or to an
+// end, and stops at the ends; opened with nothing chosen, Down takes the
+// first item.
+TEST(OpenList, KeysMoveTheHighlightWithinTheList)
+{
+    using K = form::ListKey;
+    const struct {
+        int highlighted, count;
+        K key;
+        int expected;
+    } cases[] = {
+        {-1, 9, K::Down, 0},     {0, 9, K::Down, 1},      {8, 9, K::Down, 8},    {0, 9, K::Up, 0},
+        {5, 9, K::Up, 4},        {3, 9, K::Home, 0},      {3, 9, K::End, 8},     {0, 9, K::PageDown, 8},
+        {0, 30, K::PageDown, 9}, {20, 30, K::PageUp, 11}, {4, 30, K::PageUp, 0}, {-1, 0, K::Down, -1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(form::OpenListIndexAfterKey(c.highlighted, c.count, c.key, form::OpenListRows), c.expected)
+            << "from " << c.highlighted << " of " << c.count << ", key " << static_cast<int>(c.key);
+    }
 }
 
 }  // namespace

@@ -77,11 +77,7 @@ void ModelFormPlayer::PressKey(const std::string& key)
     const ControlId focused = *state.focus;
     const form::ControlKind kind = form::Control(focused).kind;
     if (key == "Tab" || key == "Backtab") {
-        const std::vector<ControlId> order = form::TabOrder(state);
-        const auto at = std::find(order.begin(), order.end(), focused);
-        if (at == order.end()) throw std::runtime_error("the focus is on a control outside the Tab order");
-        const auto i = static_cast<std::size_t>(at - order.begin());
-        model_.Focus(order[(i + (key == "Tab" ? 1 : order.size() - 1)) % order.size()]);
+        if (const auto next = form::NextInTabOrder(state, focused, key == "Backtab")) model_.Focus(*next);
     } else if (key == "Enter") {
         if (form::CommandFor(form::WindowKey::Enter, false, true) == form::KeyCommand::Search) model_.btnSerchClick();
     } else if ((key == "Down" || key == "Up") && kind == form::ControlKind::ChoiceList) {

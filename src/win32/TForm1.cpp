@@ -1,0 +1,707 @@
+#include "win32/TForm1.h"
+
+#include <commctrl.h>
+#include <imm.h>
+#include <uxtheme.h>
+
+#include <string>
+#include <vector>
+
+#include "form/FormFocus.h"
+#include "win32/TEditEx.h"
+#include "win32/TPictureButton.h"
+#include "win32/WarningBox.h"
+#include "win32/Wide.h"
+
+namespace win32 {
+
+namespace {
+
+using form::ControlId;
+using form::ControlKind;
+
+constexpr wchar_t FormClass[] = L"IppatsumaruForm1";
+constexpr wchar_t PanelClass[] = L"IppatsumaruPanel";
+constexpr DWORD FormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+constexpr DWORD FormExStyle = WS_EX_CONTROLPARENT;
+constexpr int FirstControlId = 100;
+// A panel asks the window to paint its background: wParam the DC, lParam the panel.
+constexpr UINT PanelErase = WM_APP + 1;
+
+int CommandId(ControlId id) { return FirstControlId + static_cast<int>(form::Index(id)); }
+
+std::optional<ControlId> IdOfCommand(int command)
+{
+    const int index = command - FirstControlId;
+    if (index < 0 || index >= static_cast<int>(form::ControlCount)) return std::nullopt;
+    return static_cast<ControlId>(index);
+}
+
+std::wstring TextOf(HWND control)
+{
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+void SetText(HWND control, const std::wstring& text)
+{
+    if (TextOf(control) != text) SetWindowTextW(control, text.c_str());
+}
+
+bool IsGraphic(ControlKind kind) { return kind == ControlKind::Label || kind == ControlKind::PictureButton; }
+
+std::optional<form::ListKey> ListKeyOf(WPARAM key)
+{
+    switch (key) {
+    case VK_UP:
+        return form::ListKey::Up;
+    case VK_DOWN:
+        return form::ListKey::Down;
+    case VK_HOME:
+        return form::ListKey::Home;
+    case VK_END:
+        return form::ListKey::End;
+    case VK_PRIOR:
+        return form::ListKey::PageUp;
+    case VK_NEXT:
+        return form::ListKey::PageDown;
+    default:
+        return std::nullopt;
+    }
+}
+
+void RegisterClasses(HINSTANCE instance)
+{
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    WNDCLASSEXW form{};
+    form.cbSize = sizeof form;
+    form.lpfnWndProc = &DefWindowProcW;  // replaced below: the window's own procedure
+    form.hInstance = instance;
+    form.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    form.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
+    form.lpszClassName = FormClass;
+    WNDCLASSEXW panel = form;
+    panel.hIcon = nullptr;
+    panel.lpszClassName = PanelClass;
+    RegisterClassExW(&form);
+    RegisterClassExW(&panel);
+    TPictureButton::Register(instance);
+}
+
+}  // namespace
+
+TForm1::TForm1(HINSTANCE instance)
+    : instance_(instance)
+{
+    RegisterClasses(instance);
+    // The procedures are set per window, so that they can reach this object.
+    hwnd_ = CreateWindowExW(FormExStyle, FormClass, Wide(form::Window.caption).c_str(), FormStyle, CW_USEDEFAULT,
+                            CW_USEDEFAULT, 0, 0, nullptr, nullptr, instance, nullptr);
+    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TForm1::WindowProc));
+    look_ = std::make_unique<WinLook::Resources>(GetDpiForWindow(hwnd_));
+    CreateControls();
+    ApplyFonts();
+    Apply();
+}
+
+TForm1::~TForm1()
+{
+    if (IsWindow(hwnd_)) {
+        SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+        DestroyWindow(hwnd_);
+    }
+}
+
+std::optional<ControlId> TForm1::IdOf(HWND control) const
+{
+    for (const form::ControlDescription& spec : form::Controls()) {
+        if (Control(spec.id) == control) return spec.id;
+    }
+    return std::nullopt;
+}
+
+HWND TForm1::CreateControl(const form::ControlDescription& spec, HWND parent)
+{
+    const std::wstring caption = Wide(spec.caption);
+    const HMENU id = reinterpret_cast<HMENU>(static_cast<INT_PTR>(CommandId(spec.id)));
+    DWORD style = WS_CHILD | WS_CLIPSIBLINGS | (spec.visibleAtStart ? WS_VISIBLE : 0);
+    DWORD exStyle = 0;
+    const wchar_t* className = nullptr;
+    switch (spec.kind) {
+    case ControlKind::Label:
+        className = WC_STATICW;
+        style |= SS_NOPREFIX | (spec.wordWrap ? SS_LEFT : SS_LEFTNOWORDWRAP);
+        break;
+    case ControlKind::Panel:
+        className = PanelClass;
+        style |= WS_CLIPCHILDREN;
+        exStyle |= WS_EX_CONTROLPARENT;
+        break;
+    case ControlKind::ChoiceList:
+        className = WC_COMBOBOXW;
+        style |= CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | WS_VSCROLL | WS_GROUP;
+        break;
+    case ControlKind::TickBox:
+        className = WC_BUTTONW;
+        style |= BS_AUTOCHECKBOX | BS_NOTIFY | WS_GROUP;
+        break;
+    case ControlKind::PictureButton: {
+        HWND button = TPictureButton::Create(parent, CommandId(spec.id), spec.id, look_.get());
+        if (spec.visibleAtStart) ShowWindow(button, SW_SHOWNA);
+        return button;
+    }
+    case ControlKind::LabeledEdit:
+    case ControlKind::NumericEdit:
+        className = WC_EDITW;
+        style |= ES_AUTOHSCROLL | WS_GROUP | (spec.readOnly ? ES_READONLY : 0);
+        if (spec.kind == ControlKind::NumericEdit) {
+            style |=
+                TEditEx::Styles(spec.alignment == form::Alignment::Right, spec.alignment == form::Alignment::Centre);
+        }
+        if (spec.border == form::Border::Sunken) exStyle |= WS_EX_CLIENTEDGE;
+        if (spec.border == form::Border::Flat) style |= WS_BORDER;
+        break;
+    }
+    HWND control =
+        CreateWindowExW(exStyle, className, caption.c_str(), style, 0, 0, 0, 0, parent, id, instance_, nullptr);
+    switch (spec.kind) {
+    case ControlKind::Panel:
+        SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TForm1::PanelProc));
+        break;
+    case ControlKind::ChoiceList:
+        for (const std::string_view item : spec.items)
+            SendMessageW(control, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(item).c_str()));
+        SendMessageW(control, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+        SendMessageW(control, CB_SETMINVISIBLE, form::OpenListRows, 0);
+        break;
+    case ControlKind::TickBox:
+        // The classic look, which draws the caption in the colour it is given.
+        SetWindowTheme(control, L"", L"");
+        break;
+    case ControlKind::LabeledEdit:
+    case ControlKind::NumericEdit:
+        if (spec.maxLength > 0) SendMessageW(control, EM_SETLIMITTEXT, static_cast<WPARAM>(spec.maxLength), 0);
+        if (spec.inputMethodOff) ImmAssociateContext(control, nullptr);
+        if (spec.kind == ControlKind::NumericEdit) TEditEx::Attach(control);
+        break;
+    default:
+        break;
+    }
+    return control;
+}
+
+void TForm1::CreateControls()
+{
+    for (const form::ControlDescription& spec : form::Controls()) {
+        HWND parent = spec.parent ? Control(*spec.parent) : hwnd_;
+        HWND control = CreateControl(spec, parent);
+        controls_[form::Index(spec.id)] = control;
+        // A later windowed control stands in front of an earlier one.
+        if (!IsGraphic(spec.kind))
+            SetWindowPos(control, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        if (spec.kind == ControlKind::LabeledEdit) {
+            captions_[form::Index(spec.id)] = CreateWindowExW(
+                0, WC_STATICW, Wide(spec.editCaption).c_str(),
+                WS_CHILD | WS_CLIPSIBLINGS | SS_NOPREFIX | SS_LEFTNOWORDWRAP | (spec.visibleAtStart ? WS_VISIBLE : 0),
+                0, 0, 0, 0, parent, nullptr, instance_, nullptr);
+        }
+    }
+    // Labels and picture buttons are drawn behind every windowed control of
+    // their parent, keeping their own order.
+    const auto controls = form::Controls();
+    for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
+        if (IsGraphic(it->kind))
+            SetWindowPos(Control(it->id), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+    for (HWND caption : captions_) {
+        if (caption != nullptr)
+            SetWindowPos(caption, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+}
+
+void TForm1::ApplyFonts()
+{
+    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(look_->Font(form::Window.font)), FALSE);
+    for (const form::ControlDescription& spec : form::Controls()) {
+        if (spec.kind == ControlKind::PictureButton) {
+            TPictureButton::SetLook(Control(spec.id), look_.get());
+            continue;
+        }
+        SendMessageW(Control(spec.id), WM_SETFONT, reinterpret_cast<WPARAM>(look_->Font(spec.font)), TRUE);
+        if (HWND caption = Caption(spec.id))
+            SendMessageW(caption, WM_SETFONT, reinterpret_cast<WPARAM>(look_->Font(spec.editCaptionFont)), TRUE);
+        if (spec.kind == ControlKind::ChoiceList) {
+            // The closed list's field and every item are 18 pixels high.
+            const auto item = static_cast<LPARAM>(WinLook::Scale(form::ListItemHeight, Dpi()));
+            SendMessageW(Control(spec.id), CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), item);
+            SendMessageW(Control(spec.id), CB_SETITEMHEIGHT, 0, item);
+        }
+    }
+}
+
+// Every control where the model has it, at the window's DPI.
+void TForm1::Place()
+{
+    const form::FormState& state = model_.State();
+    const UINT dpi = Dpi();
+    for (const form::ControlDescription& spec : form::Controls()) {
+        form::Rect r = spec.rect;
+        r.top = state.Place(spec.id).top;
+        const RECT scaled = WinLook::Scale(r, dpi);
+        int height = scaled.bottom - scaled.top;
+        if (spec.kind == ControlKind::ChoiceList) {
+            // A drop-down list's height is that of the box with its list open.
+            height += WinLook::Scale(form::ListItemHeight * form::OpenListRows + 2, dpi);
+        }
+        MoveIfMoved(Control(spec.id), {scaled.left, scaled.top, scaled.right, scaled.top + height});
+        if (HWND caption = Caption(spec.id)) {
+            const form::Rect c{r.left, r.top - form::EditCaptionSpacing - spec.editCaptionHeight, spec.editCaptionWidth,
+                               spec.editCaptionHeight};
+            MoveIfMoved(caption, WinLook::Scale(c, dpi));
+        }
+    }
+    if (state.height != height_ || placedDpi_ != dpi) SetClientHeight(state.height);
+    placedDpi_ = dpi;
+}
+
+// Moving a window costs the system a round trip even to where it is.
+void TForm1::MoveIfMoved(HWND window, const RECT& to)
+{
+    RECT& placed = placed_[window];
+    if (EqualRect(&placed, &to)) return;
+    placed = to;
+    MoveWindow(window, to.left, to.top, to.right - to.left, to.bottom - to.top, TRUE);
+}
+
+// The client area is the model's outer height less its nominal frame; the
+// system's frame is added around it, whatever its size.
+void TForm1::SetClientHeight(int height)
+{
+    height_ = height;
+    const UINT dpi = Dpi();
+    RECT outer{0, 0, WinLook::Scale(form::Window.clientWidth, dpi),
+               WinLook::Scale(height - form::Window.FrameAllowance(), dpi)};
+    AdjustWindowRectExForDpi(&outer, FormStyle, FALSE, FormExStyle, dpi);
+    SetWindowPos(hwnd_, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Draws the model's state: places, visibility, captions, items, choices,
+// ticks, texts, the height and the focus.
+void TForm1::Apply()
+{
+    applying_ = true;
+    const form::FormState& state = model_.State();
+    for (const form::ControlDescription& spec : form::Controls()) {
+        HWND control = Control(spec.id);
+        switch (spec.kind) {
+        case ControlKind::ChoiceList: {
+            if (spec.id == ControlId::cmbServiceTime) {
+                const std::vector<std::string> items = state.Items(spec.id);
+                bool same = SendMessageW(control, CB_GETCOUNT, 0, 0) == static_cast<LRESULT>(items.size());
+                for (std::size_t i = 0; same && i < items.size(); ++i) {
+                    const auto length = SendMessageW(control, CB_GETLBTEXTLEN, i, 0);
+                    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+                    SendMessageW(control, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text.data()));
+                    text.resize(static_cast<std::size_t>(length));
+                    same = text == Wide(items[i]);
+                }
+                if (!same) {
+                    SendMessageW(control, CB_RESETCONTENT, 0, 0);
+                    for (const std::string& item : items)
+                        SendMessageW(control, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(item).c_str()));
+                }
+            }
+            const int selection = state.Selection(spec.id);
+            if (SendMessageW(control, CB_GETCURSEL, 0, 0) != selection)
+                SendMessageW(control, CB_SETCURSEL, static_cast<WPARAM>(selection), 0);
+            break;
+        }
+        case ControlKind::TickBox: {
+            const WPARAM tick = state.Ticked(spec.id) ? BST_CHECKED : BST_UNCHECKED;
+            if (static_cast<WPARAM>(SendMessageW(control, BM_GETCHECK, 0, 0)) != tick)
+                SendMessageW(control, BM_SETCHECK, tick, 0);
+            break;
+        }
+        case ControlKind::Label:
+        case ControlKind::LabeledEdit:
+        case ControlKind::NumericEdit:
+            if (spec.role != form::ControlRole::Contact) SetText(control, Wide(state.Text(spec.id)));
+            break;
+        case ControlKind::Panel:
+        case ControlKind::PictureButton:
+            break;
+        }
+    }
+    Place();
+    for (const form::ControlDescription& spec : form::Controls()) {
+        const bool visible = state.Place(spec.id).visible;
+        HWND control = Control(spec.id);
+        if (((GetWindowLongW(control, GWL_STYLE) & WS_VISIBLE) != 0) != visible)
+            ShowWindow(control, visible ? SW_SHOWNA : SW_HIDE);
+        if (HWND caption = Caption(spec.id)) ShowWindow(caption, visible ? SW_SHOWNA : SW_HIDE);
+    }
+    if (shown_ && state.focus && GetFocus() != Control(*state.focus)) SetFocus(Control(*state.focus));
+    applying_ = false;
+}
+
+void TForm1::Settle()
+{
+    Apply();
+    while (const auto& warning = model_.PendingWarning()) {
+        ShowWarning(warning->text);
+        model_.Acknowledge();
+        Apply();
+    }
+}
+
+// 50 pixels left of and above the centre of the window's outer frame.
+void TForm1::ShowWarning(const std::string& text)
+{
+    RECT frame;
+    GetWindowRect(hwnd_, &frame);
+    const int offset = WinLook::Scale(form::WarningOffset, Dpi());
+    const POINT topLeft{frame.left + (frame.right - frame.left) / 2 - offset,
+                        frame.top + (frame.bottom - frame.top) / 2 - offset};
+    WarningBox::Show(hwnd_, Wide(text), topLeft);
+}
+
+void TForm1::Show(int showCommand)
+{
+    shown_ = true;
+    FormShow();
+    // Centred on its screen, with the height the show rule has just set.
+    RECT r;
+    GetWindowRect(hwnd_, &r);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const RECT& area = monitor.rcWork;
+    const int width = r.right - r.left, height = r.bottom - r.top;
+    SetWindowPos(hwnd_, nullptr, area.left + (area.right - area.left - width) / 2,
+                 area.top + (area.bottom - area.top - height) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    ShowWindow(hwnd_, showCommand);
+    UpdateWindow(hwnd_);
+    if (const auto focus = model_.State().focus) SetFocus(Control(*focus));
+}
+
+void TForm1::FormShow()
+{
+    model_.FormShow();
+    Settle();
+}
+
+void TForm1::cmbServiceChange()
+{
+    model_.cmbServiceChange();
+    Settle();
+}
+
+void TForm1::cmbShintaiChange()
+{
+    model_.cmbShintaiChange();
+    Settle();
+}
+
+void TForm1::cmbSeikatuChange()
+{
+    model_.cmbSeikatuChange();
+    Settle();
+}
+
+void TForm1::chkSeikatuClick()
+{
+    const bool ticked = SendMessageW(Control(ControlId::chkSeikatu), BM_GETCHECK, 0, 0) == BST_CHECKED;
+    model_.SetTick(ControlId::chkSeikatu, ticked);
+    Settle();
+}
+
+void TForm1::btnSerchClick()
+{
+    model_.btnSerchClick();
+    Settle();
+}
+
+void TForm1::btnCloseClick() { DestroyWindow(hwnd_); }
+
+void TForm1::OnCommand(int id, int code, HWND control)
+{
+    const auto which = IdOfCommand(id);
+    if (!which || applying_) return;
+    const form::ControlDescription& spec = form::Control(*which);
+    switch (spec.kind) {
+    case ControlKind::ChoiceList: {
+        if (code == CBN_SETFOCUS) OnFocus(control);
+        // A pick: the item taken from the open list (the same one again
+        // too), or a change of the closed list by the wheel.
+        const bool dropped = SendMessageW(control, CB_GETDROPPEDSTATE, 0, 0) != 0;
+        if (code == CBN_SELENDOK || (code == CBN_SELCHANGE && !dropped)) {
+            const int index = static_cast<int>(SendMessageW(control, CB_GETCURSEL, 0, 0));
+            model_.Select(*which, index);
+            if (*which == ControlId::cmbService) return cmbServiceChange();
+            if (*which == ControlId::cmbShintai) return cmbShintaiChange();
+            if (*which == ControlId::cmbSeikatu) return cmbSeikatuChange();
+            Settle();
+        }
+        if (code == CBN_SELENDCANCEL) {
+            // Nothing picked (the list also says so whenever it loses the
+            // focus): it shows the model's item again; nothing else changes.
+            const int selection = model_.State().Selection(*which);
+            if (SendMessageW(control, CB_GETCURSEL, 0, 0) != selection)
+                SendMessageW(control, CB_SETCURSEL, static_cast<WPARAM>(selection), 0);
+        }
+        return;
+    }
+    case ControlKind::TickBox:
+        if (code == BN_SETFOCUS) OnFocus(control);
+        if (code == BN_CLICKED) {
+            if (*which == ControlId::chkSeikatu) return chkSeikatuClick();
+            model_.SetTick(*which, SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED);
+            Settle();
+        }
+        return;
+    case ControlKind::PictureButton:
+        if (code == BN_CLICKED && spec.role == form::ControlRole::Search) btnSerchClick();
+        if (code == BN_CLICKED && spec.role == form::ControlRole::Close) btnCloseClick();
+        return;
+    case ControlKind::LabeledEdit:
+    case ControlKind::NumericEdit:
+        if (code == EN_SETFOCUS) OnFocus(control);
+        if (code == EN_CHANGE && spec.role == form::ControlRole::Minutes)
+            model_.SetMinutesText(Narrow(TextOf(control)));
+        return;
+    case ControlKind::Label:
+    case ControlKind::Panel:
+        return;
+    }
+}
+
+void TForm1::OnFocus(HWND control)
+{
+    if (applying_) return;
+    if (const auto id = IdOf(control)) model_.Focus(*id);
+}
+
+// Labels and tick boxes on their parent's colour in their font's colour;
+// the edit boxes on their own background.
+LRESULT TForm1::OnColour(HDC dc, HWND control)
+{
+    const auto id = IdOf(control);
+    std::optional<ControlId> owner = id;
+    if (!owner) {
+        for (const form::ControlDescription& spec : form::Controls()) {
+            if (Caption(spec.id) == control) owner = spec.id;
+        }
+    }
+    if (!owner) return reinterpret_cast<LRESULT>(look_->Brush(form::Window.background));
+    const form::ControlDescription& spec = form::Control(*owner);
+    const bool caption = !id;
+    const form::FontId font = caption ? spec.editCaptionFont : spec.font;
+    form::ColourId background = form::Window.background;
+    if (!caption && spec.background && !IsGraphic(spec.kind) && spec.kind != ControlKind::TickBox) {
+        background = *spec.background;
+    } else {
+        for (auto parent = spec.parent; parent; parent = form::Control(*parent).parent) {
+            if (const auto colour = form::Control(*parent).background) {
+                background = *colour;
+                break;
+            }
+        }
+    }
+    SetTextColor(dc, WinLook::Colour(form::Font(font).colour));
+    SetBkColor(dc, WinLook::Colour(background));
+    SetBkMode(dc, OPAQUE);
+    return reinterpret_cast<LRESULT>(look_->Brush(background));
+}
+
+// A list's items in the list font on white; the chosen item of a list with
+// the focus in the selection colours, a dotted frame when none is chosen.
+void TForm1::DrawListItem(const DRAWITEMSTRUCT& item)
+{
+    HDC dc = item.hDC;
+    const auto id = IdOf(item.hwndItem);
+    if (!id) return;
+    const bool field = (item.itemState & ODS_COMBOBOXEDIT) != 0;
+    const bool focused = field && GetFocus() == item.hwndItem;
+    const bool chosen = item.itemID != static_cast<UINT>(-1);
+    const bool selected = chosen && (item.itemState & ODS_SELECTED) != 0 && (!field || focused);
+    RECT r = item.rcItem;
+    const form::ColourId background = selected ? form::FocusedList.background : form::ColourId::ListBackground;
+    FillRect(dc, &r, look_->Brush(background));
+    if (chosen) {
+        const auto length = SendMessageW(item.hwndItem, CB_GETLBTEXTLEN, item.itemID, 0);
+        std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+        SendMessageW(item.hwndItem, CB_GETLBTEXT, item.itemID, reinterpret_cast<LPARAM>(text.data()));
+        text.resize(static_cast<std::size_t>(length));
+        HGDIOBJ old = SelectObject(dc, look_->Font(form::Control(*id).font));
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, selected ? WinLook::Colour(form::FocusedList.text)
+                                  : WinLook::Colour(form::Font(form::Control(*id).font).colour));
+        RECT text_r = r;
+        text_r.left += WinLook::Scale(2, Dpi());
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &text_r,
+                  DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        SelectObject(dc, old);
+    } else if (focused) {
+        DrawFocusRect(dc, &r);
+    }
+}
+
+void TForm1::OnDpiChanged(UINT dpi, const RECT& suggested)
+{
+    look_ = std::make_unique<WinLook::Resources>(dpi);
+    ApplyFonts();
+    SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Place();
+    InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+// The keys the window answers before the control with the focus: Tab,
+// Enter, F5, Escape, and the keys that move a list. True when taken.
+bool TForm1::TakeKey(const MSG& message)
+{
+    if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) return false;
+    if (message.hwnd != hwnd_ && !IsChild(hwnd_, message.hwnd)) return false;
+    const bool control = GetKeyState(VK_CONTROL) < 0, alt = GetKeyState(VK_MENU) < 0, shift = GetKeyState(VK_SHIFT) < 0;
+    const form::FormState& state = model_.State();
+    HWND focused = GetFocus();
+    const auto focusedId = IdOf(focused);
+    const bool onList = focusedId && form::Control(*focusedId).kind == ControlKind::ChoiceList;
+    const bool dropped = onList && SendMessageW(focused, CB_GETDROPPEDSTATE, 0, 0) != 0;
+
+    switch (message.wParam) {
+    case VK_TAB:
+        if (control || alt) return false;
+        if (dropped) SendMessageW(focused, CB_SHOWDROPDOWN, FALSE, 0);
+        if (const auto next = form::NextInTabOrder(state, focusedId, shift)) SetFocus(Control(*next));
+        return true;
+    case VK_RETURN:
+    case VK_F5:
+    case VK_ESCAPE: {
+        const form::WindowKey key = message.wParam == VK_RETURN ? form::WindowKey::Enter
+                                    : message.wParam == VK_F5   ? form::WindowKey::F5
+                                                                : form::WindowKey::Escape;
+        if (form::CommandFor(key, dropped, true) == form::KeyCommand::Search) {
+            btnSerchClick();
+            return true;
+        }
+        return !dropped;  // an open list keeps Enter and Escape; elsewhere they do nothing
+    }
+    default:
+        break;
+    }
+
+    const auto key = ListKeyOf(message.wParam);
+    if (!onList || !key || alt) return false;
+    const int current = static_cast<int>(SendMessageW(focused, CB_GETCURSEL, 0, 0));
+    const int count = static_cast<int>(SendMessageW(focused, CB_GETCOUNT, 0, 0));
+    if (dropped) {
+        SendMessageW(focused, CB_SETCURSEL,
+                     static_cast<WPARAM>(form::OpenListIndexAfterKey(current, count, *key, form::OpenListRows)), 0);
+        return true;
+    }
+    if (const auto next = form::ListIndexAfterKey(state.Selection(*focusedId), count, *key)) {
+        SendMessageW(focused, CB_SETCURSEL, static_cast<WPARAM>(*next), 0);
+        OnCommand(CommandId(*focusedId), CBN_SELENDOK, focused);
+    }
+    return true;
+}
+
+bool TForm1::TakeMessage(MSG& message)
+{
+    if (TakeKey(message)) return true;
+    return IsDialogMessageW(hwnd_, &message) != 0;
+}
+
+LRESULT CALLBACK TForm1::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* form = reinterpret_cast<TForm1*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (form == nullptr) return DefWindowProcW(hwnd, message, wParam, lParam);
+    return form->Handle(message, wParam, lParam);
+}
+
+// A panel's children report to the window; the window paints the panel.
+LRESULT CALLBACK TForm1::PanelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    HWND root = GetAncestor(hwnd, GA_ROOT);
+    switch (message) {
+    case WM_COMMAND:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_DRAWITEM:
+    case WM_MEASUREITEM:
+        return SendMessageW(root, message, wParam, lParam);
+    case WM_ERASEBKGND:
+        return SendMessageW(root, PanelErase, wParam, reinterpret_cast<LPARAM>(hwnd));
+    default:
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+}
+
+LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_COMMAND:
+        OnCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
+        return 0;
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORBTN:
+        return OnColour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+    case WM_CTLCOLORLISTBOX:
+        return reinterpret_cast<LRESULT>(look_->Brush(form::ColourId::ListBackground));
+    case WM_MEASUREITEM: {
+        auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+        measure->itemHeight = static_cast<UINT>(WinLook::Scale(form::ListItemHeight, Dpi()));
+        return TRUE;
+    }
+    case WM_DRAWITEM:
+        DrawListItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+        return TRUE;
+    case WM_ERASEBKGND: {
+        RECT r;
+        GetClientRect(hwnd_, &r);
+        FillRect(reinterpret_cast<HDC>(wParam), &r, look_->Brush(form::Window.background));
+        return 1;
+    }
+    case PanelErase: {
+        const auto id = IdOf(reinterpret_cast<HWND>(lParam));
+        RECT r;
+        GetClientRect(reinterpret_cast<HWND>(lParam), &r);
+        const form::ColourId colour =
+            id ? form::Control(*id).background.value_or(form::Window.background) : form::Window.background;
+        FillRect(reinterpret_cast<HDC>(wParam), &r, look_->Brush(colour));
+        return 1;
+    }
+    case WM_DPICHANGED:
+        OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+        return 0;
+    case WM_CLOSE:
+        DestroyWindow(hwnd_);
+        return 0;
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    default:
+        return DefWindowProcW(hwnd_, message, wParam, lParam);
+    }
+}
+
+int RunMessageLoop(TForm1& form)
+{
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (form.TakeMessage(message)) continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return static_cast<int>(message.wParam);
+}
+
+}  // namespace win32

@@ -1,0 +1,91 @@
+#pragma once
+
+// The one window on the Win32 API, drawn from the form model: its controls
+// are the system's own (static texts, combo boxes, check boxes, edit
+// boxes) built from the form's description; every user action is forwarded
+// to the model and the model's state is drawn back. The keyboard goes
+// through the dialog manager (IsDialogMessage), with Tab, Enter and F5 and
+// the keys of a list answered from the model's rules.
+
+#include <windows.h>
+
+#include <array>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "form/FormModel.h"
+#include "win32/WinLook.h"
+
+namespace win32 {
+
+class TForm1 {
+public:
+    // Registers the window classes once, then builds the window, hidden.
+    explicit TForm1(HINSTANCE instance);
+    ~TForm1();
+    TForm1(const TForm1&) = delete;
+    TForm1& operator=(const TForm1&) = delete;
+
+    // Runs the show rule, centres the window on its screen and shows it
+    // with the focus on the first control.
+    void Show(int showCommand);
+
+    HWND Handle() const { return hwnd_; }
+    HWND Control(form::ControlId id) const { return controls_[form::Index(id)]; }
+    // A labelled edit box's caption above it.
+    HWND Caption(form::ControlId id) const { return captions_[form::Index(id)]; }
+    std::optional<form::ControlId> IdOf(HWND control) const;
+    const form::FormModel& Model() const { return model_; }
+    UINT Dpi() const { return look_->Dpi(); }
+
+    // One message of the loop: the window's own keys first, then the
+    // dialog manager; true when the message was taken.
+    bool TakeMessage(MSG& message);
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK PanelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+
+    void CreateControls();
+    HWND CreateControl(const form::ControlDescription& spec, HWND parent);
+    void ApplyFonts();
+    void Place();
+    void MoveIfMoved(HWND window, const RECT& to);
+    void SetClientHeight(int height);
+    void Apply();
+    void Settle();
+    void OnCommand(int id, int code, HWND control);
+    void OnFocus(HWND control);
+    LRESULT OnColour(HDC dc, HWND control);
+    void DrawListItem(const DRAWITEMSTRUCT& item);
+    void OnDpiChanged(UINT dpi, const RECT& suggested);
+    bool TakeKey(const MSG& message);
+    void ShowWarning(const std::string& text);
+
+    void FormShow();
+    void cmbServiceChange();
+    void cmbShintaiChange();
+    void cmbSeikatuChange();
+    void chkSeikatuClick();
+    void btnSerchClick();
+    void btnCloseClick();
+
+    HINSTANCE instance_;
+    HWND hwnd_ = nullptr;
+    form::FormModel model_;
+    std::unique_ptr<WinLook::Resources> look_;
+    std::array<HWND, form::ControlCount> controls_{};
+    std::array<HWND, form::ControlCount> captions_{};
+    int height_ = 0;  // the outer height the model gave, at 96 DPI
+    UINT placedDpi_ = 0;
+    std::map<HWND, RECT> placed_;  // where each control was last put
+    bool applying_ = false;
+    bool shown_ = false;
+};
+
+// Runs the window's messages until it is closed; the exit code.
+int RunMessageLoop(TForm1& form);
+
+}  // namespace win32

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FormRecording.h"
+#include "win32/TForm1.h"
+
+// Drives the real Win32 window the way a person does, by the messages
+// Windows sends for a person's clicks and keys, through the window's own
+// message loop, and reads back everything the window shows.
+class Win32FormPlayer : public recording::Player {
+public:
+    Win32FormPlayer();
+    ~Win32FormPlayer() override;
+
+    void Reset() override;
+    recording::Snapshot State() override;
+    std::vector<recording::Warning> Perform(const recording::Action& action) override;
+
+    win32::TForm1& Form() { return *form_; }
+    HWND Control(const std::string& name) const;
+
+    // The messages waiting for the window, handled as its loop would.
+    void Pump();
+    // A click of the left button at a point of `control`'s client area.
+    void Click(HWND control, POINT at);
+    void ClickCentre(HWND control);
+    // A key pressed on the control with the focus, with Shift held or not.
+    void Key(WPARAM key, bool shift = false);
+    void Character(wchar_t c);
+
+private:
+    std::unique_ptr<win32::TForm1> form_;
+    std::vector<recording::Warning> warnings_;
+};

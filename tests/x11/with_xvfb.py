@@ -1,0 +1,16 @@
+"""Runs a command with DISPLAY set to a private X server (Xvfb), and exits
+with its status.
+    with_xvfb.py COMMAND [ARGS...]"""
+import os
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from xserver import Xvfb  # noqa: E402
+
+x = Xvfb()
+try:
+    status = subprocess.run(sys.argv[1:], env=x.env()).returncode
+finally:
+    x.stop()
+sys.exit(status)
