@@ -10,27 +10,40 @@ common=(cmake ninja-build g++ qt6-base-dev qt6-translations-l10n fonts-vlgothic 
 case "${1:-}" in
   run)  packages=("${common[@]}") ;;
   test) packages=("${common[@]}" libgtest-dev qt6-translations-l10n emscripten python3 chromium chromium-driver
-                  python3-selenium firefox-esr imagemagick locales xvfb x11-utils xdotool) ;;
+                  python3-selenium firefox-esr imagemagick locales xvfb x11-utils xdotool
+                  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64) ;;
   "")   echo "usage: $0 run|test|PACKAGE..." >&2; exit 2 ;;
   *)    packages=("$@") ;;
 esac
+
+# Wine runs the Windows tests as a Japanese Windows, which needs the
+# Japanese UTF-8 locale generated.
+need_japanese_locale() {
+  [[ "${1:-}" == test ]] && ! locale -a 2>/dev/null | grep -qix 'ja_JP.utf8'
+}
+
+sudo=()
+if [[ $(id -u) -ne 0 ]] && command -v sudo >/dev/null; then sudo=(sudo); fi
 
 missing=()
 for p in "${packages[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
   [[ "$status" == "install ok installed" ]] || missing+=("$p")
 done
-[[ ${#missing[@]} -eq 0 ]] && exit 0
-
-echo "Installing missing packages: ${missing[*]}"
-sudo=()
-if [[ $(id -u) -ne 0 ]]; then
-  if ! command -v sudo >/dev/null; then
+if [[ ${#missing[@]} -gt 0 ]]; then
+  echo "Installing missing packages: ${missing[*]}"
+  if [[ $(id -u) -ne 0 && ${#sudo[@]} -eq 0 ]]; then
     echo "Installing these packages needs root: run this command as root, or install sudo first" >&2
     echo "(as root: apt-get install ${missing[*]})." >&2
     exit 1
   fi
-  sudo=(sudo)
+  "${sudo[@]}" apt-get update
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
 fi
-"${sudo[@]}" apt-get update
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+
+if need_japanese_locale "${1:-}"; then
+  echo "Generating the locale ja_JP.UTF-8"
+  "${sudo[@]}" sed -i 's/^# *ja_JP.UTF-8 UTF-8/ja_JP.UTF-8 UTF-8/' /etc/locale.gen
+  grep -q '^ja_JP.UTF-8 UTF-8' /etc/locale.gen || echo 'ja_JP.UTF-8 UTF-8' | "${sudo[@]}" tee -a /etc/locale.gen >/dev/null
+  "${sudo[@]}" locale-gen >/dev/null
+fi

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer, and
 # the browser page, and runs every test through CTest: window tests with no
-# display, the page in headless Chromium.
+# display, the page in headless Chromium. Then the same for Windows: the
+# program cross-built with mingw-w64, its tests under Wine in a Japanese
+# locale, the Win32 window on a private X server.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,6 +17,21 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DIPPATSUMARU_SANITIZE=
   -DIPPATSUMARU_WEB_PAGE="$PWD/build/web/ippatsumaru.html" >/dev/null
 cmake --build "$build"
 
+windows=build/windows-tests
+cmake -S . -B "$windows" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
+  -DIPPATSUMARU_WERROR=ON -DIPPATSUMARU_NATIVE_CLI="$PWD/$build/src/ippatsumaru-cli" >/dev/null
+cmake --build "$windows"
+
+# One Wine server for the whole run, its services started here, away from
+# the tests' output (they would hold it open): starting them for each test
+# costs seconds.
+export WINEPREFIX=$PWD/$windows/wine
+scripts/wine-run.sh "$windows/src/ippatsumaru-cli.exe" --version </dev/null >/dev/null 2>&1
+wineserver -k
+wineserver -p </dev/null >/dev/null 2>&1
+scripts/wine-run.sh "$windows/src/ippatsumaru-cli.exe" --version </dev/null >/dev/null 2>&1
+trap 'WINEPREFIX=$PWD/$windows/wine wineserver -k 2>/dev/null || true' EXIT
+
 # Any sanitizer report fails its test. Leaks inside Qt's and fontconfig's own
 # libraries are suppressed by library name; ours are not.
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
@@ -22,4 +39,15 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export QT_QPA_PLATFORM=offscreen
 
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+# The Windows tests mostly wait on Wine and X: they run beside the others.
+windows_log=$(mktemp)
+ctest --test-dir "$windows" --output-on-failure -j 3 >"$windows_log" 2>&1 &
+windows_tests=$!
+native_status=0
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" || native_status=$?
+windows_status=0
+wait "$windows_tests" || windows_status=$?
+echo "== Windows, under Wine"
+cat "$windows_log"
+rm -f "$windows_log"
+[[ $native_status -eq 0 && $windows_status -eq 0 ]]

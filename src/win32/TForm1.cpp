@@ -4,6 +4,7 @@
 #include <imm.h>
 #include <uxtheme.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -235,10 +236,17 @@ void TForm1::ApplyFonts()
         if (HWND caption = Caption(spec.id))
             SendMessageW(caption, WM_SETFONT, reinterpret_cast<WPARAM>(look_->Font(spec.editCaptionFont)), TRUE);
         if (spec.kind == ControlKind::ChoiceList) {
-            // The closed list's field and every item are 18 pixels high.
-            const auto item = static_cast<LPARAM>(WinLook::Scale(form::ListItemHeight, Dpi()));
-            SendMessageW(Control(spec.id), CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), item);
-            SendMessageW(Control(spec.id), CB_SETITEMHEIGHT, 0, item);
+            // Every item is 18 pixels high; the closed list as high as the
+            // description says, whatever frame the system draws round it.
+            HWND list = Control(spec.id);
+            const int item = WinLook::Scale(form::ListItemHeight, Dpi());
+            SendMessageW(list, CB_SETITEMHEIGHT, 0, item);
+            SendMessageW(list, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), item);
+            RECT closed;
+            GetWindowRect(list, &closed);
+            const int frame = closed.bottom - closed.top - item;
+            SendMessageW(list, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1),
+                         WinLook::Scale(spec.rect.height, Dpi()) - frame);
         }
     }
 }
@@ -257,15 +265,35 @@ void TForm1::Place()
             // A drop-down list's height is that of the box with its list open.
             height += WinLook::Scale(form::ListItemHeight * form::OpenListRows + 2, dpi);
         }
-        MoveIfMoved(Control(spec.id), {scaled.left, scaled.top, scaled.right, scaled.top + height});
+        RECT place{scaled.left, scaled.top, scaled.right, scaled.top + height};
+        if (spec.kind == ControlKind::Label) place = SizedToText(Control(spec.id), place, spec.wordWrap);
+        MoveIfMoved(Control(spec.id), place);
         if (HWND caption = Caption(spec.id)) {
             const form::Rect c{r.left, r.top - form::EditCaptionSpacing - spec.editCaptionHeight, spec.editCaptionWidth,
                                spec.editCaptionHeight};
-            MoveIfMoved(caption, WinLook::Scale(c, dpi));
+            MoveIfMoved(caption, SizedToText(caption, WinLook::Scale(c, dpi), false));
         }
     }
     if (state.height != height_ || placedDpi_ != dpi) SetClientHeight(state.height);
     placedDpi_ = dpi;
+}
+
+// A label is sized to its text: at least as the description has it (its
+// size in the fonts it was drawn for), larger where the system's font draws
+// the text wider or taller, so that nothing is cut off.
+RECT TForm1::SizedToText(HWND label, RECT place, bool wordWrap) const
+{
+    const std::wstring text = TextOf(label);
+    HDC dc = GetDC(label);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)));
+    RECT need{0, 0, wordWrap ? place.right - place.left : 0, 0};
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &need,
+              DT_CALCRECT | DT_NOPREFIX | (wordWrap ? DT_WORDBREAK : 0));
+    SelectObject(dc, old);
+    ReleaseDC(label, dc);
+    place.right = std::max(place.right, place.left + need.right);
+    place.bottom = std::max(place.bottom, place.top + need.bottom);
+    return place;
 }
 
 // Moving a window costs the system a round trip even to where it is.

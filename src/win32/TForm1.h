@@ -53,6 +53,7 @@ private:
     void ApplyFonts();
     void Place();
     void MoveIfMoved(HWND window, const RECT& to);
+    RECT SizedToText(HWND label, RECT place, bool wordWrap) const;
     void SetClientHeight(int height);
     void Apply();
     void Settle();

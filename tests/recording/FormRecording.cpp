@@ -234,7 +234,7 @@ Snapshot Comparable(Snapshot actual, const Snapshot& expected)
 std::size_t FirstDivergence(Player& player, const Sequence& sequence, std::vector<std::string>& report)
 {
     player.Reset();
-    report = Compare(sequence.start, Comparable(player.State(), sequence.start));
+    report = Compare(sequence.start, player.Comparable(sequence.start, Comparable(player.State(), sequence.start)));
     if (!report.empty()) {
         report.insert(report.begin(), "start state");
         return 0 + 1;  // the empty prefix already differs: report it as step 1
@@ -242,7 +242,7 @@ std::size_t FirstDivergence(Player& player, const Sequence& sequence, std::vecto
     for (std::size_t i = 0; i < sequence.steps.size(); ++i) {
         const Step& step = sequence.steps[i];
         const std::vector<Warning> warnings = player.Perform(step.action);
-        report = Compare(step.state, Comparable(player.State(), step.state));
+        report = Compare(step.state, player.Comparable(step.state, Comparable(player.State(), step.state)));
         if (warnings != step.warnings) {
             report.push_back("warnings differ: expected " + std::to_string(step.warnings.size()) + ", got " +
                              std::to_string(warnings.size()));

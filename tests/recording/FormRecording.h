@@ -71,6 +71,9 @@ struct Player {
     virtual Snapshot State() = 0;
     // Performs the action, returns the warnings it raised.
     virtual std::vector<Warning> Perform(const Action& action) = 0;
+    // The state as compared with the recorded one, for a view whose rules
+    // of comparison differ (by default none do).
+    virtual Snapshot Comparable(const Snapshot& /*expected*/, Snapshot actual) { return actual; }
 };
 std::size_t FirstDivergence(Player& player, const Sequence& sequence, std::vector<std::string>& report);
 

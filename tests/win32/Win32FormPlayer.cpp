@@ -219,3 +219,29 @@ std::vector<recording::Warning> Win32FormPlayer::Perform(const recording::Action
     }
     return warnings_;
 }
+
+recording::Snapshot Win32FormPlayer::Comparable(const recording::Snapshot& expected, recording::Snapshot actual)
+{
+    const auto numbers = [](const std::string& g) {
+        std::vector<int> n;
+        std::size_t from = 0;
+        for (std::size_t comma; (comma = g.find(',', from)) != std::string::npos; from = comma + 1)
+            n.push_back(std::stoi(g.substr(from, comma - from)));
+        n.push_back(std::stoi(g.substr(from)));
+        return n;
+    };
+    for (const form::ControlDescription& spec : form::Controls()) {
+        std::vector<std::string> keys;
+        if (spec.kind == form::ControlKind::Label) keys.push_back(std::string(spec.name) + ".g");
+        if (spec.kind == form::ControlKind::LabeledEdit) keys.push_back(std::string(spec.name) + ".caption.g");
+        for (const std::string& key : keys) {
+            const auto want = expected.find(key);
+            const auto got = actual.find(key);
+            if (want == expected.end() || got == actual.end()) continue;
+            const std::vector<int> w = numbers(want->second), g = numbers(got->second);
+            if (w.size() == 4 && g.size() == 4 && w[0] == g[0] && w[1] == g[1] && g[2] >= w[2] && g[3] >= w[3])
+                got->second = want->second;
+        }
+    }
+    return actual;
+}

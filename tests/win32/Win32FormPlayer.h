@@ -20,6 +20,10 @@ public:
     void Reset() override;
     recording::Snapshot State() override;
     std::vector<recording::Warning> Perform(const recording::Action& action) override;
+    // A label is sized to its text: where the system's font draws it wider
+    // or taller than recorded, it matches when it stands where recorded and
+    // is at least as large.
+    recording::Snapshot Comparable(const recording::Snapshot& expected, recording::Snapshot actual) override;
 
     win32::TForm1& Form() { return *form_; }
     HWND Control(const std::string& name) const;

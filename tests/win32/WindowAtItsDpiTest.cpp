@@ -78,8 +78,14 @@ protected:
             const RECT want = WinLook::Scale(described, dpi);
             EXPECT_EQ(r.left, want.left);
             EXPECT_EQ(r.top, want.top);
-            EXPECT_EQ(r.right - r.left, want.right - want.left);
-            EXPECT_NEAR(r.bottom - r.top, want.bottom - want.top, 1) << "the closed list's height";
+            if (spec.kind == ControlKind::Label) {
+                // Sized to its text: at least as described.
+                EXPECT_GE(r.right - r.left, want.right - want.left);
+                EXPECT_GE(r.bottom - r.top, want.bottom - want.top);
+            } else {
+                EXPECT_EQ(r.right - r.left, want.right - want.left);
+                EXPECT_EQ(r.bottom - r.top, want.bottom - want.top);
+            }
             if (spec.kind == ControlKind::Panel || spec.kind == ControlKind::PictureButton) continue;
 
             const HFONT font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
