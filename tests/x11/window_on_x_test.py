@@ -33,7 +33,7 @@ class WindowOnX(unittest.TestCase):
         env.update(TMPDIR=self.tmp, HOME=self.home)
         self.window = subprocess.Popen([WINDOW], env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         self.addCleanup(self.stop_window)
-        self.id = self.x.wait_for_window(self.window.pid)
+        self.id = self.x.wait_for_window(self.window)
 
     def stop_window(self):
         if self.window.poll() is None:

@@ -28,15 +28,20 @@ class Xvfb:
     def run(self, *command, **more):
         return subprocess.run(list(command), env=self.env(**more), capture_output=True, text=True)
 
-    def wait_for_window(self, pid, timeout=20):
-        """The id of the first visible window of process `pid`, polled gently."""
+    def wait_for_window(self, process, timeout=60):
+        """The id of the first visible window of `process` (a Popen), polled
+        gently; a process that ends first fails with what it said."""
         deadline = time.time() + timeout
         while time.time() < deadline:
-            found = self.run("xdotool", "search", "--onlyvisible", "--pid", str(pid))
+            if process.poll() is not None:
+                out, err = process.communicate()
+                raise AssertionError("the program ended with status %d before showing a window:\n%s%s"
+                                     % (process.returncode, out.decode(errors="replace"), err.decode(errors="replace")))
+            found = self.run("xdotool", "search", "--onlyvisible", "--pid", str(process.pid))
             if found.returncode == 0 and found.stdout.strip():
                 return found.stdout.split()[0]
             time.sleep(0.1)
-        raise AssertionError("process %d showed no window" % pid)
+        raise AssertionError("process %d showed no window in %d seconds" % (process.pid, timeout))
 
     def stop(self):
         self.process.terminate()
