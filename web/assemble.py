@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Builds the one-file page: the template with the stylesheet, the
 WebAssembly module's loader (the module inlined in it) and the page script."""
+import base64
+import hashlib
 import re
 import sys
 
@@ -21,4 +23,12 @@ for text in (module, open(page_js, encoding="utf-8").read()):
 page = open(template, encoding="utf-8").read()
 page = page.replace("@CSS@", open(css, encoding="utf-8").read())
 page = page.replace("@MODULE@", module).replace("@PAGE@", open(page_js, encoding="utf-8").read())
+# The policy lets only these two scripts run, each known by its digest: markup
+# that found its way into the page can never run script of its own.
+scripts = re.findall(r"<script>(.*?)</script>", page, re.S)
+if len(scripts) != 2:
+    sys.exit("assemble.py: the page should hold exactly two scripts")
+digests = " ".join("'sha256-" + base64.b64encode(hashlib.sha256(s.encode("utf-8")).digest()).decode() + "'"
+                   for s in scripts)
+page = page.replace("@SCRIPT_HASHES@", digests, 1)
 open(out, "w", encoding="utf-8").write(page)

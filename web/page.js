@@ -2,6 +2,32 @@
 // and drawn from the model's state; every user action goes to the model.
 "use strict";
 
+// Every text of the page's own, in one place; the form's texts come from its
+// description and the batch's from its engine.
+const TEXT = {
+  version: (version) => "バージョン " + version,
+  noAddition: "なし",
+  searchResult: (code, name, units) =>
+    "検索結果：サービスコード " + (code || "（なし）") + "、サービス名称 " + name + "、単位数 " + units,
+  confirmClose: "まとめて検索が処理中か、その結果をまだダウンロードしていません。画面を閉じてもよろしいですか？",
+  reading: "読み込み中…",
+  progress: (records, percent) => records + " 件処理済み（" + percent + "%）",
+  started: (name) => name + " の処理を始めました。",
+  finished: (name) => name + " の処理が終わりました。",
+  readAs: (encoding) => "文字コード " + (encoding === "cp932" ? "Shift_JIS (CP932)" : "UTF-8") + " として読み込みました。",
+  firstErrors: "最初のエラー：",
+  errorAt: (record, line, message) => record + " 件目（" + line + " 行目）：" + message,
+  download: (name) => name + " をダウンロード",
+  cancelled: "中止しました。結果のファイルは作っていません。",
+  workerFailed: "ファイルを最後まで読めませんでした。ファイルが大きすぎるか、読み取れない場所にあります。",
+  oneFileAtATime: "ファイルは 1 つずつドロップしてください。",
+  busy: "前のファイルを処理しています。終わるのを待つか、中止してから選び直してください。",
+};
+
+// Whether leaving the page would lose a batch run or a result not yet saved:
+// the batch below answers, the close button and the browser both ask.
+const leaving = { pending: () => false, confirmed: false };
+
 // The module's bytes are a constant of the page; instantiated synchronously
 // where the browser allows it (Firefox, a worker), else asynchronously.
 function instantiateIppatsumaru(imports, receive) {
@@ -40,13 +66,17 @@ function instantiateIppatsumaru(imports, receive) {
   formElement.setAttribute("aria-label", desc.window.caption);
   formElement.style.width = desc.window.clientWidth + "px";
   formElement.style.background = desc.window.background;
-  document.getElementById("version").textContent = "バージョン " + desc.version;
+  document.getElementById("version").textContent = TEXT.version(desc.version);
 
   // One CSS class per font of the table: Windows faces first, then Debian's.
+  // None of these faces has a bold design; each browser makes one up, and
+  // Firefox's is barely heavier than regular. The page draws the same outline
+  // stroke in every browser instead, as heavy as Chromium's own bold.
+  const boldStroke = "font-weight: bold; font-synthesis: none; -webkit-text-stroke: 0.0375em currentColor;";
   const style = document.createElement("style");
   style.textContent = Object.entries(desc.fonts).map(([id, f]) =>
     `.f${id} { font-family: ${f.faces.map((face) => JSON.stringify(face)).join(", ")}, ${f.generic};` +
-    ` font-size: ${f.pixels}px; font-weight: ${f.bold ? "bold" : "normal"}; color: ${f.colour}; }`).join("\n");
+    ` font-size: ${f.pixels}px; ${f.bold ? boldStroke : "font-weight: normal;"} color: ${f.colour}; }`).join("\n");
   document.head.appendChild(style);
   formElement.classList.add("f" + desc.window.font);
 
@@ -70,7 +100,8 @@ function instantiateIppatsumaru(imports, receive) {
       case "panel":
         element = document.createElement("div");
         element.className = "ctl panel";
-        element.setAttribute("role", "group");
+        // A panel with a name is a group; one without is only a frame.
+        if (c.accessibleName) element.setAttribute("role", "group");
         break;
       case "list": {
         element = document.createElement("div");
@@ -78,7 +109,8 @@ function instantiateIppatsumaru(imports, receive) {
         element.setAttribute("role", "combobox");
         element.setAttribute("aria-haspopup", "listbox");
         element.setAttribute("aria-expanded", "false");
-        element.innerHTML = '<span class="value"></span><span class="arrow" aria-hidden="true">▼</span>';
+        element.innerHTML = '<span class="value"></span><span class="none">' + TEXT.noAddition +
+          '</span><span class="arrow" aria-hidden="true">▼</span>';
         element.addEventListener("mousedown", (e) => { e.preventDefault(); element.focus(); togglePopup(c.name); });
         element.addEventListener("keydown", (e) => listKey(c.name, e));
         break;
@@ -110,7 +142,7 @@ function instantiateIppatsumaru(imports, receive) {
         });
         picture.textContent = c.caption;
         element.appendChild(picture);
-        element.addEventListener("click", () => (c.role === "search" ? act(() => form.search()) : closeWindow()));
+        element.addEventListener("click", () => (c.role === "search" ? act(() => (form.search(), true)) : closeWindow()));
         break;
       }
       case "labelledEdit":
@@ -148,7 +180,8 @@ function instantiateIppatsumaru(imports, receive) {
     element.classList.add("f" + c.font);
     if (c.kind !== "button" && c.kind !== "label" && c.background && c.kind !== "numericEdit" &&
         c.kind !== "labelledEdit") element.style.background = c.background;
-    if (c.accessibleName) element.setAttribute("aria-label", c.accessibleName);
+    // A label's own text is its name; other controls are named for their caption.
+    if (c.accessibleName && c.kind !== "label") element.setAttribute("aria-label", c.accessibleName);
     place(element, c.rect);
     element.style.zIndex = String(desc.controls.indexOf(c) + (c.kind === "label" || c.kind === "button" ? 0 : 100));
     parent.appendChild(element);
@@ -203,8 +236,11 @@ function instantiateIppatsumaru(imports, receive) {
 
   function closeWindow() {
     // A page with one history entry may close itself; otherwise the form
-    // goes back to its start.
+    // goes back to its start. Closing never throws away a batch result not
+    // yet downloaded, nor one still running, without asking.
     if (window.history.length <= 1) {
+      if (leaving.pending() && !window.confirm(TEXT.confirmClose)) return;
+      leaving.confirmed = true;  // asked once is enough
       window.close();
       return;
     }
@@ -232,17 +268,22 @@ function instantiateIppatsumaru(imports, receive) {
       li.setAttribute("role", "option");
       li.id = name + "-option-" + index;
       li.textContent = item;
+      if (item === "") li.setAttribute("aria-label", TEXT.noAddition);
       li.style.height = li.style.lineHeight = desc.window.listItemHeight + "px";
       li.addEventListener("mousedown", (e) => e.preventDefault());
       li.addEventListener("click", () => { closePopup(); act(() => form.pick(name, index)); });
       li.addEventListener("mousemove", () => highlight(index));
       list.appendChild(li);
     });
-    // Like the window's popup, it may reach past the window's lower edge.
+    // Like the window's drop-down list it may reach past the window's lower
+    // edge; it opens above its box only where the screen ends below.
     const box = element.getBoundingClientRect();
-    Object.assign(list.style, { left: (box.left + window.scrollX) + "px", top: (box.bottom + window.scrollY) + "px",
-                                width: box.width + "px" });
+    Object.assign(list.style, { left: (box.left + window.scrollX) + "px", width: box.width + "px" });
     document.body.appendChild(list);
+    const height = list.offsetHeight;
+    const above = box.bottom + height > window.innerHeight && box.top - height >= 0;
+    list.style.top = ((above ? box.top - height : box.bottom) + window.scrollY) + "px";
+    list.classList.toggle("above", above);
     element.setAttribute("aria-expanded", "true");
     element.setAttribute("aria-controls", list.id);
     popup = { name, element: list, current: Math.max(0, state.controls[name].selection) };
@@ -302,15 +343,18 @@ function instantiateIppatsumaru(imports, receive) {
     if (warningDialog.open) return;
     if (e.key === "Tab" && !e.ctrlKey && !e.altKey) {
       closePopup();
-      const next = form.nextInTabOrder(e.shiftKey);
+      // The form is one part of the page: at its first or last control the
+      // browser takes the focus on, out of it.
+      const next = form.nextInTabOrder(e.shiftKey, false);
       if (next === "") return;
       e.preventDefault();
       focusControl(next);
+      if (specs[next].selectsAllOnTab) controls[next].select();
       return;
     }
     if (module.keySearches(e.key, popup !== null)) {
       e.preventDefault();
-      act(() => form.search());
+      act(() => (form.search(), true));
     }
   });
   formElement.addEventListener("focusin", (e) => {
@@ -319,6 +363,7 @@ function instantiateIppatsumaru(imports, receive) {
     if (name && !applying) {
       form.focus(name);
       state.focus = JSON.parse(form.state()).focus;
+      rove();
     }
   });
   document.addEventListener("mousedown", (e) => {
@@ -342,16 +387,17 @@ function instantiateIppatsumaru(imports, receive) {
         caption.style.top = (s.top - c.editCaptionSpacing - c.editCaptionHeight) + "px";
         caption.style.display = element.style.display;
       }
-      const focusTarget = c.kind === "tick" ? element.querySelector("input") : element;
       // Only controls on screen take the focus, in the window's Tab order.
       if (c.tabIndex >= 0 && c.kind !== "panel") {
-        const at = order.indexOf(c.name);
-        focusTarget.tabIndex = at >= 0 ? 0 : -1;
-        if (at < 0) focusTarget.setAttribute("aria-hidden", "true"); else focusTarget.removeAttribute("aria-hidden");
+        const focusTarget = focusTargetOf(c.name);
+        if (order.includes(c.name)) focusTarget.removeAttribute("aria-hidden");
+        else focusTarget.setAttribute("aria-hidden", "true");
       }
       if (c.kind === "label") element.textContent = crlf(s.text);
       if (c.kind === "list") {
-        element.querySelector(".value").textContent = s.selection >= 0 ? s.items[s.selection] : "";
+        const shown = s.selection >= 0 ? s.items[s.selection] : "";
+        element.querySelector(".value").textContent = shown;
+        element.classList.toggle("empty-item", s.selection >= 0 && shown === "");
         element.dataset.selection = String(s.selection);
         element.dataset.items = JSON.stringify(s.items);
       }
@@ -359,21 +405,44 @@ function instantiateIppatsumaru(imports, receive) {
       if ((c.kind === "labelledEdit" || c.kind === "numericEdit") && c.role !== "contact" &&
           element.value !== s.text) element.value = s.text;
     }
+    rove();
     if (popup && !state.controls[popup.name].seen) closePopup();
     if (state.focus && !warningDialog.open) focusControl(state.focus);
     applying = false;
   }
 
+  const focusTargetOf = (name) => (specs[name].kind === "tick" ? controls[name].querySelector("input") : controls[name]);
+
   function focusControl(name) {
-    const target = specs[name].kind === "tick" ? controls[name].querySelector("input") : controls[name];
+    const target = focusTargetOf(name);
     if (document.activeElement !== target) target.focus();
+  }
+
+  // The page's Tab comes into the form at the control the model has the
+  // focus on, the one stop of the form in the page's order; the form's own
+  // Tab walks the others.
+  function rove() {
+    const at = state.focus || state.tabOrder[0];
+    for (const c of desc.controls) {
+      if (c.tabIndex >= 0 && c.kind !== "panel") focusTargetOf(c.name).tabIndex = c.name === at ? 0 : -1;
+    }
+  }
+
+  // A screen reader hears each result as it comes.
+  const resultStatus = document.getElementById("result-status");
+  function announceResult() {
+    const code = controls.txtCode.value, name = controls.txtName.value, units = controls.txtTanka.value;
+    if (name !== "") resultStatus.textContent = TEXT.searchResult(code, name, units);
   }
 
   function act(operation) {
     if (warningDialog.open) return;
-    operation();
+    const before = state ? [state.controls.txtCode.text, state.controls.txtName.text, state.controls.txtTanka.text] : [];
+    const searched = operation();
     apply();
+    if (searched && state.warning === null) announceResult();
     if (state.warning !== null) showWarning(state.warning);
+    return before;
   }
 
   function showWarning(text) {
@@ -431,8 +500,15 @@ function instantiateIppatsumaru(imports, receive) {
   const count = document.getElementById("batch-count");
   const cancel = document.getElementById("batch-cancel");
   const result = document.getElementById("batch-result");
+  const status = document.getElementById("batch-status");
+  // Each read of a file costs Chromium milliseconds whatever its size: the
+  // worker reads it in large pieces.
+  const ReadBytes = 16 << 20;
   let worker = null;
   let workerUrl = null;
+  let lastFile = null;        // read again when the encoding changes
+  let downloadUrl = null;
+  let notDownloaded = false;  // a result on screen nobody has saved yet
 
   // The worker runs the same module the page loaded, from its own source.
   function workerSource() {
@@ -485,7 +561,7 @@ function instantiateIppatsumaru(imports, receive) {
       };
       module.progress = (records) =>
         self.postMessage({ type: "progress", records, bytes: offset, size: file.size });
-      const report = JSON.parse(module.runBatch(encoding, 2000));
+      const report = JSON.parse(module.runBatch(encoding, 2000, chunkBytes));
       flushBlock();
       const result = report.status === 2 ? null : new Blob(pieces, { type: "text/csv" });
       self.postMessage({ type: "done", report, output: result });
@@ -504,23 +580,46 @@ function instantiateIppatsumaru(imports, receive) {
     picker.disabled = false;
   }
 
-  function show(html) { result.innerHTML = html; }
-  const escapeHtml = (text) => text.replace(/[&<>"]/g, (c) => ({ "&": "&amp;", "<": "&lt;", ">": "&gt;", '"': "&quot;" }[c]));
+  // The result of the run before goes the moment another begins: it must
+  // never pass for the new one.
+  function clearResult() {
+    result.replaceChildren();
+    if (downloadUrl) URL.revokeObjectURL(downloadUrl);
+    downloadUrl = null;
+    notDownloaded = false;
+  }
 
-  function start(file) {
-    if (worker) return;
-    show("");
+  function paragraph(text, className) {
+    const p = document.createElement("p");
+    p.textContent = text;
+    if (className) p.className = className;
+    return p;
+  }
+
+  function showOnly(text, className) {
+    clearResult();
+    result.append(paragraph(text, className));
+  }
+
+  function announce(text) { status.textContent = text; }
+
+  function run(file) {
+    finishRun();
+    clearResult();
+    lastFile = file;
     if (!workerUrl) workerUrl = URL.createObjectURL(new Blob([workerSource()], { type: "text/javascript" }));
     worker = new Worker(workerUrl);
     running.hidden = false;
     picker.disabled = true;
     progressBar.value = 0;
-    count.textContent = "読み込み中…";
+    count.textContent = TEXT.reading;
+    announce(TEXT.started(file.name));
     worker.onmessage = (event) => {
       const m = event.data;
       if (m.type === "progress") {
-        progressBar.value = m.size > 0 ? m.bytes / m.size : 1;
-        count.textContent = m.records + " 件処理済み";
+        const share = m.size > 0 ? m.bytes / m.size : 1;
+        progressBar.value = share;
+        count.textContent = TEXT.progress(m.records, Math.floor(share * 100));
         return;
       }
       finishRun();
@@ -529,49 +628,89 @@ function instantiateIppatsumaru(imports, receive) {
     worker.onerror = (event) => {
       event.preventDefault();
       finishRun();
-      show('<p class="error">ファイルを最後まで読めませんでした。ファイルが大きすぎるか、読み取れない場所にあります。</p>');
+      showOnly(TEXT.workerFailed, "error");
+      announce(TEXT.workerFailed);
     };
-    worker.postMessage({ file, encoding: encodingChoice.value, chunkBytes: window.ippatsumaruChunkBytes || 1 << 20 });
+    worker.postMessage({ file, encoding: encodingChoice.value, chunkBytes: window.ippatsumaruChunkBytes || ReadBytes });
   }
 
   // The batch's own words, as the engine wrote them.
   function report(file, m) {
     const r = m.report;
     if (r.status === 2) {
-      show('<p class="error">' + escapeHtml(r.failure) + "</p>");
+      showOnly(r.failure, "error");
+      announce(TEXT.finished(file.name) + r.failure);
       return;
     }
-    const encodingName = r.encoding === "cp932" ? "Shift_JIS (CP932)" : "UTF-8";
-    let html = "<p>文字コード " + encodingName + " として読み込みました。</p>" +
-      r.summary.map((line) => "<p>" + escapeHtml(line) + "</p>").join("");
+    const parts = [paragraph(TEXT.readAs(r.encoding)), ...r.summary.map((line) => paragraph(line))];
     if (r.firstErrors.length > 0) {
-      html += '<p class="error">最初のエラー：</p><ul>' + r.firstErrors.map((e) =>
-        "<li>" + e.record + " 件目（" + e.line + " 行目）：" + escapeHtml(e.message) + "</li>").join("") + "</ul>";
+      const list = document.createElement("ul");
+      for (const e of r.firstErrors) {
+        const item = document.createElement("li");
+        item.textContent = TEXT.errorAt(e.record, e.line, e.message);
+        list.append(item);
+      }
+      parts.push(paragraph(TEXT.firstErrors, "error"), list);
     }
     const name = outputName(file.name);
-    html += '<p><a id="batch-download" download="' + escapeHtml(name) + '">' + escapeHtml(name) + " をダウンロード</a></p>";
-    show(html);
-    const link = document.getElementById("batch-download");
-    link.href = URL.createObjectURL(m.output);
+    const link = document.createElement("a");
+    link.id = "batch-download";
+    link.download = name;
+    link.textContent = TEXT.download(name);
+    downloadUrl = link.href = URL.createObjectURL(m.output);
     link.ippatsumaruOutput = m.output;  // what the download holds, for the page's tests
+    link.addEventListener("click", () => { notDownloaded = false; });
+    const line = document.createElement("p");
+    line.append(link);
+    parts.push(line);
+    result.replaceChildren(...parts);
+    notDownloaded = true;
+    announce(TEXT.finished(file.name) + r.summary[0]);
   }
 
-  picker.addEventListener("change", () => { if (picker.files.length > 0) start(picker.files[0]); });
+  function offer(files) {
+    if (worker) {
+      // The run in progress goes on; the user hears why nothing started.
+      result.replaceChildren(paragraph(TEXT.busy, "error"));
+      announce(TEXT.busy);
+      return;
+    }
+    if (files.length !== 1) {
+      showOnly(TEXT.oneFileAtATime, "error");
+      announce(TEXT.oneFileAtATime);
+      return;
+    }
+    run(files[0]);
+  }
+
+  picker.addEventListener("change", () => {
+    const files = [...picker.files];
+    // Picking the same file again, changed or not, is a new run.
+    picker.value = "";
+    if (files.length > 0) offer(files);
+  });
+  // A different encoding is a different reading of the same file.
+  encodingChoice.addEventListener("change", () => { if (lastFile) run(lastFile); });
   zone.addEventListener("dragover", (e) => { e.preventDefault(); zone.classList.add("over"); });
   zone.addEventListener("dragleave", () => zone.classList.remove("over"));
   zone.addEventListener("drop", (e) => {
     e.preventDefault();
     zone.classList.remove("over");
-    const files = e.dataTransfer.files;
-    if (files.length !== 1) {
-      show('<p class="error">ファイルは 1 つずつドロップしてください。</p>');
-      return;
-    }
-    start(files[0]);
+    offer([...e.dataTransfer.files]);
   });
   cancel.addEventListener("click", () => {
     if (!worker) return;
     finishRun();
-    show("<p>中止しました。結果のファイルは作っていません。</p>");
+    showOnly(TEXT.cancelled);
+    announce(TEXT.cancelled);
+  });
+
+  // Closing the page would throw away a run in progress or a result not yet
+  // saved.
+  leaving.pending = () => worker !== null || notDownloaded;
+  window.addEventListener("beforeunload", (e) => {
+    if (leaving.confirmed || !leaving.pending()) return;
+    e.preventDefault();
+    e.returnValue = "";
   });
 })();

@@ -63,7 +63,7 @@ template <std::size_t N> constexpr std::span<const std::string_view> Items(const
 
 constexpr std::span<const std::string_view> None() { return std::span<const std::string_view>(NoItems).first(0); }
 
-const std::string_view Notice = "© 2026 サービスコード一発丸 contributors";
+const std::string_view Notice = "© 2026 サービスコード一発丸の開発者";
 const std::string_view Contact = "mailto:" IPPATSUMARU_CONTACT_EMAIL;
 
 // name, kind, parent, rect, caption, items, font, background, tab, visible,
@@ -80,7 +80,7 @@ const ControlDescription ControlTable[] = {
     {C::Label7, "Label7", K::Label, {}, {384, 176, 16, 16}, "分", None(), FontId::Unit, {}, -1, false, false, 0, Alignment::Left, false, Border::None, false, {}, 0, 0, FontId::Window, "分"},
     {C::Label8, "Label8", K::Label, {}, {112, 424, 288, 12}, Notice, None(), FontId::Window, {}, -1, true, false, 0, Alignment::Left, false, Border::None, false, {}, 0, 0, FontId::Window, "著作権表示"},
     {C::cmbSeikatu, "cmbSeikatu", K::ChoiceList, {}, {184, 136, 217, 24}, {}, Items(ChoiceLists::LifeSupportBands), FontId::List, ColourId::ListBackground, 3, false, false, 0, Alignment::Left, false, Border::Flat, false, {}, 0, 0, FontId::Window, "サービス提供時間"},
-    {C::Panel1, "Panel1", K::Panel, {}, {0, 10, 417, 59}, {}, None(), FontId::Window, ColourId::StripFrame, 1, true, false, 0, Alignment::Left, false, Border::None, false, {}, 0, 0, FontId::Window, "検索結果"},
+    {C::Panel1, "Panel1", K::Panel, {}, {0, 10, 417, 59}, {}, None(), FontId::Window, ColourId::StripFrame, 1, true, false, 0, Alignment::Left, false, Border::None, false, {}, 0, 0, FontId::Window, ""},
     {C::Panel2, "Panel2", K::Panel, C::Panel1, {0, 5, 425, 49}, {}, None(), FontId::Window, ColourId::Strip, 0, true, false, 0, Alignment::Left, false, Border::None, false, {}, 0, 0, FontId::Window, "検索結果"},
     {C::Label9, "Label9", K::Label, C::Panel2, {344, 6, 42, 13}, "単位数", None(), FontId::StripCaption, {}, -1, true, false, 0, Alignment::Left, false, Border::None, false, {}, 0, 0, FontId::Window, "単位数"},
     {C::txtCode, "txtCode", K::LabeledEdit, C::Panel2, {16, 21, 81, 20}, {}, None(), FontId::Result, ColourId::ResultField, 0, true, true, 0, Alignment::Left, false, Border::Flat, true, "サービスコード", 86, 13, FontId::StripCaption, "サービスコード"},

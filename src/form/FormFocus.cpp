@@ -95,15 +95,19 @@ std::vector<ControlId> TabOrder(const FormState& state)
     return order;
 }
 
-std::optional<ControlId> NextInTabOrder(const FormState& state, std::optional<ControlId> from, bool backwards)
+std::optional<ControlId> NextInTabOrder(const FormState& state, std::optional<ControlId> from, bool backwards,
+                                        bool wrap)
 {
     const std::vector<ControlId> order = TabOrder(state);
     if (order.empty()) return std::nullopt;
     const auto at = from ? std::find(order.begin(), order.end(), *from) : order.end();
     if (at == order.end()) return backwards ? order.back() : order.front();
     const auto i = static_cast<std::size_t>(at - order.begin());
+    if (!wrap && (backwards ? i == 0 : i + 1 == order.size())) return std::nullopt;
     return order[(i + (backwards ? order.size() - 1 : 1)) % order.size()];
 }
+
+bool SelectsAllOnTabEntry(ControlId id) { return Control(id).kind == ControlKind::LabeledEdit; }
 
 std::optional<ControlId> FocusAfterHiding(const FormState& state, ControlId lost)
 {

@@ -26,10 +26,18 @@ std::vector<ControlId> TabOrder(const FormState& state);
 const std::vector<ControlId>& FullTabOrder();
 
 // Where Tab (or Shift+Tab, `backwards`) takes the focus from `from`: the
-// next control that can take it in the Tab order, round from the last to
-// the first, as inside a window. Nothing when no control can take it; from
-// a control outside the order, the first (the last, backwards).
-std::optional<ControlId> NextInTabOrder(const FormState& state, std::optional<ControlId> from, bool backwards);
+// next control that can take it in the Tab order. From a control outside
+// the order, the first (the last, backwards). At either end it goes round
+// to the other end, as inside a window, which is all there is; a form that
+// is one part of something larger (a page) lets the focus leave it there
+// (`wrap` false: nothing). Nothing too when no control can take it.
+std::optional<ControlId> NextInTabOrder(const FormState& state, std::optional<ControlId> from, bool backwards,
+                                        bool wrap = true);
+
+// Whether a control selects its whole text when Tab brings the focus to
+// it: the one-line edit boxes do, as a dialog's do; the numeric box, a
+// multi-line edit window, keeps the selection it had.
+bool SelectsAllOnTabEntry(ControlId id);
 
 // Where the focus goes when the control holding it can no longer take it:
 // the nearest control before it in the Tab order that can, wrapping round.

@@ -72,10 +72,13 @@ std::string Json(const BatchReport& report)
 }
 
 // encoding: "utf-8", "cp932", or "auto" to tell from the file itself.
-std::string RunFileBatch(const std::string& encoding, int progressEvery)
+// Each read of the file costs the browser milliseconds whatever its size
+// (Chromium most), so the worker asks for large pieces.
+std::string RunFileBatch(const std::string& encoding, int progressEvery, int readChunkBytes)
 {
     BatchOptions options;
     options.encoding = encoding == "cp932" ? TTextEncoding::Cp932 : TTextEncoding::Utf8;
+    options.readChunkBytes = static_cast<std::size_t>(readChunkBytes);
     FileSource in;
     ResultSink out;
     const auto progress = [](const BatchSummary& s) { ReportProgress(static_cast<int>(s.records)); };

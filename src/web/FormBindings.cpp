@@ -145,6 +145,7 @@ std::string Description()
         j.Key("editCaptionSpacing").Value(form::EditCaptionSpacing);
         j.Key("accessibleName").Value(c.accessibleName);
         j.Key("role").Value(RoleName(c.role));
+        j.Key("selectsAllOnTab").Value(form::SelectsAllOnTabEntry(c.id));
         if (c.kind == ControlKind::PictureButton) j.Key("toolTip").Value(form::ButtonToolTip(c.id, false, false));
         j.EndObject();
     }
@@ -167,11 +168,11 @@ public:
     void SetMinutes(const std::string& text) { model_.SetMinutesText(text); }
     void Focus(const std::string& control) { model_.Focus(form::ControlNamed(control)); }
     void Search() { model_.btnSerchClick(); }
-    // Where Tab (Shift+Tab: `backwards`) moves the focus; null when nothing
-    // can take it.
-    std::string NextInTabOrder(bool backwards) const
+    // Where Tab (Shift+Tab: `backwards`) moves the focus; empty when nothing
+    // can take it, or at an end of the order when `wrap` is false.
+    std::string NextInTabOrder(bool backwards, bool wrap) const
     {
-        const auto next = form::NextInTabOrder(model_.State(), model_.State().focus, backwards);
+        const auto next = form::NextInTabOrder(model_.State(), model_.State().focus, backwards, wrap);
         return next ? std::string(form::Control(*next).name) : std::string();
     }
     void Acknowledge() { model_.Acknowledge(); }

@@ -605,7 +605,10 @@ bool TForm1::TakeKey(const MSG& message)
     case VK_TAB:
         if (control || alt) return false;
         if (dropped) SendMessageW(focused, CB_SHOWDROPDOWN, FALSE, 0);
-        if (const auto next = form::NextInTabOrder(state, focusedId, shift)) SetFocus(Control(*next));
+        if (const auto next = form::NextInTabOrder(state, focusedId, shift)) {
+            SetFocus(Control(*next));
+            if (form::SelectsAllOnTabEntry(*next)) SendMessageW(Control(*next), EM_SETSEL, 0, -1);
+        }
         return true;
     case VK_RETURN:
     case VK_F5:

@@ -92,6 +92,10 @@ TEST_F(FormModelTest, TabWrapsRoundTheControlsOnScreen)
     }
     EXPECT_EQ(form::NextInTabOrder(S(), C::Edit1, false), C::cmbService) << "Edit1 is hidden";
     EXPECT_EQ(form::NextInTabOrder(S(), std::nullopt, true), C::txtmail);
+    // A form within a page lets the focus leave at either end.
+    EXPECT_EQ(form::NextInTabOrder(S(), C::txtmail, false, false), std::nullopt);
+    EXPECT_EQ(form::NextInTabOrder(S(), C::cmbService, true, false), std::nullopt);
+    EXPECT_EQ(form::NextInTabOrder(S(), C::txtCode, true, false), C::cmbService);
 }
 
 // An open list moves its highlight by one, by a page of ten rows or to an

@@ -136,6 +136,110 @@ class BatchTest(unittest.TestCase):
                 self.assertIn(sentence, self.driver.find_element(By.ID, "batch-result").text)
                 self.assertEqual(self.driver.find_elements(By.ID, "batch-download"), [])
 
+    # --- a clerk's run of the batch ------------------------------------------
+    def visits(self):
+        if not hasattr(BatchTest, "_visits"):
+            BatchTest._visits = subprocess.run(["bench/make-visits.sh", "300000"], capture_output=True,
+                                               check=True).stdout
+        return BatchTest._visits
+
+    def start_slow_run(self, name):
+        """A large file read in small pieces, so there is time to act mid-run."""
+        path = self.write(name, self.visits())
+        self.driver.execute_script("window.ippatsumaruChunkBytes = 4096")
+        self.driver.find_element(By.ID, "batch-file").send_keys(path)
+        WebDriverWait(self.driver, 30).until(lambda d: "件処理済み" in d.find_element(By.ID, "batch-count").text)
+        return path
+
+    def result_text(self):
+        return self.driver.find_element(By.ID, "batch-result").text
+
+    def test_a_file_saved_again_during_a_run_ends_it_with_a_message(self):
+        path = self.start_slow_run("saved-again.csv")
+        with open(path, "ab") as f:
+            f.write(b"0,2,,,,,,,,\n")
+        later = time.time() + 10
+        os.utime(path, (later, later))
+        WebDriverWait(self.driver, 60).until(lambda d: d.find_element(By.ID, "batch-running").get_attribute("hidden"))
+        self.assertIn("ファイルを最後まで読めませんでした（読み込みの途中でファイルが変更されたか、読めなくなりました）",
+                      self.result_text())
+        self.assertEqual(self.driver.find_elements(By.ID, "batch-download"), [])
+        self.assertTrue(self.driver.find_element(By.ID, "batch-file").is_enabled())
+        # Picking it again reads it as it is now.
+        self.driver.execute_script("window.ippatsumaruChunkBytes = 0")
+        self.pick(path)
+        self.assertEqual(self.download()[1], native(open(path, "rb").read(), "cp932"))
+
+    def test_the_same_file_picked_again_is_read_again(self):
+        first, second = b"ServiceKind,BodyCareBand\n0,2\n", b"ServiceKind,LifeSupportBand\n1,1\n1,0\n"
+        path = self.write("same.csv", first)
+        self.pick(path)
+        self.assertEqual(self.download()[1], native(first, "cp932"))
+        self.write("same.csv", second)
+        self.driver.find_element(By.ID, "batch-file").send_keys(path)
+        WebDriverWait(self.driver, 30).until(lambda d: d.find_elements(By.ID, "batch-download") and
+                                             "2 件を読み込みました" in d.find_element(By.ID, "batch-result").text)
+        self.assertEqual(self.download()[1], native(second, "cp932"))
+
+    def test_another_encoding_reads_the_file_again(self):
+        data = MIXED.replace("\ufeff", "").encode("cp932")
+        self.pick(self.write("encoding.csv", data))
+        self.assertIn("Shift_JIS (CP932) として読み込みました", self.result_text())
+        old_link = self.driver.find_element(By.ID, "batch-download").get_attribute("href")
+        self.driver.find_element(By.CSS_SELECTOR, "#batch-encoding option[value='utf-8']").click()
+        WebDriverWait(self.driver, 30).until(lambda d: "UTF-8 として読み込みました" in d.find_element(By.ID, "batch-result").text)
+        self.assertEqual(self.download()[1], native(data, "utf-8"))
+        self.assertEqual(self.driver.execute_async_script(
+            "fetch(arguments[0]).then(() => arguments[1]('kept'), () => arguments[1]('revoked'))", old_link),
+            "revoked", "the old result is gone with its run")
+
+    def test_a_file_dropped_during_a_run_is_answered_and_the_run_goes_on(self):
+        self.start_slow_run("first.csv")
+        self.driver.execute_script("""
+            const transfer = new DataTransfer();
+            transfer.items.add(new File(['ServiceKind\\n0\\n'], 'second.csv', { type: 'text/csv' }));
+            document.getElementById('drop-zone').dispatchEvent(
+                new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));""")
+        self.assertIn("前のファイルを処理しています", self.result_text())
+        self.driver.execute_script("window.ippatsumaruChunkBytes = 0")
+        WebDriverWait(self.driver, 120).until(lambda d: d.find_elements(By.ID, "batch-download"))
+        self.assertEqual(self.download()[0], "first-codes.csv")
+
+    def test_a_screen_reader_hears_the_start_and_the_end_not_every_step(self):
+        self.driver.execute_script("""
+            window.heard = [];
+            new MutationObserver(() => window.heard.push(document.getElementById('batch-status').textContent))
+                .observe(document.getElementById('batch-status'), { childList: true, characterData: true, subtree: true });""")
+        self.pick(self.write("visits.csv", self.visits()), chunk=1 << 20)
+        heard = self.driver.execute_script("return window.heard")
+        self.assertEqual(len(heard), 2, heard)
+        self.assertEqual(heard[0], "visits.csv の処理を始めました。")
+        self.assertTrue(heard[1].startswith("visits.csv の処理が終わりました。300000 件を読み込みました"), heard[1])
+        live = self.driver.execute_script(
+            "let e = document.getElementById('batch-count'); const found = [];"
+            "for (; e; e = e.parentElement) if (e.getAttribute('aria-live') || e.getAttribute('role') === 'status')"
+            " found.push(e.id); return found;")
+        self.assertEqual(live, [], "the running count is no live region")
+        self.assertEqual(self.driver.find_element(By.ID, "batch-count").get_attribute("textContent"),
+                         "300000 件処理済み（100%）")
+
+    def test_cp932_with_only_half_width_kana_is_read_as_cp932(self):
+        data = "ServiceKind,LifeSupportBand,client\r\n1,1,ﾆｼ\r\n1,0,ﾐｷ\r\n".encode("cp932")
+        data.decode("utf-8")  # valid UTF-8 by accident
+        self.pick(self.write("kana.csv", data))
+        self.assertIn("Shift_JIS (CP932) として読み込みました", self.result_text())
+        self.assertEqual(self.download()[1], native(data, "cp932"))
+
+    def test_files_that_are_no_csv_are_told_in_plain_japanese(self):
+        cases = [("a renamed spreadsheet", b"PK\x03\x04\x14\x00\x06\x00\x08\x00\x00\x00!\x00\r[Content_Types].xml"),
+                 ("text with a NUL byte", b"ServiceKind\n0\x00\n")]
+        for label, data in cases:
+            with self.subTest(label):
+                open_page(self.driver)
+                self.pick(self.write("book.csv", data))
+                text = self.result_text()
+                self.assertEqual(text, "テキストファイルではありません。CSV ファイルを選んでください。")
+
     def test_cancel_leaves_the_page_usable_and_offers_no_partial_file(self):
         visits = subprocess.run(["bench/make-visits.sh", "300000"], capture_output=True, check=True).stdout
         self.driver.execute_script("window.ippatsumaruChunkBytes = 4096")

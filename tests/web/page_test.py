@@ -1,6 +1,8 @@
 """The page in a real browser, driven only by clicks and key presses."""
+import base64
 import os
 import sys
+import tempfile
 import time
 import unittest
 
@@ -8,10 +10,13 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "recording"))
 
 from browser import chromium, open_page, requested_urls  # noqa: E402
+from pictures import Picture, fill_colours, tick_box  # noqa: E402
 from recording import read_sessions  # noqa: E402
 from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
 from selenium.webdriver.common.by import By  # noqa: E402
 from selenium.webdriver.common.keys import Keys  # noqa: E402
+from selenium.webdriver.support import expected_conditions  # noqa: E402
+from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
 
 TOO_FEW = "4時間以上サービスの身体介護中心提供時間には、\n240分以上を入力してください。"
 NOT_A_NUMBER = "4時間以上サービスの身体介護中心提供時間に、\n数値を入力してください。"
@@ -73,13 +78,23 @@ class PageTest(unittest.TestCase):
     def el(self, name):
         return self.driver.find_element(By.ID, name)
 
+    def click(self, element_id):
+        """A click of the left button at the middle of an element, through the
+        browser's own input pipeline (as fast as a script, as real as a mouse)."""
+        x, y = self.driver.execute_script(
+            "const e = document.getElementById(arguments[0]); e.scrollIntoView({block: 'nearest'});"
+            "const r = e.getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2];", element_id)
+        for kind in ("mousePressed", "mouseReleased"):
+            self.driver.execute_cdp_cmd("Input.dispatchMouseEvent",
+                                        {"type": kind, "x": x, "y": y, "button": "left", "clickCount": 1})
+
     def pick(self, name, index):
-        self.el(name).click()
-        self.driver.find_element(By.ID, f"{name}-option-{index}").click()
+        self.click(name)
+        self.click(f"{name}-option-{index}")
         self.close_warnings()
 
     def tick(self, name):
-        self.el(name + "-box").click()
+        self.click(name + "-box")
         self.close_warnings()
 
     def type_minutes(self, text):
@@ -91,14 +106,28 @@ class PageTest(unittest.TestCase):
         box.send_keys(text)
 
     def search(self):
-        self.el("btnSerch").click()
+        self.click("btnSerch")
         self.close_warnings()
 
-    def press(self, *keys):
-        ActionChains(self.driver).send_keys(*keys).perform()
+    # The keys a person presses on the window, as the browser's input
+    # pipeline receives them: (key, code, virtual key, text typed).
+    KEYS = {Keys.TAB: ("Tab", "Tab", 9, ""), Keys.ENTER: ("Enter", "Enter", 13, "\r"),
+            Keys.ESCAPE: ("Escape", "Escape", 27, ""), Keys.SPACE: (" ", "Space", 32, " "),
+            Keys.ARROW_DOWN: ("ArrowDown", "ArrowDown", 40, ""), Keys.ARROW_UP: ("ArrowUp", "ArrowUp", 38, "")}
+    MODIFIERS = {Keys.ALT: 1, Keys.SHIFT: 8}
+
+    def press(self, *keys, modifiers=0):
+        for key in keys:
+            name, code, virtual, text = self.KEYS[key]
+            down = {"type": "keyDown" if text else "rawKeyDown", "key": name, "code": code, "modifiers": modifiers,
+                    "windowsVirtualKeyCode": virtual, "nativeVirtualKeyCode": virtual}
+            if text and not modifiers:
+                down["text"] = down["unmodifiedText"] = text
+            self.driver.execute_cdp_cmd("Input.dispatchKeyEvent", down)
+            self.driver.execute_cdp_cmd("Input.dispatchKeyEvent", dict(down, type="keyUp", text="", unmodifiedText=""))
 
     def press_with(self, modifier, key):
-        ActionChains(self.driver).key_down(modifier).send_keys(key).key_up(modifier).perform()
+        self.press(key, modifiers=self.MODIFIERS[modifier])
 
     def close_warnings(self, key=Keys.ENTER):
         while self.driver.execute_script("return document.getElementById('warning').open"):
@@ -116,6 +145,9 @@ class PageTest(unittest.TestCase):
 
     def seen(self, name):
         return self.el(name).is_displayed()
+
+    def in_form(self):
+        return self.driver.execute_script("return document.getElementById('Form1').contains(document.activeElement)")
 
     def focused(self):
         return self.driver.execute_script(
@@ -248,12 +280,7 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.height(), 240)
         self.assertEqual(self.el("cmbService").get_attribute("data-selection"), "-1")
         # A page opened on its own closes.
-        first = self.driver.current_window_handle
-        handles = set(self.driver.window_handles)
-        self.driver.execute_script("window.open(arguments[0])", self.driver.current_url)
-        self.driver.switch_to.window((set(self.driver.window_handles) - handles).pop())
-        open_page(self.driver)
-        own = self.driver.current_window_handle
+        first, own = self.open_on_its_own()
         self.assertEqual(self.driver.execute_script("return history.length"), 1)
         self.el("btnClose").click()
         time.sleep(0.3)
@@ -305,23 +332,194 @@ class PageTest(unittest.TestCase):
             self.assertTrue(url.startswith(("file://", "data:", "blob:")), url)
         self.assertEqual([e for e in self.driver.get_log("browser")], [])
 
+    # --- a keyboard, a screen reader, a printer ---------------------------
+    def test_the_keyboard_leaves_the_form_at_either_end_and_comes_back(self):
+        self.press_with(Keys.SHIFT, Keys.TAB)
+        self.assertFalse(self.in_form(), "Shift+Tab on the first control leaves the form")
+        # Out of the page; Tab comes back to the page's first stop, the form.
+        for _ in range(3):
+            self.press(Keys.TAB)
+            if self.in_form():
+                break
+        self.assertEqual(self.focused(), "cmbService")
+        for _ in range(4):
+            self.press(Keys.TAB)
+        self.assertEqual(self.focused(), "txtmail")
+        self.press(Keys.TAB)
+        self.assertEqual(self.focused(), "batch-file", "the file button is next; the drop zone is no stop")
+        self.press(Keys.TAB)
+        self.assertEqual(self.focused(), "batch-encoding")
+        self.press_with(Keys.SHIFT, Keys.TAB)
+        self.press_with(Keys.SHIFT, Keys.TAB)
+        self.assertEqual(self.focused(), "txtmail", "Shift+Tab comes back to where the form was left")
+
+    def test_tab_into_a_result_box_selects_its_text(self):
+        self.pick("cmbService", 1)
+        self.pick("cmbSeikatu", 1)
+        self.search()
+        self.el("cmbService").click()
+        self.press(Keys.ESCAPE, Keys.TAB)
+        self.assertEqual(self.focused(), "txtCode")
+        selected = self.driver.execute_script(
+            "const b = document.activeElement; return [b.selectionStart, b.selectionEnd, b.value.length];")
+        self.assertEqual(selected, [0, 6, 6])
+
+    def accessibility_tree(self):
+        nodes = self.driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
+        return [(n.get("role", {}).get("value"), n.get("name", {}).get("value", ""), n.get("value", {}).get("value"))
+                for n in nodes if not n.get("ignored")]
+
+    def test_what_a_screen_reader_hears(self):
+        self.pick("cmbService", 0)
+        self.pick("cmbShintai", 2)
+        self.pick("cmbTimeKasan", 0)
+        self.el("cmbJigyouKasan").click()
+        tree = self.accessibility_tree()
+        self.assertIn(("combobox", "時間帯加算", "なし"), tree, "the blank item is read as none")
+        self.assertIn(("option", "なし", None), tree, "also in the open list")
+        self.assertEqual([n for n in tree if n[1] == "検索結果"], [("group", "検索結果", None)], "one result group")
+        self.assertFalse([n for n in tree if n[1] == "著作権表示"], "the notice is read as its own text")
+        self.assertEqual(self.driver.execute_script("return document.getElementById('drop-zone').tabIndex"), -1)
+        # A result is announced once it is there, and nothing while a
+        # warning stands instead.
+        self.press(Keys.ESCAPE)
+        self.search()
+        status = self.el("result-status")
+        self.assertEqual(status.get_attribute("role"), "status")
+        code, name, units = self.shown()
+        self.assertNotEqual(code, "")
+        announced = "検索結果：サービスコード %s、サービス名称 %s、単位数 %s" % (code, name, units)
+        self.assertEqual(status.get_attribute("textContent"), announced)
+        self.pick("cmbService", 1)
+        self.search()
+        self.assertEqual(self.warnings, [(False, INCOMPLETE)])
+        self.assertEqual(status.get_attribute("textContent"), announced)
+
+    def test_a_list_near_the_bottom_of_the_screen_opens_upward(self):
+        # A 1366 x 768 laptop at 125 %: about 1093 x 520 pixels for the page.
+        self.driver.set_window_size(1093, 520)
+        try:
+            self.pick("cmbService", 0)
+            self.pick("cmbShintai", 2)
+            self.driver.execute_script("document.getElementById('cmbJigyouKasan').scrollIntoView(false)")
+            self.el("cmbJigyouKasan").click()
+            box, popup, height = self.driver.execute_script(
+                "const r = (id) => document.getElementById(id).getBoundingClientRect();"
+                "return [r('cmbJigyouKasan').top, r('cmbJigyouKasan-popup').bottom, window.innerHeight];")
+            self.assertLessEqual(popup, box + 1, "the list stands above its box")
+            self.assertLessEqual(popup, height)
+            self.press(Keys.ARROW_DOWN, Keys.ENTER)
+            self.assertEqual(self.el("cmbJigyouKasan").get_attribute("data-selection"), "1")
+        finally:
+            self.driver.set_window_size(900, 900)
+
+    def test_a_printout_keeps_the_window_s_colours_and_leaves_the_batch_out(self):
+        self.pick("cmbService", 0)
+        self.pick("cmbShintai", 2)
+        self.search()
+        # The browser's default settings: no background graphics.
+        fills = fill_colours(base64.b64decode(self.driver.execute_cdp_cmd("Page.printToPDF", {})["data"]))
+        self.assertIn((0x00, 0x80, 0x80), fills, "the teal strip")
+        self.assertIn((0xFF, 0xFD, 0xAA), fills, "the yellow window")
+        self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": "print"})
+        try:
+            shown = self.driver.execute_script(
+                "return ['batch', 'version', 'Form1'].map((id) => getComputedStyle(document.getElementById(id)).display)")
+            self.assertEqual(shown, ["none", "none", "block"])
+            self.assertEqual(self.el("txtCode-caption").value_of_css_property("color"), "rgba(255, 255, 255, 1)")
+        finally:
+            self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": ""})
+
+    def test_a_tick_box_keeps_its_frame_ticked_or_not(self):
+        self.pick("cmbService", 0)
+        self.pick("cmbShintai", 2)
+        for ticked in (False, True):
+            with self.subTest(ticked=ticked):
+                if ticked:
+                    self.tick("chk2ninn")
+                self.assertEqual(self.el("chk2ninn-box").is_selected(), ticked)
+                x, y, w, h = self.driver.execute_script(
+                    "const r = document.getElementById('chk2ninn-box').getBoundingClientRect();"
+                    "return [r.left, r.top, r.width, r.height];")
+                with tempfile.NamedTemporaryFile(suffix=".png") as shot:
+                    self.driver.save_screenshot(shot.name)
+                    pixel = Picture(shot.name)
+                frame, tick, white = tick_box(pixel, x, y, w, h)
+                self.assertLess(frame, 0x60, "a dark frame")
+                self.assertEqual(tick, ticked, "the tick inside")
+                self.assertTrue(white, "on white")
+
+    def open_on_its_own(self):
+        """The page in a window of its own with no history, which it may
+        close; the window before and the new one."""
+        first = self.driver.current_window_handle
+        handles = set(self.driver.window_handles)
+        self.driver.execute_script("window.open(arguments[0])", self.driver.current_url)
+        self.driver.switch_to.window((set(self.driver.window_handles) - handles).pop())
+        open_page(self.driver)
+        return first, self.driver.current_window_handle
+
+    def test_closing_asks_before_a_batch_result_is_lost(self):
+        first, own = self.open_on_its_own()
+        with tempfile.NamedTemporaryFile(suffix=".csv") as visits:
+            visits.write(b"ServiceKind,BodyCareBand\n0,2\n")
+            visits.flush()
+            self.el("batch-file").send_keys(visits.name)
+            WebDriverWait(self.driver, 30).until(lambda d: d.find_elements(By.ID, "batch-download"))
+        self.el("btnClose").click()
+        alert = WebDriverWait(self.driver, 5).until(expected_conditions.alert_is_present())
+        self.assertIn("ダウンロードしていません", alert.text)
+        alert.dismiss()
+        self.assertIn(own, self.driver.window_handles, "kept open")
+        self.el("btnClose").click()
+        WebDriverWait(self.driver, 5).until(expected_conditions.alert_is_present()).accept()
+        WebDriverWait(self.driver, 5).until(lambda d: own not in d.window_handles)
+        self.driver.switch_to.window(first)
+
+    def test_markup_put_into_the_page_cannot_run_script(self):
+        self.driver.execute_script(
+            "document.body.insertAdjacentHTML('beforeend',"
+            " '<button id=\"evil\" onclick=\"document.title = &quot;run&quot;\">x</button>')")
+        self.el("evil").click()
+        self.assertEqual(self.driver.title, "サービスコード一発丸《訪問介護編》")
+        refused = [e["message"] for e in self.driver.get_log("browser") if "Content Security Policy" in e["message"]]
+        self.assertTrue(refused, "the browser refused the inline handler")
+
+    def test_the_page_stays_within_600_kb(self):
+        page = os.environ.get("IPPATSUMARU_PAGE", "build/web/ippatsumaru.html")
+        self.assertLessEqual(os.path.getsize(page), 600 * 1024)
+
     def test_recorded_sessions_of_the_window(self):
-        limit = int(os.environ.get("IPPATSUMARU_REPLAY_ACTIONS", "300"))
+        # Both recordings: the window's own sessions, recorded before the form
+        # model existed, are the independent check.
+        limit = int(os.environ.get("IPPATSUMARU_REPLAY_ACTIONS", "400"))
+        for name in ("window-sessions.txt", "keyboard-and-focus.txt"):
+            with self.subTest(recording=name):
+                self.left_form = 0
+                done = self.replay(read_sessions((name,)), limit)
+                sys.stderr.write("%s: %d actions replayed, %d Tab keys left the form at its ends\n" %
+                                 (name, done, self.left_form))
+                self.assertEqual(done, limit)
+
+    def replay(self, sequences, limit):
         done = 0
-        for sequence in read_sessions():
+        for sequence in sequences:
             if done >= limit:
                 break
             open_page(self.driver)
             self.assert_state(sequence["start"], "start of seed %s" % sequence["seed"])
             for step, (action, warnings, expected) in enumerate(sequence["steps"], 1):
+                if done >= limit:
+                    break
                 self.warnings = []
-                self.perform(action)
                 where = "seed %s action %d (%s)" % (sequence["seed"], step, " ".join(action))
+                self.perform(action, expected)
                 self.assertEqual(self.warnings, warnings, where)
                 self.assert_state(expected, where)
                 done += 1
+        return done
 
-    def perform(self, action):
+    def perform(self, action, expected=None):
         verb = action[0]
         if verb == "pick":
             self.pick(action[1], int(action[2]))
@@ -339,6 +537,14 @@ class PageTest(unittest.TestCase):
             else:
                 self.press(keys[action[1]])
             self.close_warnings()
+            if action[1] in ("Tab", "Backtab") and not self.in_form():
+                # The window goes round from its last control to its first; the
+                # page lets the focus go on to the rest of the page there, and
+                # the person comes back to the control the window would reach.
+                self.left_form += 1
+                self.driver.execute_script(
+                    "const c = document.getElementById(arguments[0]);"
+                    "(c.querySelector('input') || c).focus();", expected["focus"])
 
     def assert_state(self, expected, where):
         actual = self.driver.execute_script(SNAPSHOT_JS)
