@@ -1,6 +1,7 @@
 """The page's batch against the native command line on the same file: records
-per second for typical visits, and the browser's peak memory (the summed
-resident memory of Chromium's processes) on a file of about 100 MB."""
+per second for typical visits in Chromium and in Firefox, and the browser's
+peak memory (the summed resident memory of Chromium's processes) on a file of
+about 100 MB."""
 import os
 import subprocess
 import sys
@@ -9,7 +10,8 @@ import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
-from browser import chromium, open_page  # noqa: E402
+from browser import chromium, open_page, page_url  # noqa: E402
+from firefox import Firefox  # noqa: E402
 from selenium.webdriver.common.by import By  # noqa: E402
 from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
 
@@ -71,6 +73,21 @@ driver = chromium(log_network=False)
 page, _ = page_run(driver, path)
 print("%d records: native %.2f s (%.0f records/s), page %.2f s (%.0f records/s), page/native rate %.2f"
       % (records, native, records / native, page, records / page, native / page))
+firefox = Firefox()
+try:
+    firefox.get(page_url())
+    while not firefox.execute("return document.body.dataset.ready === 'true'"):
+        time.sleep(0.05)
+    firefox.click("#batch-encoding option[value='utf-8']")
+    start = time.monotonic()
+    firefox.send_keys("#batch-file", path)
+    while not firefox.execute("return !!document.getElementById('batch-download')"):
+        time.sleep(0.05)
+    in_firefox = time.monotonic() - start
+finally:
+    firefox.quit()
+print("%d records: Firefox %.2f s (%.0f records/s), page/native rate %.2f"
+      % (records, in_firefox, records / in_firefox, native / in_firefox))
 big = visits(int(os.environ.get("BIG_RECORDS", "7000000")))
 idle = chromium_rss_kib()
 seconds, peak = page_run(driver, big, watch_memory=True)
