@@ -55,10 +55,15 @@ class BatchTest(unittest.TestCase):
             f.write(data)
         return path
 
+    def mark_result(self):
+        """Remembers what the result shows now, so a wait sees the next one."""
+        self.driver.execute_script("window.resultBefore = document.getElementById('batch-result').firstChild")
+
     def wait_done(self, timeout=60):
         WebDriverWait(self.driver, timeout).until(
             lambda d: d.find_element(By.ID, "batch-running").get_attribute("hidden") is not None
-            and d.find_element(By.ID, "batch-result").text != "")
+            and d.find_element(By.ID, "batch-result").text != ""
+            and d.execute_script("return document.getElementById('batch-result').firstChild !== window.resultBefore"))
 
     def download(self):
         link = self.driver.find_element(By.ID, "batch-download")
@@ -73,12 +78,14 @@ class BatchTest(unittest.TestCase):
         if chunk:
             self.driver.execute_script("window.ippatsumaruChunkBytes = arguments[0]", chunk)
         self.driver.find_element(By.CSS_SELECTOR, "#batch-encoding option[value='%s']" % encoding).click()
+        self.mark_result()
         self.driver.find_element(By.ID, "batch-file").send_keys(path)
         self.wait_done()
 
     def drop(self, name, data, chunk=None):
         if chunk:
             self.driver.execute_script("window.ippatsumaruChunkBytes = arguments[0]", chunk)
+        self.mark_result()
         self.driver.execute_script("""
             const bytes = Uint8Array.from(atob(arguments[1]), (c) => c.charCodeAt(0));
             const transfer = new DataTransfer();
@@ -114,8 +121,7 @@ class BatchTest(unittest.TestCase):
         for chunk in (1, 2, 3, 7):
             for data, encoding in ((utf8, "utf-8"), (cp932, "cp932")):
                 with self.subTest(chunk=chunk, encoding=encoding):
-                    open_page(self.driver)
-                    self.pick(self.write("seams.csv", data), encoding="auto", chunk=chunk)
+                    self.pick(self.write("seams-%d-%s.csv" % (chunk, encoding), data), encoding="auto", chunk=chunk)
                     self.assertEqual(self.download()[1], native(data, encoding))
 
     def test_each_mistake_reads_as_a_japanese_sentence_and_gives_no_file(self):
@@ -137,16 +143,13 @@ class BatchTest(unittest.TestCase):
                 self.assertEqual(self.driver.find_elements(By.ID, "batch-download"), [])
 
     # --- a clerk's run of the batch ------------------------------------------
-    def visits(self):
-        if not hasattr(BatchTest, "_visits"):
-            BatchTest._visits = subprocess.run(["bench/make-visits.sh", "300000"], capture_output=True,
-                                               check=True).stdout
-        return BatchTest._visits
+    def visits(self, records=300000):
+        return subprocess.run(["bench/make-visits.sh", str(records)], capture_output=True, check=True).stdout
 
     def start_slow_run(self, name):
-        """A large file read in small pieces, so there is time to act mid-run."""
-        path = self.write(name, self.visits())
-        self.driver.execute_script("window.ippatsumaruChunkBytes = 4096")
+        """A file read in small pieces, so there is time to act mid-run."""
+        path = self.write(name, self.visits(30000))
+        self.driver.execute_script("window.ippatsumaruChunkBytes = 1024")
         self.driver.find_element(By.ID, "batch-file").send_keys(path)
         WebDriverWait(self.driver, 30).until(lambda d: "件処理済み" in d.find_element(By.ID, "batch-count").text)
         return path

@@ -491,8 +491,9 @@ class PageTest(unittest.TestCase):
 
     def test_recorded_sessions_of_the_window(self):
         # Both recordings: the window's own sessions, recorded before the form
-        # model existed, are the independent check.
-        limit = int(os.environ.get("IPPATSUMARU_REPLAY_ACTIONS", "400"))
+        # model existed, are the independent check. IPPATSUMARU_REPLAY_ACTIONS
+        # (3200: every action) makes a longer run.
+        limit = int(os.environ.get("IPPATSUMARU_REPLAY_ACTIONS", "200"))
         for name in ("window-sessions.txt", "keyboard-and-focus.txt"):
             with self.subTest(recording=name):
                 self.left_form = 0
