@@ -31,6 +31,17 @@ wineserver -k
 wineserver -p </dev/null >/dev/null 2>&1
 scripts/wine-run.sh "$windows/src/ippatsumaru-cli.exe" --version </dev/null >/dev/null 2>&1
 trap 'WINEPREFIX=$PWD/$windows/wine wineserver -k 2>/dev/null || true' EXIT
+# Started here without a display, Wine's desktop process turns every window
+# away until it gives up a second or two later; the window tests start after
+# it has gone, and the next one starts on their own X server.
+for _ in $(seq 100); do
+  desktop=0
+  for pid in $(pgrep -f 'explorer.exe /desktop' || true); do
+    grep -qz "^WINEPREFIX=$WINEPREFIX\$" "/proc/$pid/environ" 2>/dev/null && desktop=1
+  done
+  [[ $desktop -eq 0 ]] && break
+  sleep 0.1
+done
 
 # Any sanitizer report fails its test. Leaks inside Qt's and fontconfig's own
 # libraries are suppressed by library name; ours are not.

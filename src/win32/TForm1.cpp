@@ -5,6 +5,7 @@
 #include <uxtheme.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,9 @@ TForm1::TForm1(HINSTANCE instance)
     // The procedures are set per window, so that they can reach this object.
     hwnd_ = CreateWindowExW(FormExStyle, FormClass, Wide(form::Window.caption).c_str(), FormStyle, CW_USEDEFAULT,
                             CW_USEDEFAULT, 0, 0, nullptr, nullptr, instance, nullptr);
+    // Without a desktop to stand on (no display yet) there is no window to
+    // build on: every control would be a null handle.
+    if (!hwnd_) throw std::runtime_error("the window could not be made (error " + std::to_string(GetLastError()) + ")");
     SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TForm1::WindowProc));
     look_ = std::make_unique<WinLook::Resources>(GetDpiForWindow(hwnd_));
