@@ -1,4 +1,4 @@
-"""Run by scripts/page-screenshots.sh. Saves the page's client area in the states of docs/screenshots/ and puts
+"""Run as `/usr/bin/python3 scripts/page-screenshots.py` after scripts/web.sh. Saves the page's client area in the states of docs/screenshots/ and puts
 each beside the window's picture of the same state (compare-STATE.png)."""
 import os
 import subprocess

@@ -7,7 +7,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 exe=build/windows/release/src/ippatsumaru.exe
-[[ -f "$exe" ]] || scripts/windows.sh
+# Pictures of the program as the tree now builds it, never an older one.
+if [[ -f build/windows/release/build.ninja ]]; then cmake --build build/windows/release >/dev/null; else scripts/windows.sh; fi
 actions=docs/screenshots/actions
 shots=docs/screenshots
 tmp=$(mktemp -d)
