@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <exception>
 #include <map>
+#include <new>
 #include <optional>
 #include <variant>
 
@@ -308,4 +310,16 @@ int Dispatch(const std::vector<std::string>& args, CommandInput& in, ByteSink& o
 int RunCommandLine(const std::vector<std::string>& args, CommandInput& in, ByteSink& out, ByteSink& err)
 {
     return Dispatch(args, in, out, err);
+}
+
+int ReportUncaught(ByteSink& err)
+{
+    try {
+        throw;
+    } catch (const std::bad_alloc&) {
+        err.Write("ippatsumaru-cli: out of memory; a record may be too large (see batch --max-record-bytes)\n");
+    } catch (const std::exception& e) {
+        err.Write(std::string("ippatsumaru-cli: ") + e.what() + "\n");
+    }
+    return 2;
 }

@@ -2,7 +2,6 @@
 
 #include <csignal>
 #include <exception>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -21,10 +20,7 @@ int main(int argc, char** argv)
     try {
         const std::vector<std::string> args(argv + 1, argv + argc);
         return RunCommandLine(args, in, out, err);
-    } catch (const std::bad_alloc&) {
-        err.Write("ippatsumaru-cli: out of memory; a record may be too large (see batch --max-record-bytes)\n");
-    } catch (const std::exception& e) {
-        err.Write(std::string("ippatsumaru-cli: ") + e.what() + "\n");
+    } catch (const std::exception&) {
+        return ReportUncaught(err);
     }
-    return 2;
 }

@@ -4,7 +4,6 @@
 #include <windows.h>
 
 #include <exception>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -21,10 +20,7 @@ int wmain(int argc, wchar_t** argv)
         std::vector<std::string> args;
         for (int i = 1; i < argc; ++i) args.push_back(utf16::ToUtf8(reinterpret_cast<const char16_t*>(argv[i])));
         return RunCommandLine(args, in, out, err);
-    } catch (const std::bad_alloc&) {
-        err.Write("ippatsumaru-cli: out of memory; a record may be too large (see batch --max-record-bytes)\n");
-    } catch (const std::exception& e) {
-        err.Write(std::string("ippatsumaru-cli: ") + e.what() + "\n");
+    } catch (const std::exception&) {
+        return ReportUncaught(err);
     }
-    return 2;
 }

@@ -17,18 +17,9 @@ CLI = os.environ.get("IPPATSUMARU_CLI", "build/sanitize/src/ippatsumaru-cli")
 
 # Carried columns, quoted cells with commas, quotes and line breaks, CR LF,
 # a byte-order mark, good rows and one bad record of each kind.
-MIXED = ("\ufeff" "visit,ServiceKind,BodyCareBand,BodyCareMinutes,TwoCarers,TimeOfDayAddition,client,note\r\n"
-         "12/01,0,2,,true,夜間早朝の場合,\"Sato, \"\"Hana\"\"\",①㈱髙﨑\r\n"
-         "12/02,4,0,,,,A,\r\n"
-         "12/03,0,8,300,,,B,\"two\r\nlines\"\r\n"
-         "12/04,0,特別,,,,C,\r\n"
-         "12/05,2,,,yes,,D,\r\n"
-         "12/06,0,0,,,,E\"x,\r\n"
-         "12/07,0,0,,,\r\n"
-         "12/08,0,8, 24,,,F,\r\n"
-         "\r\n"
-         "12/09,1,,,,,G,extra,cells\r\n"
-         "12/10,0,1,,1,2,H,髙橋\r\n")
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "batch", "files", "mixed-visits.csv"),
+          encoding="utf-8", newline="") as mixed:
+    MIXED = mixed.read()
 
 
 def native(data, encoding):

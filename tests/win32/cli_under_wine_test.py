@@ -12,18 +12,9 @@ NATIVE = os.environ["IPPATSUMARU_NATIVE_CLI"]
 WINDOWS = os.environ["IPPATSUMARU_WINDOWS_CLI"]
 WINE_RUN = os.path.join(ROOT, "scripts", "wine-run.sh")
 
-MIXED = ("\ufeff" "visit,ServiceKind,BodyCareBand,BodyCareMinutes,TwoCarers,TimeOfDayAddition,client,note\r\n"
-         "12/01,0,2,,true,夜間早朝の場合,\"Sato, \"\"Hana\"\"\",①㈱髙﨑\r\n"
-         "12/02,4,0,,,,A,\r\n"
-         "12/03,0,8,300,,,B,\"two\r\nlines\"\r\n"
-         "12/04,0,特別,,,,C,\r\n"
-         "12/05,2,,,yes,,D,\r\n"
-         "12/06,0,0,,,,E\"x,\r\n"
-         "12/07,0,0,,,\r\n"
-         "12/08,0,8, 24,,,F,\r\n"
-         "\r\n"
-         "12/09,1,,,,,G,extra,cells\r\n"
-         "12/10,0,1,,1,2,H,髙橋\r\n")
+# The same mixed file as the page's batch test.
+with open(os.path.join(ROOT, "tests", "batch", "files", "mixed-visits.csv"), encoding="utf-8", newline="") as mixed:
+    MIXED = mixed.read()
 
 
 def run(program, args, data=b""):
