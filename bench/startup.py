@@ -10,7 +10,8 @@ import time
 build = sys.argv[1] if len(sys.argv) > 1 else "build/bench-startup"
 runs = int(os.environ.get("RUNS", "30"))
 display_read, display_write = os.pipe()
-xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(display_write), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(display_write), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                         "-noreset"],
                         pass_fds=(display_write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 os.close(display_write)
 display = ":" + os.read(display_read, 16).decode().strip()

@@ -6,9 +6,12 @@ import time
 
 class Xvfb:
     def __init__(self, size="1280x1024x24"):
+        # -noreset: by default the server resets when its last client leaves,
+        # and a program connecting in that moment is refused (a poll with
+        # xdotool before the program's own connection is such a client).
         read, write = os.pipe()
         self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-screen", "0", size, "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", size, "-nolisten", "tcp", "-noreset"],
             pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write)
         number = b""
