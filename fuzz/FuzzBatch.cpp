@@ -25,7 +25,7 @@ std::vector<Shape> ReadAll(const std::string& text, bool skipByteOrderMark, std:
     std::vector<Shape> records;
     CsvReader::Record record;
     while (reader.Next(record))
-        records.push_back({record.cells.size(), record.blank, record.error == CsvProblem::None});
+        records.push_back({record.cellCount, record.blank, record.error == CsvProblem::None});
     return records;
 }
 

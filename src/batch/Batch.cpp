@@ -95,12 +95,21 @@ public:
     // The answer stays valid until the next call.
     Answer Process(const CsvReader::Record& record, std::size_t maxRecordBytes)
     {
-        if (record.tooLong) return Keep(Error({.problem = BatchProblem::RecordTooLong, .number = maxRecordBytes}));
-        if (record.error != CsvProblem::None)
-            return Keep(Error({.problem = BatchProblem::RecordMalformed, .csvProblem = record.error}));
-        if (record.cells.size() != layout_.width) {
+        // A quote left open says where it opened, even when the line it
+        // opened on was over the limit too.
+        const bool openQuote =
+            record.error == CsvProblem::QuoteNeverClosed || record.error == CsvProblem::QuoteOpenAtLimit;
+        if (record.tooLong && !openQuote)
+            return Keep(Error({.problem = BatchProblem::RecordTooLong, .number = maxRecordBytes}));
+        if (record.error != CsvProblem::None) {
+            return Keep(Error({.problem = BatchProblem::RecordMalformed,
+                               .number = record.quoteLine,
+                               .other = maxRecordBytes,
+                               .csvProblem = record.error}));
+        }
+        if (record.cellCount != layout_.width) {
             return Keep(
-                Error({.problem = BatchProblem::CellCount, .number = record.cells.size(), .other = layout_.width}));
+                Error({.problem = BatchProblem::CellCount, .number = record.cellCount, .other = layout_.width}));
         }
         // ASCII is valid in both encodings, and commas never fall inside a
         // character in either, so a plain record is valid exactly when its
@@ -216,7 +225,8 @@ private:
 // One record: counted, answered and written.
 // Inlined into the loop over the records: it is most of the time.
 [[gnu::always_inline]] inline void HandleRecord(const CsvReader::Record& record, BatchRun& run, const HeaderLayout& l,
-                                                const BatchOptions& options, CsvWriter& writer, BatchSummary& summary)
+                                                const BatchOptions& options, CsvWriter& writer, BatchSummary& summary,
+                                                std::string& tailScratch)
 {
     ++summary.records;
     if (record.lines > 1 && summary.firstMultiLineRecordLine == 0 && record.error == CsvProblem::None)
@@ -236,7 +246,7 @@ private:
         break;
     }
 
-    if (options.shortcuts && record.plain && l.outputAppended && record.cells.size() == l.width) {
+    if (options.shortcuts && record.plain && l.outputAppended && record.cellCount == l.width) {
         // The common case: the record's own bytes, then the added cells.
         writer.Cells(record.raw);
         writer.Cells(answer.joined);
@@ -254,6 +264,7 @@ private:
             if (l.outputAt[a] < 0) writer.Cell(answer.outcome->added[a]);
         }
         for (std::size_t i = l.width; i < record.cells.size(); ++i) writer.Cell(record.cells[i]);
+        CsvReader::TailCells(record, tailScratch, [&](std::string_view cell) { writer.Cell(cell); });
     }
     writer.EndRecord();
 }
@@ -278,33 +289,49 @@ BatchReport RunBatch(ByteSource& source, ByteSink& out, const BatchOptions& opti
                      std::size_t progressEvery)
 {
     SniffingSource sniffing(source);
-    const bool sniff = options.encoding == TTextEncoding::Cp932;
-    ByteSource& in = sniff ? static_cast<ByteSource&>(sniffing) : source;
+    ByteSource& in = options.noteOtherEncoding ? static_cast<ByteSource&>(sniffing) : source;
     const TextCodec codec(options.encoding);
     CsvReader reader(in, CsvReader::Settings{.maxRecordBytes = options.maxRecordBytes,
                                              .chunkBytes = options.readChunkBytes,
                                              .oneLineShortcut = options.shortcuts});
+    const auto refused = [&](BatchMessage message) { return Refused(std::move(message), options.encoding); };
     const auto readFailed = [&] {
         return BatchMessage{.problem = BatchProblem::ReadFailed, .cell = reader.ReadFailureReason()};
     };
+    // A spreadsheet's "Unicode text" reads as neither encoding, and a NUL
+    // byte in the first line makes no text file: say so at once, rather
+    // than read an endless stream of zeros to the limit.
+    const std::string_view start = reader.Peek(std::min<std::size_t>(options.maxRecordBytes + 2, 4096));
+    if (LooksLikeUtf16(start)) return refused({.problem = BatchProblem::Utf16Text});
+    if (start.substr(0, start.find_first_of("\r\n")).find('\0') != std::string_view::npos)
+        return refused({.problem = BatchProblem::NotText});
     bool byteOrderMark = false;
+    std::size_t extraByteOrderMarks = 0;
     if (options.encoding == TTextEncoding::Utf8) {
         byteOrderMark = reader.SkipByteOrderMark();
+        // A mark written twice (a file saved through two tools) would hide
+        // the first column's name; it is no text, so it is dropped too.
+        while (byteOrderMark && reader.SkipByteOrderMark()) ++extraByteOrderMarks;
     } else if (reader.StartsWithByteOrderMark()) {
-        return Refused({.problem = BatchProblem::ByteOrderMarkInCp932}, options.encoding);
+        return refused({.problem = BatchProblem::ByteOrderMarkInCp932});
     }
 
     CsvReader::Record header;
-    if (!reader.Next(header)) {
-        if (reader.ReadFailed()) return Refused(readFailed(), options.encoding);
-        return Refused({.problem = BatchProblem::EmptyInput}, options.encoding);
+    reader.KeepCells(MaxColumns + 1);
+    if (!reader.NextHeader(header)) {
+        if (reader.ReadFailed()) return refused(readFailed());
+        return refused({.problem = BatchProblem::EmptyInput});
     }
-    if (header.tooLong)
-        return Refused({.problem = BatchProblem::HeaderTooLong, .number = options.maxRecordBytes}, options.encoding);
-    if (header.error != CsvProblem::None)
-        return Refused({.problem = BatchProblem::HeaderMalformed, .csvProblem = header.error}, options.encoding);
+    if (header.raw.find('\0') != std::string_view::npos) return refused({.problem = BatchProblem::NotText});
+    if (header.tooLong) return refused({.problem = BatchProblem::HeaderTooLong, .number = options.maxRecordBytes});
+    if (header.error != CsvProblem::None) {
+        return refused(
+            {.problem = BatchProblem::HeaderMalformed, .number = header.quoteLine, .csvProblem = header.error});
+    }
+    if (header.cellCount > MaxColumns)
+        return refused({.problem = BatchProblem::TooManyColumns, .number = header.cellCount, .other = MaxColumns});
     std::variant<HeaderLayout, BatchMessage> read = ReadHeader(header.cells, codec);
-    if (auto* refusal = std::get_if<BatchMessage>(&read)) return Refused(std::move(*refusal), options.encoding);
+    if (auto* refusal = std::get_if<BatchMessage>(&read)) return refused(std::move(*refusal));
     const HeaderLayout& l = std::get<HeaderLayout>(read);
 
     BatchReport report;
@@ -313,9 +340,13 @@ BatchReport RunBatch(ByteSource& source, ByteSink& out, const BatchOptions& opti
     for (std::size_t a = 0; a < OutputColumns.size(); ++a) {
         if (l.outputAt[a] >= 0) summary.replacedColumns.emplace_back(OutputColumns[a]);
     }
-    CsvWriter writer(out, header.crlf ? "\r\n" : "\n");
+    if (extraByteOrderMarks > 0)
+        report.notes.push_back({.problem = BatchProblem::ExtraByteOrderMarks, .number = extraByteOrderMarks});
+    // A file with lone CRs (an old spreadsheet's) gets CR LF, as Windows reads it.
+    CsvWriter writer(out, header.lineEnd == LineEnd::Lf || header.lineEnd == LineEnd::None ? "\n" : "\r\n");
     const auto stopped = [&](BatchMessage failure) {
         summary.lines = reader.LinesRead();
+        summary.bytesRead = reader.BytesRead();
         report.failure = std::move(failure);
         return report;
     };
@@ -331,23 +362,38 @@ BatchReport RunBatch(ByteSource& source, ByteSink& out, const BatchOptions& opti
 
     // A header of one column makes an empty line a record with one empty cell.
     const bool blankLinesAreRecords = l.width == 1;
+    // Cells past the header's are only written back: they stay bytes, so
+    // a record of commas costs no more than its size.
+    reader.KeepCells(l.width);
     BatchRun run(codec, l, options);
     CsvReader::Record record;
+    std::string tailScratch;
     while (reader.Next(record)) {
         if (record.blank && !blankLinesAreRecords) {
             ++summary.blankLinesSkipped;
             continue;
         }
-        HandleRecord(record, run, l, options, writer, summary);
+        HandleRecord(record, run, l, options, writer, summary, tailScratch);
         if (writer.Failed()) return stopped(writeFailed());
-        if (progress && summary.records % progressEvery == 0) progress(summary);
+        if (progress && summary.records % progressEvery == 0) {
+            summary.bytesRead = reader.BytesRead();
+            progress(summary);
+        }
     }
     writer.Flush();
     if (writer.Failed()) return stopped(writeFailed());
     if (reader.ReadFailed()) return stopped(readFailed());
     summary.lines = reader.LinesRead();
-    if (sniff && sniffing.Sniffer().Verdict() == SniffedEncoding::Utf8)
-        report.notes.push_back({.problem = BatchProblem::Cp932LooksLikeUtf8});
+    summary.bytesRead = reader.BytesRead();
+    if (options.noteOtherEncoding) {
+        // Read one way, the file would have fewer wrong lines the other.
+        const EncodingSniffer& sniffer = sniffing.Sniffer();
+        const std::size_t asUtf8 = sniffer.WrongLinesAsUtf8(), asCp932 = sniffer.WrongLinesAsCp932();
+        if (options.encoding == TTextEncoding::Cp932 && asUtf8 < asCp932)
+            report.notes.push_back({.problem = BatchProblem::Cp932LooksLikeUtf8});
+        if (options.encoding == TTextEncoding::Utf8 && asCp932 < asUtf8)
+            report.notes.push_back({.problem = BatchProblem::Utf8LooksLikeCp932});
+    }
     return report;
 }
 
@@ -356,11 +402,16 @@ BatchReport RunBatchInEitherEncoding(RewindableSource& in, ByteSink& out, BatchO
 {
     const std::optional<SniffedEncoding> sniffed = SniffEncoding(in);
     if (!sniffed) return Refused({.problem = BatchProblem::ReadFailed, .cell = in.FailureReason()}, options.encoding);
+    if (*sniffed == SniffedEncoding::Utf16) return Refused({.problem = BatchProblem::Utf16Text}, options.encoding);
     if (*sniffed == SniffedEncoding::NotText) return Refused({.problem = BatchProblem::NotText}, options.encoding);
     options.encoding = *sniffed == SniffedEncoding::Utf8 ? TTextEncoding::Utf8 : TTextEncoding::Cp932;
+    // The reading was chosen by the same rule that would note the other.
+    options.noteOtherEncoding = false;
     if (!in.Rewind())
         return Refused({.problem = BatchProblem::ReadFailed, .cell = in.FailureReason()}, options.encoding);
-    return RunBatch(in, out, options, progress, progressEvery);
+    BatchReport report = RunBatch(in, out, options, progress, progressEvery);
+    report.encodingDecided = true;
+    return report;
 }
 
 std::vector<std::string> SummaryLines(const BatchSummary& s)

@@ -23,7 +23,13 @@ struct BatchOptions {
     static constexpr std::size_t DefaultMemoryEntries = 16384;
     std::size_t memoryEntries = DefaultMemoryEntries;  // outcomes remembered before it starts over; 0: none
     std::size_t readChunkBytes = CsvReader::DefaultChunkBytes;
+    // Whether to note that the file would read better in the other
+    // encoding (it watches every byte read).
+    bool noteOtherEncoding = true;
 };
+
+// The most columns a header may have: as many as a spreadsheet has.
+inline constexpr std::size_t MaxColumns = 16384;
 
 // What a batch did, for the summary a person reads.
 struct BatchSummary {
@@ -33,6 +39,7 @@ struct BatchSummary {
     std::size_t errors = 0;
     std::size_t blankLinesSkipped = 0;
     std::size_t lines = 0;
+    std::size_t bytesRead = 0;  // of the input, up to the last record counted
     std::size_t firstMultiLineRecordLine = 0;  // 0: no record spans lines
     std::vector<std::string> replacedColumns;  // output columns the input already had
 
@@ -47,6 +54,7 @@ struct BatchSummary {
 
 struct BatchReport {
     TTextEncoding encoding = TTextEncoding::Utf8;  // what the input was read as
+    bool encodingDecided = false;                  // told from the file itself (it was read as that)
     BatchSummary summary;
     // Why the run stopped short: the input refused as a whole (nothing was
     // written), or a read or write that failed (the output stops there).
@@ -70,7 +78,8 @@ BatchReport RunBatch(ByteSource& in, ByteSink& out, const BatchOptions& options,
 
 // The same for an input of either encoding: reads it once to its end to
 // tell which (EncodingSniffer's rule), goes back to its start and runs the
-// batch in that encoding. A file with NUL bytes is refused as no text.
+// batch in that encoding. A file with NUL bytes is refused as no text, a
+// UTF-16 file as such.
 BatchReport RunBatchInEitherEncoding(RewindableSource& in, ByteSink& out, BatchOptions options,
                                      const BatchProgress& progress = {}, std::size_t progressEvery = 10000);
 

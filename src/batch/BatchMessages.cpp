@@ -6,18 +6,27 @@
 namespace {
 
 std::string Number(std::size_t n) { return std::to_string(n); }
-std::string Quoted(std::string_view text) { return text::Enclosed("「", text, "」"); }
+std::string Quoted(std::string_view text) { return text::Enclosed("「", text::Shortened(text), "」"); }
+
+// A limit as a person reads it: "64 MB" for whole mebibytes, else bytes.
+std::string Limit(std::size_t bytes)
+{
+    constexpr std::size_t MiB = std::size_t{1} << 20;
+    if (bytes >= MiB && bytes % MiB == 0) return Number(bytes / MiB) + " MB";
+    return Number(bytes) + " バイト";
+}
 
 // What is wrong with the CSV of `subject` (a record, the header line).
-std::string CsvFault(std::string_view subject, CsvProblem problem)
+std::string CsvFault(std::string_view subject, const BatchMessage& m)
 {
-    switch (problem) {
+    switch (m.csvProblem) {
     case CsvProblem::MalformedQuote:
         return std::string(subject) + "の引用符（\"）の使い方が正しくありません";
-    case CsvProblem::LoneCarriageReturn:
-        return std::string(subject) + "に改行（LF）の伴わない CR があります";
     case CsvProblem::QuoteNeverClosed:
-        return std::string(subject) + "の引用符（\"）が閉じられていません";
+        return Number(m.number) + " 行目で開いた引用符（\"）がファイルの終わりまで閉じられていません";
+    case CsvProblem::QuoteOpenAtLimit:
+        return Number(m.number) + " 行目で開いた引用符（\"）が上限の " + Limit(m.other) +
+               "を超えても閉じられていません（閉じ忘れとみて、次の行から読み続けました）";
     case CsvProblem::None:
         break;
     }
@@ -41,7 +50,7 @@ std::string InJapanese(const BatchMessage& m)
     const std::string encoding(EncodingName(m.encoding));
     switch (m.problem) {
     case BatchProblem::OutsideList:
-        return m.column + ": 位置 " + m.cell + " はリストの範囲（-1 ～ " + Number(m.number) + "）の外です";
+        return m.column + ": 位置 " + text::Shortened(m.cell) + " はリストの範囲（-1 ～ " + Number(m.number) + "）の外です";
     case BatchProblem::NoSuchItem:
     case BatchProblem::NoSuchTotalTime:
         return m.column + ": リストに" + Quoted(m.cell) + "という項目はありません";
@@ -52,9 +61,9 @@ std::string InJapanese(const BatchMessage& m)
         return m.column + ": " + Quoted(m.cell) + "は true、false、1、0 のどれでもありません";
 
     case BatchProblem::RecordTooLong:
-        return "レコードが上限の " + Number(m.number) + " バイト（--max-record-bytes）を超えています";
+        return "レコードが上限の " + Limit(m.number) + "を超えています";
     case BatchProblem::RecordMalformed:
-        return CsvFault("レコード", m.csvProblem);
+        return CsvFault("レコード", m);
     case BatchProblem::CellCount:
         return "レコードのセルは " + Number(m.number) + " 個で、見出しの " + Number(m.other) + " 個と合いません";
     case BatchProblem::InvalidBytes:
@@ -64,20 +73,27 @@ std::string InJapanese(const BatchMessage& m)
         return "ファイルが空です。1 行目に列の名前が必要です。";
     case BatchProblem::NotText:
         return "テキストファイルではありません。CSV ファイルを選んでください。";
+    case BatchProblem::Utf16Text:
+        return "このファイルは UTF-16（Unicode テキスト）で保存されていて、読み込めません。表計算ソフトで"
+               "「CSV UTF-8 (コンマ区切り)」か「CSV (コンマ区切り)」の形式で保存し直してください。";
     case BatchProblem::ByteOrderMarkInCp932:
         return "ファイルの先頭に UTF-8 の BOM があります。UTF-8 として読み込んでください。";
     case BatchProblem::HeaderTooLong:
-        return "見出し行が上限の " + Number(m.number) + " バイトを超えています。";
+        return "見出し行が上限の " + Limit(m.number) + "を超えても終わりません。CSV ファイルか確かめてください。";
     case BatchProblem::HeaderMalformed:
-        return "見出し行が CSV として読めません。" + CsvFault("見出し行", m.csvProblem) + "。";
+        return "見出し行が CSV として読めません。" + CsvFault("見出し行", m) + "。";
     case BatchProblem::HeaderNotText:
         return "見出し行の " + Number(m.number) + " 列目が " + encoding + " の文字として読めません。";
+    case BatchProblem::TooManyColumns:
+        return "見出し行の列が " + Number(m.number) + " 列あり、読み込める " + Number(m.other) +
+               " 列を超えています。";
     case BatchProblem::ConditionColumnTwice:
         return "列 " + m.column + " が 2 回あります（" + Number(m.number) + " 列目と " + Number(m.other) +
                " 列目）。条件の列は 1 回ずつにしてください。";
     case BatchProblem::NearlyAColumn:
-        return "見出し行の " + Number(m.number) + " 列目が" + Quoted(m.cell) + "です。" + m.column +
-               " と大文字・小文字や空白まで同じに書いてください（条件の列は " + ConditionColumnList() + "）。";
+        return "見出し行の " + Number(m.number) + " 列目" + Quoted(m.cell) + "は " + m.column +
+               " のつもりですか。条件の列ならそのとおり " + m.column +
+               " と書き、別の列ならはっきり違う名前にしてください（条件の列は " + ConditionColumnList() + "）。";
     case BatchProblem::NoConditionColumn:
         return "見出し行に条件の列がひとつもありません。1 行目に列の名前を、" + ConditionColumnList() +
                " のいくつかを含めて書いてください。";
@@ -99,8 +115,13 @@ std::string InJapanese(const BatchMessage& m)
         return "結果を書き込めませんでした（" + m.cell + "）。";
 
     case BatchProblem::Cp932LooksLikeUtf8:
-        return "Shift_JIS (CP932) として読み込みましたが、ファイルは UTF-8 としても正しく、ASCII 以外の文字を含みます。"
+        return "Shift_JIS (CP932) として読み込みましたが、UTF-8 として読むほうが正しく読める行の多いファイルです。"
                "結果の名前が文字化けしているときは、UTF-8 として読み込み直してください。";
+    case BatchProblem::Utf8LooksLikeCp932:
+        return "UTF-8 として読み込みましたが、Shift_JIS (CP932) として読むほうが正しく読める行の多いファイルです。"
+               "エラーが多いときは、文字コードを Shift_JIS (CP932) にして読み込み直してください。";
+    case BatchProblem::ExtraByteOrderMarks:
+        return "ファイルの先頭に BOM が " + Number(m.number + 1) + " 個重なっていました。2 個目からは読み飛ばしました。";
     }
     return {};
 }

@@ -23,19 +23,21 @@ enum class BatchProblem {
 
     // A record that cannot be read.
     RecordTooLong,    // number: the limit
-    RecordMalformed,  // csvProblem
+    RecordMalformed,  // csvProblem; number: the line a quote opened on, other: the limit
     CellCount,        // number: its cells, other: the header's
     InvalidBytes,     // number: the cell, encoding
 
     // The input refused as a whole.
     EmptyInput,
-    NotText,  // NUL bytes: no text file
+    NotText,    // NUL bytes: no text file
+    Utf16Text,  // a UTF-16 file (a spreadsheet's "Unicode text")
     ByteOrderMarkInCp932,
     HeaderTooLong,         // number: the limit
-    HeaderMalformed,       // csvProblem
+    HeaderMalformed,       // csvProblem; number: the line a quote opened on
     HeaderNotText,         // number: the column, encoding
+    TooManyColumns,        // number: the header's columns, other: the most taken
     ConditionColumnTwice,  // column; number, other: where
-    NearlyAColumn,         // number: where, cell: as written, column: as it should be
+    NearlyAColumn,         // number: where, cell: as written, column: the condition column it resembles
     NoConditionColumn,
     OutputColumnTwice,   // column; number, other: where
     OutputColumnsClash,  // names: the clashing columns, numbers: where
@@ -44,8 +46,10 @@ enum class BatchProblem {
     ReadFailed,   // cell: the cause
     WriteFailed,  // cell: the cause
 
-    // No failure: a file read as CP932 is valid UTF-8 with text beyond ASCII.
-    Cp932LooksLikeUtf8,
+    // No failure, but worth a word.
+    Cp932LooksLikeUtf8,      // read as CP932, fewer lines would be wrong as UTF-8
+    Utf8LooksLikeCp932,      // read as UTF-8, fewer lines would be wrong as CP932
+    ExtraByteOrderMarks,     // number: how many more byte-order marks followed the first, skipped
 };
 
 struct BatchMessage {
@@ -60,6 +64,8 @@ struct BatchMessage {
     std::vector<std::size_t> numbers;
 };
 
+// Every text of the user's that a message quotes is cut to a readable
+// length (text::Shortened).
 std::string InJapanese(const BatchMessage& message);
 std::string InEnglish(const BatchMessage& message);
 

@@ -8,17 +8,18 @@
 namespace {
 
 std::string Number(std::size_t n) { return std::to_string(n); }
-std::string Quoted(std::string_view text) { return text::Enclosed("'", text, "'"); }
+std::string Quoted(std::string_view text) { return text::Enclosed("'", text::Shortened(text), "'"); }
 
-std::string RecordProblem(CsvProblem problem)
+std::string RecordProblem(const BatchMessage& m)
 {
-    switch (problem) {
+    switch (m.csvProblem) {
     case CsvProblem::MalformedQuote:
-        return "malformed quote";
-    case CsvProblem::LoneCarriageReturn:
-        return "carriage return without a line feed";
+        return "has a malformed quote";
     case CsvProblem::QuoteNeverClosed:
-        return "quoted cell never closed";
+        return "has a quote, opened on line " + Number(m.number) + ", that is never closed";
+    case CsvProblem::QuoteOpenAtLimit:
+        return "has a quote, opened on line " + Number(m.number) + ", still open after the limit of " +
+               Number(m.other) + " bytes (--max-record-bytes): taken for a stray quote, reading went on at the next line";
     case CsvProblem::None:
         break;
     }
@@ -32,7 +33,7 @@ std::string InEnglish(const BatchMessage& m)
     const std::string encoding(EncodingName(m.encoding));
     switch (m.problem) {
     case BatchProblem::OutsideList:
-        return m.column + ": position " + m.cell + " is outside the list (-1 to " + Number(m.number) + ")";
+        return m.column + ": position " + text::Shortened(m.cell) + " is outside the list (-1 to " + Number(m.number) + ")";
     case BatchProblem::NoSuchItem:
     case BatchProblem::NoSuchTotalTime:
         return m.column + ": no item of the list is " + Quoted(m.cell);
@@ -45,7 +46,7 @@ std::string InEnglish(const BatchMessage& m)
     case BatchProblem::RecordTooLong:
         return "the record is longer than the limit of " + Number(m.number) + " bytes (--max-record-bytes)";
     case BatchProblem::RecordMalformed:
-        return "the record has a " + RecordProblem(m.csvProblem);
+        return "the record " + RecordProblem(m);
     case BatchProblem::CellCount:
         return "the record has " + Number(m.number) + " cells where the header has " + Number(m.other);
     case BatchProblem::InvalidBytes:
@@ -55,20 +56,29 @@ std::string InEnglish(const BatchMessage& m)
         return "the input is empty: the first line must name the columns";
     case BatchProblem::NotText:
         return "the input holds NUL bytes, so it is no text file: give a CSV file";
+    case BatchProblem::Utf16Text:
+        return "the input is UTF-16 text (a spreadsheet's \"Unicode text\"), which the batch does not read: save it as "
+               "\"CSV UTF-8 (Comma delimited)\" or \"CSV (Comma delimited)\" instead";
     case BatchProblem::ByteOrderMarkInCp932:
         return "the input starts with a UTF-8 byte-order mark, so it is UTF-8 text: read it with --encoding utf-8";
     case BatchProblem::HeaderTooLong:
-        return "the header line is longer than " + Number(m.number) + " bytes, the limit (--max-record-bytes)";
+        return "the header line goes on past the limit of " + Number(m.number) +
+               " bytes (--max-record-bytes): is the input a CSV file?";
     case BatchProblem::HeaderMalformed:
-        return "the header line has a " + RecordProblem(m.csvProblem);
+        return "the header line " + RecordProblem(m);
+    case BatchProblem::TooManyColumns:
+        return "the header has " + Number(m.number) + " columns, more than the " + Number(m.other) +
+               " the batch takes";
     case BatchProblem::HeaderNotText:
         return "the header's column " + Number(m.number) + " is not valid " + encoding + " text";
     case BatchProblem::ConditionColumnTwice:
         return "the column " + m.column + " is given twice (columns " + Number(m.number) + " and " + Number(m.other) +
                "); give each condition once";
     case BatchProblem::NearlyAColumn:
-        return "the header's column " + Number(m.number) + " is " + Quoted(m.cell) + "; write it exactly " + m.column +
-               " (the condition columns are " + ConditionColumnList() + ")";
+        return "the header's column " + Number(m.number) + ", " + Quoted(m.cell) + ", looks like the condition column " +
+               m.column + ": write " + m.column +
+               " exactly if it is that condition, or give it a plainly different name (the condition columns are " +
+               ConditionColumnList() + ")";
     case BatchProblem::NoConditionColumn:
         return "no column of the header line is a condition column; the first line must name the columns, among "
                "them some of " +
@@ -91,8 +101,14 @@ std::string InEnglish(const BatchMessage& m)
         return "cannot write the output: " + m.cell;
 
     case BatchProblem::Cp932LooksLikeUtf8:
-        return "warning: the input was read as CP932, but it is also valid UTF-8 with text beyond ASCII; if the "
+        return "warning: the input was read as CP932, but fewer of its lines would be wrong read as UTF-8; if the "
                "names in the output look garbled, read it with --encoding utf-8";
+    case BatchProblem::Utf8LooksLikeCp932:
+        return "warning: the input was read as UTF-8, but fewer of its lines would be wrong read as CP932; if many "
+               "records are errors, read it with --encoding cp932";
+    case BatchProblem::ExtraByteOrderMarks:
+        return "note: the input starts with " + Number(m.number + 1) +
+               " byte-order marks; all but the first were skipped";
     }
     return {};
 }

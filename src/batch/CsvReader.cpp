@@ -31,6 +31,7 @@ bool CsvReader::Fill()
     // Keep only what is not consumed yet; the parser's offsets count from pos_.
     if (pos_ > 0) {
         buffer_.erase(0, pos_);
+        consumedBefore_ += pos_;
         pos_ = 0;
     }
     const std::size_t old = buffer_.size();
@@ -46,12 +47,14 @@ bool CsvReader::Fill()
     return *got > 0;
 }
 
-bool CsvReader::StartsWithByteOrderMark()
+std::string_view CsvReader::Peek(std::size_t size)
 {
-    while (buffer_.size() - pos_ < 3 && Fill()) {
+    while (buffer_.size() - pos_ < size && Fill()) {
     }
-    return buffer_.compare(pos_, 3, "\xEF\xBB\xBF") == 0;
+    return std::string_view(buffer_).substr(pos_, size);
 }
+
+bool CsvReader::StartsWithByteOrderMark() { return Peek(3) == "\xEF\xBB\xBF"; }
 
 bool CsvReader::SkipByteOrderMark()
 {
@@ -69,6 +72,31 @@ constexpr auto SpecialBytes = [] {
     return special;
 }();
 
+// Line ends in [begin, end): LF, CR LF and a lone CR count one each. A CR
+// is counted at once; `afterCr` carries it, so that a LF right after it,
+// in this stretch or the next, is not counted again.
+std::size_t CountLineEnds(const char* begin, const char* end, bool& afterCr)
+{
+    if (begin == end) return 0;
+    const auto lineFeeds = static_cast<std::size_t>(std::count(begin, end, '\n'));
+    if (std::memchr(begin, '\r', static_cast<std::size_t>(end - begin)) == nullptr) {
+        const std::size_t paired = afterCr && *begin == '\n' ? 1 : 0;
+        afterCr = false;
+        return lineFeeds - paired;
+    }
+    std::size_t count = 0;
+    for (const char* p = begin; p < end; ++p) {
+        if (*p == '\r') {
+            ++count;
+            afterCr = true;
+        } else {
+            if (*p == '\n' && !afterCr) ++count;
+            afterCr = false;
+        }
+    }
+    return count;
+}
+
 }  // namespace
 
 void CsvReader::StartParse()
@@ -77,15 +105,19 @@ void CsvReader::StartParse()
     parse_.at = 0;
     parse_.doubled = false;
     parse_.breaks = 0;
+    parse_.afterCr = false;
+    parse_.quoteLine = 0;
     parse_.plain = true;
+    parse_.count = 0;
+    parse_.tailAt = 0;
     parse_.cells.clear();
     unescaped_.clear();
 }
 
 // Parses the record that starts at pos_, from where the last call stopped.
-// It looks at no byte past the record limit (and one more for its line
-// end), so whether a record is too long, malformed or complete depends on
-// its bytes alone, never on how they were read. Complete: `end` is just past
+// It looks at no byte past the record limit and the two of a CR LF after
+// it, so whether a record is too long, malformed or complete depends on its
+// bytes alone, never on how they were read. Complete: `end` is just past
 // its line end (or the input's end). NeedMore: the buffer ends inside it;
 // read more and call again.
 CsvReader::Outcome CsvReader::Parse(Record& record, std::size_t& end)
@@ -93,18 +125,24 @@ CsvReader::Outcome CsvReader::Parse(Record& record, std::size_t& end)
     ParseState& s = parse_;
     const char* const data = buffer_.data() + pos_;
     const std::size_t available = buffer_.size() - pos_;
-    // A record that needs a byte past the limit's line end is too long.
-    const bool limitInSight = available > settings_.maxRecordBytes;
-    const std::size_t size = limitInSight ? settings_.maxRecordBytes + 1 : available;
+    // Far enough to see a record of the limit's size and its CR LF.
+    const std::size_t window = settings_.maxRecordBytes + 2;
+    const bool limitInSight = available >= window;
+    const std::size_t size = limitInSight ? window : available;
     // At `size` with more bytes wanted: too long, or read on, or the input ended.
     const auto wantMore = [&](std::size_t i) {
         s.at = i;
         return limitInSight ? Outcome::TooLong : eof_ ? Outcome::Complete : Outcome::NeedMore;
     };
-    const auto complete = [&](std::size_t stop, std::size_t next) {
+    const auto complete = [&](std::size_t stop, std::size_t next, LineEnd kind) {
         record.raw = std::string_view(data, stop);
+        record.lineEnd = kind;
         end = pos_ + next;
         return Outcome::Complete;
+    };
+    const auto endCell = [&](CellAt cell) {
+        if (s.count < keep_) s.cells.push_back(cell);
+        ++s.count;
     };
     std::size_t i = s.at;
     while (true) {
@@ -114,9 +152,11 @@ CsvReader::Outcome CsvReader::Parse(Record& record, std::size_t& end)
             if (i >= size) {
                 if (const Outcome more = wantMore(i); more != Outcome::Complete) return more;
             }
+            if (s.count == keep_) s.tailAt = i;
             if (i < size && data[i] == '"') {
                 s.plain = false;
                 s.doubled = false;
+                s.quoteLine = s.breaks;
                 s.cellBegin = ++i;
                 s.where = Where::Quoted;
             } else {
@@ -131,39 +171,43 @@ CsvReader::Outcome CsvReader::Parse(Record& record, std::size_t& end)
             } else if (data[i] == '"') {
                 return Outcome::MalformedQuote;
             }
-            s.cells.push_back({s.cellBegin, i - s.cellBegin, false});
+            endCell({s.cellBegin, i - s.cellBegin, false});
             s.where = Where::Separator;
             break;
         case Where::Quoted: {
             // A quoted cell runs to the next lone quote.
             const void* found = std::memchr(data + i, '"', size - i);
             if (found == nullptr) {
-                s.breaks += static_cast<std::size_t>(std::count(data + i, data + size, '\n'));
+                s.breaks += CountLineEnds(data + i, data + size, s.afterCr);
                 const Outcome more = wantMore(size);
                 return more == Outcome::Complete ? Outcome::QuoteNeverClosed : more;
             }
             const auto quote = static_cast<std::size_t>(static_cast<const char*>(found) - data);
-            s.breaks += static_cast<std::size_t>(std::count(data + i, data + quote, '\n'));
+            s.breaks += CountLineEnds(data + i, data + quote, s.afterCr);
+            s.afterCr = false;
             i = quote;
+            const bool kept = s.count < keep_;
             if (quote + 1 >= size) {
                 // Whether the next byte doubles the quote is not known yet.
                 if (const Outcome more = wantMore(quote); more != Outcome::Complete) return more;
             } else if (data[quote + 1] == '"') {
-                // From here the cell is built undoubled; cellBegin marks
+                // From here a kept cell is built undoubled; cellBegin marks
                 // the bytes not copied yet.
-                if (!s.doubled) {
-                    s.doubled = true;
-                    s.unescapedBegin = unescaped_.size();
+                if (kept) {
+                    if (!s.doubled) {
+                        s.doubled = true;
+                        s.unescapedBegin = unescaped_.size();
+                    }
+                    unescaped_.append(data + s.cellBegin, quote + 1 - s.cellBegin);
                 }
-                unescaped_.append(data + s.cellBegin, quote + 1 - s.cellBegin);
                 s.cellBegin = i = quote + 2;
                 break;
             }
-            if (s.doubled) {
+            if (s.doubled && kept) {
                 unescaped_.append(data + s.cellBegin, quote - s.cellBegin);
-                s.cells.push_back({s.unescapedBegin, unescaped_.size() - s.unescapedBegin, true});
+                endCell({s.unescapedBegin, unescaped_.size() - s.unescapedBegin, true});
             } else {
-                s.cells.push_back({s.cellBegin, quote - s.cellBegin, false});
+                endCell({s.cellBegin, quote - s.cellBegin, false});
             }
             i = quote + 1;
             s.where = Where::AfterQuote;
@@ -176,7 +220,7 @@ CsvReader::Outcome CsvReader::Parse(Record& record, std::size_t& end)
         case Where::Separator:
             if (i >= size) {
                 if (const Outcome more = wantMore(i); more != Outcome::Complete) return more;
-                return complete(i, i);
+                return complete(i, i, LineEnd::None);
             }
             if (data[i] == ',') {
                 ++i;
@@ -186,110 +230,140 @@ CsvReader::Outcome CsvReader::Parse(Record& record, std::size_t& end)
             if (data[i] == '\r') {
                 if (i + 1 >= size) {
                     if (const Outcome more = wantMore(i); more != Outcome::Complete) return more;
-                    return Outcome::LoneCarriageReturn;
+                    return complete(i, i + 1, LineEnd::Cr);  // the input's last byte
                 }
-                if (data[i + 1] != '\n') return Outcome::LoneCarriageReturn;
-                record.crlf = true;
-                return complete(i, i + 2);
+                if (data[i + 1] == '\n') return complete(i, i + 2, LineEnd::CrLf);
+                return complete(i, i + 1, LineEnd::Cr);
             }
-            return complete(i, i + 1);  // '\n'
+            return complete(i, i + 1, LineEnd::Lf);
         }
     }
 }
 
-// The physical line from `start`, split at every comma with quotes kept as
-// they stand: the best reading of a record that broke the quoting rules.
-bool CsvReader::ReadLineLeniently(std::size_t start, Record& record, std::size_t& end)
+// The first line end that starts in [from, before) of the buffer. A CR at
+// the buffer's end, whose next byte is not read yet, is not taken for one
+// until the input has ended.
+std::optional<CsvReader::LineEndAt> CsvReader::FindLineEnd(std::size_t from, std::size_t before) const
 {
-    std::size_t lineEnd = buffer_.find('\n', start);
-    while (lineEnd == std::string::npos && buffer_.size() - start <= settings_.maxRecordBytes && !eof_ &&
-           !readFailed_) {
-        // Only the bytes a read adds are searched again.
-        const std::size_t startOffset = start - pos_;
-        const std::size_t searchedOffset = buffer_.size() - pos_;
-        Fill();
-        start = pos_ + startOffset;
-        lineEnd = buffer_.find('\n', pos_ + searchedOffset);
+    before = std::min(before, buffer_.size());
+    if (from >= before) return std::nullopt;
+    const char* const b = buffer_.data();
+    const void* lineFeed = std::memchr(b + from, '\n', before - from);
+    const std::size_t lineFeedAt =
+        lineFeed == nullptr ? before : static_cast<std::size_t>(static_cast<const char*>(lineFeed) - b);
+    if (const void* cr = std::memchr(b + from, '\r', lineFeedAt - from); cr != nullptr) {
+        const auto at = static_cast<std::size_t>(static_cast<const char*>(cr) - b);
+        if (at + 1 < buffer_.size()) {
+            if (b[at + 1] == '\n') return LineEndAt{at, at + 2, LineEnd::CrLf};
+            return LineEndAt{at, at + 1, LineEnd::Cr};
+        }
+        if (eof_) return LineEndAt{at, at + 1, LineEnd::Cr};
+        return std::nullopt;
     }
-    if (lineEnd == std::string::npos ? buffer_.size() - start > settings_.maxRecordBytes
-                                     : lineEnd + 1 - start > settings_.maxRecordBytes)
-        return false;
-    std::size_t stop = lineEnd == std::string::npos ? buffer_.size() : lineEnd;
-    end = lineEnd == std::string::npos ? buffer_.size() : lineEnd + 1;
-    record.crlf = stop > start && buffer_[stop - 1] == '\r';
-    if (record.crlf) --stop;
+    if (lineFeed != nullptr) return LineEndAt{lineFeedAt, lineFeedAt + 1, LineEnd::Lf};
+    return std::nullopt;
+}
+
+// The record's first line, split at every comma with quotes kept as they
+// stand: the best reading of a record that broke the quoting rules. False,
+// with nothing consumed, when that line is over the limit.
+bool CsvReader::ReadLineLeniently(Record& record)
+{
+    const std::size_t reach = settings_.maxRecordBytes + 1;  // a line end may start there at the latest
+    std::size_t searched = 0;                                // from pos_
+    std::optional<LineEndAt> lineEnd;
+    while (!(lineEnd = FindLineEnd(pos_ + searched, pos_ + reach))) {
+        // One byte past the reach tells whether a CR there is a CR LF.
+        if (buffer_.size() - pos_ > reach || eof_ || readFailed_) break;
+        // Only what a read adds is searched again (and a CR left at the end).
+        searched = buffer_.size() - pos_;
+        if (searched > 0 && buffer_.back() == '\r') --searched;
+        if (!Fill() && readFailed_) return false;
+    }
+    const std::size_t stop = lineEnd ? lineEnd->stop : buffer_.size();
+    if (stop - pos_ > settings_.maxRecordBytes || (!lineEnd && !eof_)) return false;
     record.plain = false;
-    record.raw = std::string_view(buffer_.data() + start, stop - start);
+    record.lineEnd = lineEnd ? lineEnd->kind : LineEnd::None;
+    record.raw = std::string_view(buffer_.data() + pos_, stop - pos_);
     record.cells.clear();
-    std::size_t cellStart = start;
-    for (std::size_t i = start; i < stop; ++i) {
-        if (buffer_[i] == ',') {
-            record.cells.emplace_back(buffer_.data() + cellStart, i - cellStart);
-            cellStart = i + 1;
+    record.cellCount = 0;
+    record.tail = {};
+    const char* cell = record.raw.data();
+    const char* const last = record.raw.data() + record.raw.size();
+    const auto endCell = [&](const char* at) {
+        if (record.cellCount < keep_) {
+            record.cells.emplace_back(cell, static_cast<std::size_t>(at - cell));
+        } else if (record.cellCount == keep_) {
+            record.tail = std::string_view(cell, static_cast<std::size_t>(last - cell));
+        }
+        ++record.cellCount;
+    };
+    for (const char* p = cell; p < last; ++p) {
+        if (*p == ',') {
+            endCell(p);
+            cell = p + 1;
         }
     }
-    record.cells.emplace_back(buffer_.data() + cellStart, stop - cellStart);
+    endCell(last);
+    record.lines = 1;
+    if (lineEnd) ++line_;
+    pos_ = lineEnd ? lineEnd->next : buffer_.size();
     return true;
 }
 
-// Drops a record that outgrew the limit up to its end: the first line end
-// outside a quoted cell (quotes simply toggle, doubled ones twice), or for a
-// record that broke the quoting rules the first line end.
-void CsvReader::SkipTooLongRecord(Record& record, bool quoteAware)
+// Drops a record over the limit up to the end of its first line, keeping
+// nothing of it: memory stays bounded, and whatever quotes it holds, the
+// lines after it are read again.
+void CsvReader::SkipFirstLine(Record& record)
 {
     record.cells.clear();
+    record.cellCount = 0;
+    record.tail = {};
     record.raw = {};
     record.plain = false;
     record.tooLong = true;
-    bool quoted = false;
-    std::size_t i = pos_;
+    record.lines = 1;
+    record.lineEnd = LineEnd::None;
+    std::size_t from = pos_;
     while (true) {
-        for (; i < buffer_.size(); ++i) {
-            const char c = buffer_[i];
-            if (c == '"' && quoteAware) {
-                quoted = !quoted;
-            } else if (c == '\n') {
-                ++record.lines;
-                if (!quoted) {
-                    record.crlf = i > pos_ && buffer_[i - 1] == '\r';
-                    pos_ = i + 1;
-                    line_ += 1;
-                    return;
-                }
-                ++line_;
-            }
-        }
-        // Keep nothing of it: memory stays bounded.
-        pos_ = buffer_.size();
-        if (!Fill()) {
-            if (!readFailed_) ++record.lines;
+        if (const std::optional<LineEndAt> lineEnd = FindLineEnd(from, buffer_.size())) {
+            record.lineEnd = lineEnd->kind;
+            pos_ = lineEnd->next;
+            ++line_;
             return;
         }
-        i = pos_;
+        // Nothing before a CR left at the end is needed again.
+        const bool crLeft = !buffer_.empty() && buffer_.back() == '\r' && buffer_.size() > pos_;
+        pos_ = crLeft ? buffer_.size() - 1 : buffer_.size();
+        if (!Fill()) {
+            if (readFailed_) return;
+            if (crLeft) {
+                record.lineEnd = LineEnd::Cr;
+                ++line_;
+            }
+            pos_ = buffer_.size();
+            return;
+        }
+        from = pos_;
     }
 }
 
-// Moves past a record ending at `end`, counting the lines it took.
-void CsvReader::Consume(Record& record, std::size_t end)
-{
-    const auto breaks = static_cast<std::size_t>(std::count(buffer_.begin() + static_cast<std::ptrdiff_t>(pos_),
-                                                            buffer_.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
-    const bool endsWithBreak = end > pos_ && buffer_[end - 1] == '\n';
-    record.lines = breaks + (endsWithBreak ? 0 : 1);
-    line_ += breaks;
-    pos_ = end;
-}
-
 // Most records are one line without quotes: that line, split at its
-// commas. False, with nothing consumed, for any other record.
+// commas. False, with nothing consumed, for any other record. The line feed
+// is looked for only so far: a longer line (or a file whose lines end in
+// lone CRs) is the parser's, and no record is searched past again and again.
 bool CsvReader::ReadPlainLine(Record& record)
 {
+    constexpr std::size_t Reach = 1024;
     const char* const begin = buffer_.data() + pos_;
-    const void* found = std::memchr(begin, '\n', std::min(buffer_.size() - pos_, settings_.maxRecordBytes));
+    const void* found =
+        std::memchr(begin, '\n', std::min({buffer_.size() - pos_, settings_.maxRecordBytes + 1, Reach}));
     if (found == nullptr) return false;
     const char* const lineFeed = static_cast<const char*>(found);
     const bool crlf = lineFeed > begin && lineFeed[-1] == '\r';
     const char* const stop = crlf ? lineFeed - 1 : lineFeed;
+    // The line is short (within Reach), so all its cells fit in memory;
+    // those past the kept ones become the tail afterwards.
     record.cells.clear();
     const char* cell = begin;
     unsigned char seen = 0;  // every byte or'ed together: ASCII while below 0x80
@@ -303,11 +377,18 @@ bool CsvReader::ReadPlainLine(Record& record)
         }
     }
     record.cells.emplace_back(cell, static_cast<std::size_t>(stop - cell));
+    record.cellCount = record.cells.size();
+    record.tail = {};
+    if (record.cellCount > keep_) {
+        const char* const tail = record.cells[keep_].data();
+        record.tail = std::string_view(tail, static_cast<std::size_t>(stop - tail));
+        record.cells.resize(keep_);
+    }
     record.raw = std::string_view(begin, static_cast<std::size_t>(stop - begin));
     record.plain = true;
     record.ascii = seen < 0x80;
     record.error = CsvProblem::None;
-    record.crlf = crlf;
+    record.lineEnd = crlf ? LineEnd::CrLf : LineEnd::Lf;
     record.blank = stop == begin;
     record.lines = 1;
     ++line_;
@@ -315,18 +396,24 @@ bool CsvReader::ReadPlainLine(Record& record)
     return true;
 }
 
-bool CsvReader::Next(Record& record)
+bool CsvReader::Next(Record& record) { return NextRecord(record, false); }
+
+bool CsvReader::NextHeader(Record& record) { return NextRecord(record, true); }
+
+bool CsvReader::NextRecord(Record& record, bool header)
 {
-    if (readFailed_) return false;
+    // After a failed read (a Peek may have met it early), the records
+    // already read whole are still given; the one it cut off is not.
     if (pos_ >= buffer_.size() && !Fill()) return false;
     record.tooLong = false;
     record.blank = false;
     record.firstLine = line_;
     record.lines = 0;
+    record.quoteLine = 0;
     if (settings_.oneLineShortcut && ReadPlainLine(record)) return true;
 
     record.error = CsvProblem::None;
-    record.crlf = false;
+    record.lineEnd = LineEnd::None;
     record.ascii = false;
     StartParse();
     while (true) {
@@ -337,10 +424,40 @@ bool CsvReader::Next(Record& record)
             if (readFailed_) return false;
             continue;
         }
-        if (outcome == Outcome::TooLong) {
-            // It runs past the limit: drop it up to its end.
-            record.crlf = false;
-            SkipTooLongRecord(record, true);
+        // A header over the limit: nothing more of it is read, so an
+        // endless line ends there.
+        const auto headerTooLong = [&] {
+            record.cells.clear();
+            record.cellCount = 0;
+            record.tail = {};
+            record.raw = {};
+            record.tooLong = true;
+            return true;
+        };
+        // The record's first line read leniently, or dropped when even that
+        // is over the limit.
+        const auto firstLineOnly = [&](CsvProblem error, std::size_t quoteLine) {
+            if (!ReadLineLeniently(record)) {
+                if (readFailed_) return false;
+                if (header) return headerTooLong();
+                SkipFirstLine(record);
+                if (readFailed_) return false;
+            }
+            record.error = error;
+            record.quoteLine = quoteLine;
+            return true;
+        };
+        const bool overLong =
+            outcome == Outcome::TooLong || (outcome == Outcome::Complete && record.raw.size() > settings_.maxRecordBytes);
+        if (overLong && header) return headerTooLong();
+        if (outcome == Outcome::TooLong && parse_.where == Where::Quoted) {
+            // A quote still open at the limit is most likely a stray one:
+            // the record is its first line, and the lines after it are read
+            // again rather than lost inside it.
+            return firstLineOnly(CsvProblem::QuoteOpenAtLimit, line_ + parse_.quoteLine);
+        }
+        if (overLong) {
+            SkipFirstLine(record);
             return !readFailed_;
         }
         if (outcome == Outcome::Complete) {
@@ -349,39 +466,19 @@ bool CsvReader::Next(Record& record)
                 const char* const base = cell.unescaped ? unescaped_.data() : buffer_.data() + pos_;
                 record.cells.emplace_back(base + cell.begin, cell.size);
             }
+            record.cellCount = parse_.count;
+            record.tail = parse_.count > keep_ ? record.raw.substr(parse_.tailAt) : std::string_view();
             record.plain = parse_.plain;
-            if (end - pos_ > settings_.maxRecordBytes) {
-                // Its line end lies just past the limit.
-                record.cells.clear();
-                record.raw = {};
-                record.plain = false;
-                record.tooLong = true;
-                Consume(record, end);
-                return true;
-            }
-            const std::size_t lineEndBytes = record.crlf ? 2 : 1;
-            const bool endsWithBreak = buffer_[end - 1] == '\n';
-            record.blank = end - pos_ == lineEndBytes && endsWithBreak;
+            record.blank = record.raw.empty() && record.lineEnd != LineEnd::None;
             record.lines = parse_.breaks + 1;
-            line_ += parse_.breaks + (endsWithBreak ? 1 : 0);
+            line_ += parse_.breaks + (record.lineEnd != LineEnd::None ? 1 : 0);
             pos_ = end;
             return true;
         }
 
         // Malformed, or a quote still open at the end of the input: report
-        // this line and go on after it.
-        const CsvProblem error = outcome == Outcome::MalformedQuote       ? CsvProblem::MalformedQuote
-                                 : outcome == Outcome::LoneCarriageReturn ? CsvProblem::LoneCarriageReturn
-                                                                          : CsvProblem::QuoteNeverClosed;
-        record.crlf = false;
-        if (!ReadLineLeniently(pos_, record, end)) {
-            if (readFailed_) return false;
-            SkipTooLongRecord(record, false);
-            record.error = error;
-            return !readFailed_;
-        }
-        record.error = error;
-        Consume(record, end);
-        return true;
+        // the record's first line and go on after it.
+        if (outcome == Outcome::MalformedQuote) return firstLineOnly(CsvProblem::MalformedQuote, 0);
+        return firstLineOnly(CsvProblem::QuoteNeverClosed, line_ + parse_.quoteLine);
     }
 }

@@ -1,99 +1,193 @@
 #include "batch/EncodingSniffer.h"
 
-#include <string>
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "text/AsciiRun.h"
 #include "text/Cp932.h"
 #include "text/Utf8.h"
 
-void EncodingSniffer::Feed(std::string_view chunk)
+namespace {
+
+// The length of the UTF-8 sequence a lead byte begins; 0 for no lead byte.
+std::size_t Utf8Length(unsigned char lead)
 {
-    for (std::size_t i = 0; i < chunk.size() && seen_ + i < 3; ++i)
-        first_[seen_ + i] = static_cast<unsigned char>(chunk[i]);
-    if (seen_ < 3 && seen_ + chunk.size() >= 3)
-        byteOrderMark_ = first_[0] == 0xEF && first_[1] == 0xBB && first_[2] == 0xBF;
-    seen_ += chunk.size();
-    if (chunk.find('\0') != std::string_view::npos) nul_ = true;
-    FeedUtf8(chunk);
-    // Bytes that are no UTF-8 are read as CP932 whatever they are: its check
-    // matters only while UTF-8 is still possible.
-    if (!utf8Invalid_) FeedCp932(chunk);
+    return (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
 }
 
-void EncodingSniffer::FeedUtf8(std::string_view chunk)
+bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+}  // namespace
+
+bool LooksLikeUtf16(std::string_view start)
 {
-    if (utf8Invalid_) return;
-    // A character cut by the chunk's edge waits for the next chunk.
-    std::string text(reinterpret_cast<const char*>(utf8Carry_), utf8Carried_);
-    text.append(chunk);
-    utf8Carried_ = 0;
+    if (start.substr(0, 2) == "\xFF\xFE" || start.substr(0, 2) == "\xFE\xFF") return true;
+    const std::size_t n = std::min<std::size_t>(start.size(), 64) & ~std::size_t{1};
+    if (n < 8) return false;
+    std::size_t even = 0, odd = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (start[i] == '\0') ++(i % 2 == 0 ? even : odd);
+    }
+    // At least half of one side's bytes, and none of the other's: a stray
+    // NUL in text is no UTF-16.
+    const std::size_t enough = n / 4;
+    return (odd >= enough && even == 0) || (even >= enough && odd == 0);
+}
+
+void EncodingSniffer::Feed(std::string_view chunk)
+{
+    if (start_.size() < sizeof startBytes_) {
+        const std::size_t n = std::min(chunk.size(), sizeof startBytes_ - start_.size());
+        std::memcpy(startBytes_ + start_.size(), chunk.data(), n);
+        start_ = std::string_view(startBytes_, start_.size() + n);
+    }
+    if (!nul_ && std::memchr(chunk.data(), '\0', chunk.size()) != nullptr) nul_ = true;
+    // A LF or CR never falls inside a character in either encoding, so
+    // each line is judged on its own; lines of ASCII alone read the same
+    // both ways and are passed over eight bytes at a time.
+    while (!chunk.empty()) {
+        if (Clean()) {
+            const std::size_t ascii = ascii::RunLength(chunk);
+            if (ascii == chunk.size()) return;
+            // The lines before the one with the first other byte are ASCII.
+            std::size_t lineStart = ascii;
+            while (lineStart > 0 && chunk[lineStart - 1] != '\n' && chunk[lineStart - 1] != '\r') --lineStart;
+            chunk.remove_prefix(lineStart);
+        }
+        const std::size_t lineFeed = chunk.find('\n');
+        const std::size_t end = std::min(lineFeed, chunk.substr(0, lineFeed).find('\r'));
+        FeedLine(chunk.substr(0, end));
+        if (end == std::string_view::npos) return;
+        EndLine();
+        chunk.remove_prefix(end + 1);
+    }
+}
+
+bool EncodingSniffer::Clean() const
+{
+    return !line_.utf8Bad && !line_.cp932Bad && !line_.wide && utf8Carried_ == 0 && !cp932Carried_;
+}
+
+void EncodingSniffer::FeedLine(std::string_view part)
+{
+    if (part.empty()) return;
+    FeedUtf8(part);
+    FeedCp932(part);
+}
+
+void EncodingSniffer::FeedUtf8(std::string_view part)
+{
+    if (line_.utf8Bad) return;
+    const auto bad = [&] {
+        line_.utf8Bad = true;
+        utf8Carried_ = 0;
+    };
     std::size_t i = 0;
-    while (i < text.size()) {
-        i += ascii::RunLength(std::string_view(text).substr(i));
-        if (i >= text.size()) break;
-        const auto c = static_cast<unsigned char>(text[i]);
-        nonAscii_ = true;
-        const utf8::Character ch = utf8::DecodeOne(std::string_view(text).substr(i));
+    if (utf8Carried_ > 0) {
+        // The rest of a character cut by the last chunk's edge.
+        const std::size_t need = Utf8Length(utf8Carry_[0]);
+        while (utf8Carried_ < need && i < part.size()) {
+            if (!IsContinuation(part[i])) return bad();
+            utf8Carry_[utf8Carried_++] = static_cast<unsigned char>(part[i++]);
+        }
+        if (utf8Carried_ < need) return;
+        const utf8::Character ch = utf8::DecodeOne(std::string_view(reinterpret_cast<char*>(utf8Carry_), need));
+        if (ch.length != need) return bad();
+        line_.wide = line_.wide || need > 2;
+        utf8Carried_ = 0;
+    }
+    while (i < part.size()) {
+        i += ascii::RunLength(part.substr(i));
+        if (i >= part.size()) break;
+        const utf8::Character ch = utf8::DecodeOne(part.substr(i));
         if (ch.length != 0) {
-            wide_ = wide_ || ch.length > 2;
+            line_.wide = line_.wide || ch.length > 2;
             i += ch.length;
             continue;
         }
-        const std::size_t left = text.size() - i;
-        const std::size_t need = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
-        if (need != 0 && left < need) {
-            bool prefix = true;  // the bytes there so far could still begin a character
-            for (std::size_t k = 1; k < left; ++k)
-                prefix = prefix && (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
-            if (prefix) {
-                for (std::size_t k = 0; k < left; ++k) utf8Carry_[k] = static_cast<unsigned char>(text[i + k]);
-                utf8Carried_ = left;
-                return;
-            }
+        // A character cut by the chunk's edge waits for the next chunk.
+        const std::size_t need = Utf8Length(static_cast<unsigned char>(part[i]));
+        const std::size_t left = part.size() - i;
+        if (need == 0 || left >= need) return bad();
+        for (std::size_t k = 1; k < left; ++k) {
+            if (!IsContinuation(part[i + k])) return bad();
         }
-        utf8Invalid_ = true;
+        for (std::size_t k = 0; k < left; ++k) utf8Carry_[k] = static_cast<unsigned char>(part[i + k]);
+        utf8Carried_ = left;
         return;
     }
 }
 
-void EncodingSniffer::FeedCp932(std::string_view chunk)
+void EncodingSniffer::FeedCp932(std::string_view part)
 {
-    if (cp932Invalid_ || chunk.empty()) return;
+    if (line_.cp932Bad) return;
     if (cp932Carried_) {
-        const char pair[2] = {cp932Carry_, chunk[0]};
+        const char pair[2] = {cp932Carry_, part[0]};
         cp932Carried_ = false;
         if (cp932::DecodeOne(std::string_view(pair, 2)).length != 2) {
-            cp932Invalid_ = true;
+            line_.cp932Bad = true;
             return;
         }
-        chunk.remove_prefix(1);
+        part.remove_prefix(1);
     }
-    while (!chunk.empty()) {
-        chunk.remove_prefix(ascii::RunLength(chunk));
-        if (chunk.empty()) break;
-        const cp932::Character c = cp932::DecodeOne(chunk);
+    while (!part.empty()) {
+        part.remove_prefix(ascii::RunLength(part));
+        if (part.empty()) break;
+        const cp932::Character c = cp932::DecodeOne(part);
         if (c.length == 0) {
             // A lead byte at the chunk's edge waits for its trail byte.
-            if (chunk.size() == 1) {
+            if (part.size() == 1) {
                 cp932Carried_ = true;
-                cp932Carry_ = chunk[0];
+                cp932Carry_ = part[0];
             } else {
-                cp932Invalid_ = true;
+                line_.cp932Bad = true;
             }
             return;
         }
-        chunk.remove_prefix(c.length);
+        part.remove_prefix(c.length);
     }
+}
+
+EncodingSniffer::Line EncodingSniffer::Closed() const
+{
+    Line line = line_;
+    // A character still waiting for its rest is cut off.
+    if (utf8Carried_ > 0) line.utf8Bad = true;
+    if (cp932Carried_) line.cp932Bad = true;
+    return line;
+}
+
+void EncodingSniffer::EndLine()
+{
+    const Line line = Closed();
+    const bool wideUtf8 = !line.utf8Bad && line.wide;
+    utf8Wrong_ += line.utf8Bad ? 1 : 0;
+    cp932Wrong_ += line.cp932Bad || wideUtf8 ? 1 : 0;
+    wide_ = wide_ || wideUtf8;
+    line_ = Line{};
+    utf8Carried_ = 0;
+    cp932Carried_ = false;
+}
+
+std::size_t EncodingSniffer::WrongLinesAsUtf8() const { return utf8Wrong_ + (Closed().utf8Bad ? 1 : 0); }
+
+std::size_t EncodingSniffer::WrongLinesAsCp932() const
+{
+    const Line line = Closed();
+    return cp932Wrong_ + (line.cp932Bad || (!line.utf8Bad && line.wide) ? 1 : 0);
 }
 
 SniffedEncoding EncodingSniffer::Verdict() const
 {
+    if (LooksLikeUtf16(start_)) return SniffedEncoding::Utf16;
     if (nul_) return SniffedEncoding::NotText;
-    if (byteOrderMark_) return SniffedEncoding::Utf8;
-    const bool utf8 = !utf8Invalid_ && utf8Carried_ == 0 && nonAscii_;
-    const bool cp932 = !cp932Invalid_ && !cp932Carried_;
-    return utf8 && (wide_ || !cp932) ? SniffedEncoding::Utf8 : SniffedEncoding::Cp932;
+    if (StartsWithByteOrderMark()) return SniffedEncoding::Utf8;
+    const std::size_t utf8 = WrongLinesAsUtf8();
+    const std::size_t cp932 = WrongLinesAsCp932();
+    if (utf8 != cp932) return utf8 < cp932 ? SniffedEncoding::Utf8 : SniffedEncoding::Cp932;
+    const Line line = Closed();
+    return wide_ || (!line.utf8Bad && line.wide) ? SniffedEncoding::Utf8 : SniffedEncoding::Cp932;
 }
 
 std::optional<SniffedEncoding> SniffEncoding(ByteSource& in)
@@ -105,5 +199,6 @@ std::optional<SniffedEncoding> SniffEncoding(ByteSource& in)
         if (!got) return std::nullopt;
         if (*got == 0) return sniffer.Verdict();
         sniffer.Feed(std::string_view(buffer.data(), *got));
+        if (sniffer.HasNulByte()) return sniffer.Verdict();
     }
 }

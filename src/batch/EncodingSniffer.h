@@ -1,16 +1,23 @@
 #pragma once
 
 // Looks at a whole file, chunk by chunk, keeping nothing, to tell how to
-// read it, as a Japanese office PC would have written it:
-// - a NUL byte: no text file;
+// read it, as a Japanese office PC would have written it. It weighs the
+// evidence of every line, so that one bad byte costs one line, not the
+// file's reading:
+// - a NUL byte: no text file (UTF-16 when the file starts like UTF-16);
 // - a UTF-8 byte-order mark: UTF-8;
-// - valid UTF-8 with a character of three or four bytes (kana, kanji, the
-//   full-width forms), or valid UTF-8 beyond ASCII that is no valid CP932:
-//   UTF-8;
-// - anything else: CP932, as Japanese Excel writes it. That takes in pure
-//   ASCII, and bytes valid both ways whose UTF-8 reading has only two-byte
-//   characters (accented Latin, Greek, Cyrillic): that is how half-width
-//   katakana in CP932 ("ﾆｼ" is C6 BC) happen to look.
+// - otherwise each reading counts the lines it would get wrong: for UTF-8
+//   the lines that are no valid UTF-8; for CP932 the lines that are no valid
+//   CP932, and the lines that are valid UTF-8 with a character of three or
+//   four bytes (kana, kanji, the full-width forms), which CP932 turns into
+//   nonsense. The reading with fewer wrong lines wins;
+// - on a tie, CP932, as Japanese Excel writes it, unless some line is valid
+//   UTF-8 with such a character. That takes in pure ASCII, and bytes valid
+//   both ways whose UTF-8 reading has only two-byte characters (accented
+//   Latin, Greek, Cyrillic): that is how half-width katakana in CP932 ("ﾆｼ"
+//   is C6 BC) happen to look.
+// The same rule decides --encoding auto on the command line and 自動 in the
+// page, and tells when a file read one way looks like the other.
 
 #include <cstddef>
 #include <optional>
@@ -18,36 +25,55 @@
 
 #include "batch/ByteStreams.h"
 
-enum class SniffedEncoding { Utf8, Cp932, NotText };
+enum class SniffedEncoding { Utf8, Cp932, NotText, Utf16 };
+
+// Whether the bytes a file starts with are UTF-16: its byte-order mark
+// (FF FE or FE FF), or NUL bytes on every other byte, as ASCII in UTF-16.
+bool LooksLikeUtf16(std::string_view start);
 
 class EncodingSniffer {
 public:
     void Feed(std::string_view chunk);
 
-    bool StartsWithByteOrderMark() const { return byteOrderMark_; }
+    bool StartsWithByteOrderMark() const { return start_.size() >= 3 && start_.substr(0, 3) == "\xEF\xBB\xBF"; }
     bool HasNulByte() const { return nul_; }
     SniffedEncoding Verdict() const;
 
+    // Lines that reading the file as UTF-8 or as CP932 would get wrong.
+    std::size_t WrongLinesAsUtf8() const;
+    std::size_t WrongLinesAsCp932() const;
+
 private:
-    void FeedUtf8(std::string_view chunk);
-    void FeedCp932(std::string_view chunk);
+    struct Line {
+        bool utf8Bad = false;
+        bool cp932Bad = false;
+        bool wide = false;  // a UTF-8 character of three or four bytes
+    };
+    void FeedLine(std::string_view part);
+    void FeedUtf8(std::string_view part);
+    void FeedCp932(std::string_view part);
+    void EndLine();
+    // Nothing known of the line so far: as if it were all ASCII.
+    bool Clean() const;
+    // The line still open, as if the file ended here.
+    Line Closed() const;
 
-    std::size_t seen_ = 0;
-    bool byteOrderMark_ = false;
+    char startBytes_[64] = {};
+    std::string_view start_;  // the file's first bytes, in startBytes_
     bool nul_ = false;
-    unsigned char first_[3] = {};
 
-    bool utf8Invalid_ = false;
-    bool nonAscii_ = false;
-    bool wide_ = false;  // a UTF-8 character of three or four bytes
-    unsigned char utf8Carry_[4] = {};
+    Line line_;
+    unsigned char utf8Carry_[4] = {};  // a character cut by a chunk's edge
     std::size_t utf8Carried_ = 0;
-
-    bool cp932Invalid_ = false;
     bool cp932Carried_ = false;  // a lead byte waits for its trail byte
     char cp932Carry_ = 0;
+
+    std::size_t utf8Wrong_ = 0;
+    std::size_t cp932Wrong_ = 0;
+    bool wide_ = false;  // some line is valid UTF-8 with a wide character
 };
 
 // Reads `in` to its end and tells how to read it; a failed read gives
-// nothing (the source says why).
+// nothing (the source says why). It stops at the first NUL byte: such a
+// file is no text, however long.
 std::optional<SniffedEncoding> SniffEncoding(ByteSource& in);

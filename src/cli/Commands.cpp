@@ -274,7 +274,7 @@ int Batch(const std::vector<std::string>& args, CommandInput& in, ByteSink& out,
     }
     const BatchReport report =
         command->sniff ? RunBatchInEitherEncoding(in, out, command->options) : RunBatch(in, out, command->options);
-    if (command->sniff)
+    if (report.encodingDecided)
         Say(err, "ippatsumaru-cli batch: read the input as " + std::string(EncodingName(report.encoding)) +
                      " (--encoding auto)\n");
     Report(err, report);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,20 @@ inline std::string Enclosed(std::string_view open, std::string_view text, std::s
     enclosed += text;
     enclosed += close;
     return enclosed;
+}
+
+// UTF-8 text cut after `characters` characters, with "…" where it was cut:
+// a message quotes what a user wrote, and a cell may be huge.
+inline std::string Shortened(std::string_view text, std::size_t characters = 40)
+{
+    std::size_t seen = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        // A character starts at every byte that is no continuation byte.
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+        if (seen == characters) return std::string(text.substr(0, i)) + "…";
+        ++seen;
+    }
+    return std::string(text);
 }
 
 }  // namespace text

@@ -11,32 +11,42 @@ namespace {
 
 // A record kept after the reader has moved on: its cells copied.
 struct KeptRecord {
-    std::vector<std::string> cells;
+    std::vector<std::string> cells;  // every cell, those past the kept ones from the tail
+    std::size_t kept;
     std::string raw;
     bool plain;
     CsvProblem error;
-    bool crlf, tooLong, blank;
-    std::size_t firstLine, lines;
+    LineEnd lineEnd;
+    bool tooLong, blank;
+    std::size_t firstLine, lines, quoteLine;
 };
 
 std::vector<KeptRecord> ReadAll(const std::string& text, std::size_t limit = CsvReader::DefaultMaxRecordBytes,
-                                std::size_t chunkBytes = CsvReader::DefaultChunkBytes, bool shortcut = true)
+                                std::size_t chunkBytes = CsvReader::DefaultChunkBytes, bool shortcut = true,
+                                std::size_t keep = 0)
 {
     StringSource in(text);
     CsvReader reader(
         in, CsvReader::Settings{.maxRecordBytes = limit, .chunkBytes = chunkBytes, .oneLineShortcut = shortcut});
+    if (keep > 0) reader.KeepCells(keep);
     std::vector<KeptRecord> records;
     CsvReader::Record r;
+    std::string scratch;
     while (reader.Next(r)) {
-        records.push_back({{r.cells.begin(), r.cells.end()},
-                           std::string(r.raw),
-                           r.plain,
-                           r.error,
-                           r.crlf,
-                           r.tooLong,
-                           r.blank,
-                           r.firstLine,
-                           r.lines});
+        KeptRecord k{{r.cells.begin(), r.cells.end()},
+                     r.cells.size(),
+                     std::string(r.raw),
+                     r.plain,
+                     r.error,
+                     r.lineEnd,
+                     r.tooLong,
+                     r.blank,
+                     r.firstLine,
+                     r.lines,
+                     r.quoteLine};
+        CsvReader::TailCells(r, scratch, [&](std::string_view cell) { k.cells.emplace_back(cell); });
+        EXPECT_EQ(k.cells.size(), r.cellCount);
+        records.push_back(std::move(k));
     }
     return records;
 }
@@ -67,7 +77,7 @@ TEST(CsvReader, RoundTripsAcrossReadChunks)
     for (std::size_t i = 0; i < written.size(); ++i) {
         ASSERT_EQ(records[i].cells, written[i]) << "record " << i;
         ASSERT_EQ(records[i].error, CsvProblem::None);
-        ASSERT_TRUE(records[i].crlf);
+        ASSERT_EQ(records[i].lineEnd, LineEnd::CrLf);
         // The batch copies a plain record's bytes as they stand.
         std::string joined;
         bool quotes = false;
@@ -96,7 +106,8 @@ TEST(CsvReader, MalformedRecordsDoNotSwallowTheNextOnes)
         {"x\"y,z\nok\n", {{"x\"y", "z"}, {"ok"}}, {CsvProblem::MalformedQuote, None}},
         {"\"ab\"c,d\nok\n", {{"\"ab\"c", "d"}, {"ok"}}, {CsvProblem::MalformedQuote, None}},
         {"\"open,a\nok\nfine\n", {{"\"open", "a"}, {"ok"}, {"fine"}}, {CsvProblem::QuoteNeverClosed, None, None}},
-        {"a\rb\nok\n", {{"a\rb"}, {"ok"}}, {CsvProblem::LoneCarriageReturn, None}},
+        {"a\rb\nok\n", {{"a"}, {"b"}, {"ok"}}, {None, None, None}},
+        {"a\r\"b\rc\",d\re", {{"a"}, {"b\rc", "d"}, {"e"}}, {None, None, None}},
         {"\n", {{""}}, {None}},
         {"a,\n", {{"a", ""}}, {None}},
         {"\"\"", {{""}}, {None}},
@@ -127,19 +138,38 @@ TEST(CsvReader, UnclosedQuoteInAHugeInputStaysBounded)
 struct Shape {
     std::size_t firstLine, lines;
     bool blank, tooLong;
+    CsvProblem error = CsvProblem::None;
+    std::size_t quoteLine = 0;
 };
 
+// Where each record starts, how many lines it takes, and what it costs when
+// it breaks the rules or the limit: never more than its first line.
 TEST(CsvReader, LinesBlanksAndRecordsOverTheLimit)
 {
+    constexpr CsvProblem AtLimit = CsvProblem::QuoteOpenAtLimit;
     struct Case {
         const char* label;
         std::string input;
         std::size_t limit;
         std::vector<Shape> shapes;
     };
+    std::string strayQuote = "h\n\"open,1\n";
+    for (int i = 0; i < 300; ++i) strayQuote += "0,2\n";
+    std::vector<Shape> strayShapes = {{1, 1, false, false}, {2, 1, false, false, AtLimit, 2}};
+    for (std::size_t i = 0; i < 300; ++i) strayShapes.push_back({3 + i, 1, false, false});
     const Case cases[] = {
         {"one line each", "a\nb\r\nc", 100, {{1, 1, false, false}, {2, 1, false, false}, {3, 1, false, false}}},
+        {"lone CRs, CR LF and LF mixed",
+         "a\rb\r\nc\n\r\rd",
+         100,
+         {{1, 1, false, false},
+          {2, 1, false, false},
+          {3, 1, false, false},
+          {4, 1, true, false},
+          {5, 1, true, false},
+          {6, 1, false, false}}},
         {"a quoted line break", "\"a\nb\",c\nd\n", 100, {{1, 2, false, false}, {3, 1, false, false}}},
+        {"quoted lone CRs and CR LF count as lines", "\"a\rb\r\nc\",d\re\r", 100, {{1, 3, false, false}, {4, 1, false, false}}},
         {"blank lines",
          "\n\r\nx\n\"\"\n",
          100,
@@ -148,37 +178,121 @@ TEST(CsvReader, LinesBlanksAndRecordsOverTheLimit)
          "ab\n" + std::string(20, 'x') + "\ncd\n",
          10,
          {{1, 1, false, false}, {2, 1, false, true}, {3, 1, false, false}}},
-        {"over the limit across chunks, a quoted break inside",
+        {"a stray quote: only its line is lost, the quote's line named",
+         strayQuote, 100, strayShapes},
+        {"a quote open at the limit on an over-long line",
          "h\n\"" + std::string(200000, 'q') + "\nq\",x\nok\n",
          1000,
-         {{1, 1, false, false}, {2, 2, false, true}, {4, 1, false, false}}},
+         {{1, 1, false, false}, {2, 1, false, true, AtLimit, 2}, {3, 1, false, false, CsvProblem::MalformedQuote},
+          {4, 1, false, false}}},
+        {"an over-long record with a quote beyond the limit",
+         "h\n" + std::string(2000, 'z') + ",\"x\n0,1\n0,2\n\"\n",
+         1000,
+         {{1, 1, false, false}, {2, 1, false, true}, {3, 1, false, false}, {4, 1, false, false},
+          {5, 1, false, false, CsvProblem::QuoteNeverClosed, 5}}},
         {"a broken quote over the limit",
          "\"x\"y" + std::string(300000, 'z') + "\nok\n",
          1000,
-         {{1, 1, false, true}, {2, 1, false, false}}},
-        {"exactly at the limit", std::string(9, 'x') + "\n", 10, {{1, 1, false, false}}},
+         {{1, 1, false, true, CsvProblem::MalformedQuote}, {2, 1, false, false}}},
+        {"the limit counts no line end", std::string(10, 'x') + "\r\n" + std::string(10, 'y') + "\n" +
+                                              std::string(10, 'z'),
+         10, {{1, 1, false, false}, {2, 1, false, false}, {3, 1, false, false}}},
+        {"one byte over the limit", std::string(11, 'x') + "\r\nok", 10, {{1, 1, false, true}, {2, 1, false, false}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        const auto records = ReadAll(c.input, c.limit);
-        ASSERT_EQ(records.size(), c.shapes.size());
-        for (std::size_t i = 0; i < records.size(); ++i) {
-            SCOPED_TRACE(i);
-            EXPECT_EQ(records[i].firstLine, c.shapes[i].firstLine);
-            EXPECT_EQ(records[i].lines, c.shapes[i].lines);
-            EXPECT_EQ(records[i].blank, c.shapes[i].blank);
-            EXPECT_EQ(records[i].tooLong, c.shapes[i].tooLong);
-            if (records[i].tooLong) {
-                EXPECT_TRUE(records[i].cells.empty()) << "nothing of it is kept";
+        for (const std::size_t chunk : {CsvReader::DefaultChunkBytes, std::size_t{7}}) {
+            const auto records = ReadAll(c.input, c.limit, chunk);
+            ASSERT_EQ(records.size(), c.shapes.size());
+            for (std::size_t i = 0; i < records.size(); ++i) {
+                SCOPED_TRACE(i);
+                EXPECT_EQ(records[i].firstLine, c.shapes[i].firstLine);
+                EXPECT_EQ(records[i].lines, c.shapes[i].lines);
+                EXPECT_EQ(records[i].blank, c.shapes[i].blank);
+                EXPECT_EQ(records[i].tooLong, c.shapes[i].tooLong);
+                EXPECT_EQ(records[i].error, c.shapes[i].error);
+                EXPECT_EQ(records[i].quoteLine, c.shapes[i].quoteLine);
+                if (records[i].tooLong) {
+                    EXPECT_TRUE(records[i].cells.empty()) << "nothing of it is kept";
+                }
             }
         }
     }
 }
 
+// Cells past the kept ones stay bytes until asked for, whatever the record:
+// well-formed, quoted with doubled quotes and line breaks, or read leniently.
+TEST(CsvReader, CellsPastTheKeptOnesComeFromTheTail)
+{
+    const std::string input = "a,b,c,d\n" + std::string(5000, ',') + "\n\"x\",\"y\"\"z\",\"p\nq\",,r\nm\"n,o,\"p\nlast";
+    for (const bool shortcut : {true, false}) {
+        const auto all = ReadAll(input, CsvReader::DefaultMaxRecordBytes, 3, shortcut);
+        const auto kept = ReadAll(input, CsvReader::DefaultMaxRecordBytes, 3, shortcut, 2);
+        ASSERT_EQ(all.size(), 5u);
+        ASSERT_EQ(kept.size(), all.size());
+        EXPECT_EQ(kept[1].cells.size(), 5001u);
+        EXPECT_EQ(kept[1].kept, 2u) << "a record of commas keeps two views, not five thousand";
+        EXPECT_EQ(kept[2].cells, (std::vector<std::string>{"x", "y\"z", "p\nq", "", "r"}));
+        EXPECT_EQ(kept[3].error, CsvProblem::MalformedQuote);
+        for (std::size_t i = 0; i < all.size(); ++i) EXPECT_EQ(kept[i].cells, all[i].cells) << "record " << i;
+    }
+}
+
+// A header with no line end is read no further than the limit.
+TEST(CsvReader, AnEndlessHeaderEndsAtTheLimit)
+{
+    class Endless : public ByteSource {
+    public:
+        std::optional<std::size_t> Read(char* data, std::size_t size) override
+        {
+            std::fill_n(data, size, 'x');
+            given += size;
+            return size;
+        }
+        std::string FailureReason() const override { return {}; }
+        std::size_t given = 0;
+    };
+    for (const bool quoted : {false, true}) {
+        Endless in;
+        CsvReader reader(in, CsvReader::Settings{.maxRecordBytes = 1000, .chunkBytes = 64});
+        CsvReader::Record header;
+        if (quoted) {
+            // A malformed quote first: the lenient reading must stop too.
+            class Quoted : public ByteSource {
+            public:
+                explicit Quoted(Endless& rest)
+                    : rest_(rest)
+                {
+                }
+                std::optional<std::size_t> Read(char* data, std::size_t size) override
+                {
+                    if (sent_) return rest_.Read(data, size);
+                    sent_ = true;
+                    data[0] = 'a';
+                    data[1] = '"';
+                    return 2;
+                }
+                std::string FailureReason() const override { return {}; }
+
+            private:
+                Endless& rest_;
+                bool sent_ = false;
+            } quotedIn(in);
+            CsvReader quotedReader(quotedIn, CsvReader::Settings{.maxRecordBytes = 1000, .chunkBytes = 64});
+            ASSERT_TRUE(quotedReader.NextHeader(header));
+        } else {
+            ASSERT_TRUE(reader.NextHeader(header));
+        }
+        EXPECT_TRUE(header.tooLong);
+        EXPECT_LE(in.given, 1200u);
+    }
+}
+
 bool operator==(const KeptRecord& a, const KeptRecord& b)
 {
-    return a.cells == b.cells && a.raw == b.raw && a.plain == b.plain && a.error == b.error && a.crlf == b.crlf &&
-           a.tooLong == b.tooLong && a.blank == b.blank && a.firstLine == b.firstLine && a.lines == b.lines;
+    return a.cells == b.cells && a.raw == b.raw && a.plain == b.plain && a.error == b.error &&
+           a.tooLong == b.tooLong && a.blank == b.blank && a.firstLine == b.firstLine && a.lines == b.lines &&
+           a.kept == b.kept && a.lineEnd == b.lineEnd && a.quoteLine == b.quoteLine;
 }
 
 // The parser stops wherever a read ends and resumes there: every read size,

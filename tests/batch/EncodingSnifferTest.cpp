@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -33,8 +34,17 @@ TEST(EncodingSniffer, DecidesOnTheWholeFileWhateverTheChunks)
         {"two-byte UTF-8 valid both ways is read as CP932 (é, C3 A9, is ﾃｩ)", "caf\xC3\xA9", Cp932},
         {"UTF-8 cut off at the end", "ab\xE6\x97", Cp932},
         {"valid UTF-8, then one bad byte far on", std::string("身体") + std::string(1000, 'a') + "\xFF", Cp932},
+        {"six Japanese lines as UTF-8, one with a bad byte: UTF-8 all the same",
+         "ServiceKind,name\n0,佐藤\n0,鈴木\n0,高橋\n0,田中\n0,渡辺\n0,伊\xFF藤\n", Utf8},
+        {"the same with lone CRs for line ends", "ServiceKind,name\r0,佐藤\r0,鈴木\r0,伊\xFF藤\r", Utf8},
+        {"CP932 lines with one UTF-8 line among them: CP932",
+         "name\n\x8d\xb2\x93\xa1\n\x97\xe9\x96\xd8\n\x8d\x82\x8b\xb4\n佐藤\n", Cp932},
         {"a NUL byte", std::string("a\0b", 3), SniffedEncoding::NotText},
+        {"UTF-16 with its byte-order mark", std::string("\xFF\xFES\0e\0", 6), SniffedEncoding::Utf16},
+        {"UTF-16 big-endian with its byte-order mark", std::string("\xFE\xFF\0S\0e", 6), SniffedEncoding::Utf16},
+        {"UTF-16 without a byte-order mark", std::string("S\0e\0r\0v\0i\0c\0e\0K\0", 16), SniffedEncoding::Utf16},
         {"a NUL byte in UTF-8 text", std::string("身体\0", 7), SniffedEncoding::NotText},
+        {"one NUL byte on an odd place is no UTF-16", std::string("ServiceKind\n0\0\n", 15), SniffedEncoding::NotText},
         {"empty", "", Cp932},
     };
     for (const Case& c : cases) {
@@ -46,6 +56,24 @@ TEST(EncodingSniffer, DecidesOnTheWholeFileWhateverTheChunks)
         for (const char b : c.bytes) bytewise.Feed(std::string_view(&b, 1));
         EXPECT_EQ(bytewise.Verdict(), c.verdict);
     }
+}
+
+// An endless stream of zeros is no text: the sniffer stops at the first.
+TEST(EncodingSniffer, StopsAtTheFirstNulByte)
+{
+    class Zeros : public ByteSource {
+    public:
+        std::optional<std::size_t> Read(char* data, std::size_t size) override
+        {
+            std::fill_n(data, size, '\0');
+            ++reads;
+            return reads > 100 ? 0 : size;
+        }
+        std::string FailureReason() const override { return {}; }
+        int reads = 0;
+    } zeros;
+    EXPECT_EQ(SniffEncoding(zeros), SniffedEncoding::NotText);
+    EXPECT_EQ(zeros.reads, 1);
 }
 
 TEST(EncodingSniffer, ReadsASourceToItsEnd)

@@ -50,10 +50,10 @@ TEST(CliFaults, EachFaultIsReportedWithItsStatus)
          "3 件を読み込みました（正常 2 件、警告 0 件、エラー 1 件）。",
          "id,ServiceKind,BodyCareBand,status,code,name,units,message\n"
          "a,0,2,ok,111311,身体介護3,584,\n"
-         ",,,error,,,,レコードが上限の 100 バイト（--max-record-bytes）を超えています\n"
+         ",,,error,,,,レコードが上限の 100 バイトを超えています\n"
          "c,2,,ok,118111,通院等乗降介助,100,\n"},
         {"a header over the limit", "\"$CLI\" batch --max-record-bytes 10", "ServiceKind,BodyCareBand\n0,2\n", 2,
-         "the header line is longer than 10 bytes", ""},
+         "the header line goes on past the limit of 10 bytes (--max-record-bytes)", ""},
         {"a stray quote swallowing lines", "\"$CLI\" batch",
          "note,ServiceKind\n\"Sato,0\nSuzuki,1\nTanaka\",2\nIto,2\n", 0,
          "2 件のレコードは 5 行から読み込みました。引用符の中に改行を含むレコードがあり、最初のものは 2 "
@@ -64,8 +64,19 @@ TEST(CliFaults, EachFaultIsReportedWithItsStatus)
          "ServiceKind,note,status,code,name,units,message\n"
          "2,a,error,,,,レコードのセルは 4 個で、見出しの 2 個と合いません,extra,more\n"},
         {"condition columns in the wrong case", "\"$CLI\" batch", "servicekind,bodycareband\n0,2\n", 2,
-         "write it exactly ServiceKind", ""},
-        {"a column name with a blank", "\"$CLI\" batch", "Service Kind\n0\n", 2, "write it exactly ServiceKind", ""},
+         "the header's column 1, 'servicekind', looks like the condition column ServiceKind: write ServiceKind "
+         "exactly if it is that condition",
+         ""},
+        {"a column name with a blank", "\"$CLI\" batch", "Service Kind\n0\n", 2,
+         "looks like the condition column ServiceKind", ""},
+        {"a column name nearly a condition's", "\"$CLI\" batch", "ServiceKind,BodyCareBand,TwoCarer\n0,2,true\n", 2,
+         "the header's column 3, 'TwoCarer', looks like the condition column TwoCarers", ""},
+        {"UTF-16 text", "\"$CLI\" batch", std::string("\xFF\xFES\0e\0", 6), 2,
+         "the input is UTF-16 text (a spreadsheet's \"Unicode text\")", ""},
+        {"CP932 read as UTF-8", "\"$CLI\" batch", "client,ServiceKind\n\x8d\xb2\x93\xa1,\x83\x43\x81\x44\n", 1,
+         "warning: the input was read as UTF-8, but fewer of its lines would be wrong read as CP932; if many "
+         "records are errors, read it with --encoding cp932",
+         nullptr},
         {"no header line", "\"$CLI\" batch", "0,2\n1,1\n", 2, "no column of the header line is a condition column", ""},
         {"a UTF-8 byte-order mark read as CP932", "\"$CLI\" batch --encoding cp932", "\xEF\xBB\xBFServiceKind\n0\n", 2,
          "read it with --encoding utf-8", ""},
@@ -113,8 +124,10 @@ TEST(CliFaults, EachFaultIsReportedWithItsStatus)
          "--encoding auto reads the input twice", ""},
         {"no text file", "\"$CLI\" batch --encoding auto", std::string("PK\x03\x04\0\0", 6), 2,
          "the input holds NUL bytes, so it is no text file", ""},
+        {"no text file, no word of a reading", "\"$CLI\" batch --encoding auto 2>&1 | grep -c 'read the input as'",
+         std::string("PK\x03\x04\0\0", 6), 1, "", "0\n"},
         {"UTF-8 read as CP932", "\"$CLI\" batch --encoding cp932", "client,ServiceKind\n佐藤,2\n", 0,
-         "warning: the input was read as CP932, but it is also valid UTF-8", nullptr},
+         "warning: the input was read as CP932, but fewer of its lines would be wrong read as UTF-8", nullptr},
     };
     for (const FaultCase& c : cases) {
         SCOPED_TRACE(c.label);

@@ -117,7 +117,9 @@ class BatchTest(unittest.TestCase):
 
     def test_each_mistake_reads_as_a_japanese_sentence_and_gives_no_file(self):
         cases = [
-            ("no condition column", b"servicekind,bodycareband\n0,2\n", "utf-8", "と大文字・小文字や空白まで同じに書いてください"),
+            ("a condition column in the wrong case", b"servicekind,bodycareband\n0,2\n", "utf-8", "「servicekind」は ServiceKind のつもりですか"),
+            ("a condition column nearly named", b"ServiceKind,BodyCareBand,TwoCarer\n0,2,true\n", "auto", "「TwoCarer」は TwoCarers のつもりですか"),
+            ("a spreadsheet's Unicode text", "ServiceKind\r\n0\r\n".encode("utf-16"), "auto", "UTF-16（Unicode テキスト）で保存されていて"),
             ("no header line", b"0,2\n1,1\n", "auto", "見出し行に条件の列がひとつもありません"),
             ("a doubled column", b"ServiceKind,ServiceKind\n0,1\n", "auto", "が 2 回あります"),
             ("a byte-order mark read as CP932", "\ufeffServiceKind\n0\n".encode(), "cp932", "UTF-8 として読み込んでください"),
