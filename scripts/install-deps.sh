@@ -9,7 +9,7 @@ set -euo pipefail
 common=(cmake ninja-build g++ qt6-base-dev qt6-translations-l10n fonts-vlgothic fonts-ipafont-gothic)
 case "${1:-}" in
   run)  packages=("${common[@]}") ;;
-  test) packages=("${common[@]}" libgtest-dev qt6-translations-l10n emscripten python3 chromium chromium-driver
+  test) packages=("${common[@]}" libgtest-dev qt6-translations-l10n emscripten node-typescript python3 chromium chromium-driver
                   python3-selenium firefox-esr imagemagick locales xvfb x11-utils xdotool
                   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64) ;;
   "")   echo "usage: $0 run|test|PACKAGE..." >&2; exit 2 ;;

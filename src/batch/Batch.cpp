@@ -1,6 +1,8 @@
 #include "batch/Batch.h"
 
 #include <array>
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -269,14 +271,6 @@ private:
     writer.EndRecord();
 }
 
-BatchReport Refused(BatchMessage message, TTextEncoding encoding)
-{
-    BatchReport report;
-    report.encoding = encoding;
-    report.failure = std::move(message);
-    return report;
-}
-
 }  // namespace
 
 int BatchReport::ExitStatus() const
@@ -285,133 +279,269 @@ int BatchReport::ExitStatus() const
     return summary.errors > 0 ? 1 : 0;
 }
 
-BatchReport RunBatch(ByteSource& source, ByteSink& out, const BatchOptions& options, const BatchProgress& progress,
-                     std::size_t progressEvery)
+// Where a job stands: its phases, and everything a step leaves for the next.
+struct BatchJob::State {
+    enum class Phase { Sniffing, Starting, Records, Done };
+
+    State(ByteSource& source, ByteSink& output, BatchOptions o, BatchProgress p, std::size_t every)
+        : in(source)
+        , out(output)
+        , options(o)
+        , progress(std::move(p))
+        , progressEvery(every == 0 ? 1 : every)
+        , sniffing(source)
+        , codec(o.encoding)
+    {
+    }
+
+    ByteSource& in;
+    ByteSink& out;
+    BatchOptions options;
+    BatchProgress progress;
+    std::size_t progressEvery;
+    Phase phase = Phase::Starting;
+
+    // Telling the encoding from the whole input first.
+    RewindableSource* rewindable = nullptr;
+    std::function<void(std::size_t)> sniffProgress;
+    EncodingSniffer sniffer;
+    std::vector<char> sniffBuffer;
+    std::size_t sniffed = 0;
+
+    SniffingSource sniffing;
+    TextCodec codec;
+    std::optional<CsvReader> reader;
+    std::optional<CsvWriter> writer;
+    HeaderLayout layout;
+    std::optional<BatchRun> run;
+    CsvReader::Record record;
+    std::string tailScratch;
+    bool blankLinesAreRecords = false;
+    BatchReport report;
+
+    bool Finish(BatchMessage failure)
+    {
+        report.failure = std::move(failure);
+        return Done();
+    }
+    bool Done()
+    {
+        phase = Phase::Done;
+        return true;
+    }
+    BatchMessage ReadFailed() const
+    {
+        return {.problem = BatchProblem::ReadFailed,
+                .cell = reader ? reader->ReadFailureReason() : in.FailureReason()};
+    }
+
+    bool Sniff(std::size_t budget);
+    bool Start();
+    bool Records(std::size_t budget);
+    bool Stopped(BatchMessage failure)
+    {
+        report.summary.lines = reader->LinesRead();
+        report.summary.bytesRead = reader->BytesRead();
+        return Finish(std::move(failure));
+    }
+};
+
+// Reads the input to its end, a chunk at a time, to tell its encoding;
+// then goes back to its start.
+bool BatchJob::State::Sniff(std::size_t budget)
 {
-    SniffingSource sniffing(source);
-    ByteSource& in = options.noteOtherEncoding ? static_cast<ByteSource&>(sniffing) : source;
-    const TextCodec codec(options.encoding);
-    CsvReader reader(in, CsvReader::Settings{.maxRecordBytes = options.maxRecordBytes,
-                                             .chunkBytes = options.readChunkBytes,
-                                             .oneLineShortcut = options.shortcuts});
-    const auto refused = [&](BatchMessage message) { return Refused(std::move(message), options.encoding); };
-    const auto readFailed = [&] {
-        return BatchMessage{.problem = BatchProblem::ReadFailed, .cell = reader.ReadFailureReason()};
-    };
+    if (sniffBuffer.empty()) sniffBuffer.resize(std::size_t{1} << 20);
+    for (std::size_t done = 0; done < budget;) {
+        const std::optional<std::size_t> got = in.Read(sniffBuffer.data(), sniffBuffer.size());
+        if (!got) return Finish({.problem = BatchProblem::ReadFailed, .cell = in.FailureReason()});
+        if (*got > 0) {
+            sniffer.Feed(std::string_view(sniffBuffer.data(), *got));
+            sniffed += *got;
+            done += *got;
+            if (sniffProgress) sniffProgress(sniffed);
+        }
+        // It stops at the first NUL byte: such a file is no text, however long.
+        if (*got > 0 && !sniffer.HasNulByte()) continue;
+        const SniffedEncoding verdict = sniffer.Verdict();
+        if (verdict == SniffedEncoding::Utf16) return Finish({.problem = BatchProblem::Utf16Text});
+        if (verdict == SniffedEncoding::NotText) return Finish({.problem = BatchProblem::NotText});
+        options.encoding = verdict == SniffedEncoding::Utf8 ? TTextEncoding::Utf8 : TTextEncoding::Cp932;
+        codec = TextCodec(options.encoding);
+        report.encoding = options.encoding;
+        report.encodingDecided = true;
+        // The reading was chosen by the same rule that would note the other.
+        options.noteOtherEncoding = false;
+        sniffBuffer = {};
+        if (!rewindable->Rewind()) return Finish({.problem = BatchProblem::ReadFailed, .cell = in.FailureReason()});
+        phase = Phase::Starting;
+        return false;
+    }
+    return false;
+}
+
+// The input's start and its header: refused here as a whole, or the header
+// written back with the output columns.
+bool BatchJob::State::Start()
+{
+    ByteSource& source = options.noteOtherEncoding ? static_cast<ByteSource&>(sniffing) : in;
+    reader.emplace(source, CsvReader::Settings{.maxRecordBytes = options.maxRecordBytes,
+                                               .chunkBytes = options.readChunkBytes,
+                                               .oneLineShortcut = options.shortcuts});
+    report.encoding = options.encoding;
     // A spreadsheet's "Unicode text" reads as neither encoding, and a NUL
     // byte in the first line makes no text file: say so at once, rather
     // than read an endless stream of zeros to the limit.
-    const std::string_view start = reader.Peek(std::min<std::size_t>(options.maxRecordBytes + 2, 4096));
-    if (LooksLikeUtf16(start)) return refused({.problem = BatchProblem::Utf16Text});
+    const std::string_view start = reader->Peek(std::min<std::size_t>(options.maxRecordBytes + 2, 4096));
+    if (LooksLikeUtf16(start)) return Finish({.problem = BatchProblem::Utf16Text});
     if (start.substr(0, start.find_first_of("\r\n")).find('\0') != std::string_view::npos)
-        return refused({.problem = BatchProblem::NotText});
+        return Finish({.problem = BatchProblem::NotText});
     bool byteOrderMark = false;
     std::size_t extraByteOrderMarks = 0;
     if (options.encoding == TTextEncoding::Utf8) {
-        byteOrderMark = reader.SkipByteOrderMark();
+        byteOrderMark = reader->SkipByteOrderMark();
         // A mark written twice (a file saved through two tools) would hide
         // the first column's name; it is no text, so it is dropped too.
-        while (byteOrderMark && reader.SkipByteOrderMark()) ++extraByteOrderMarks;
-    } else if (reader.StartsWithByteOrderMark()) {
-        return refused({.problem = BatchProblem::ByteOrderMarkInCp932});
+        while (byteOrderMark && reader->SkipByteOrderMark()) ++extraByteOrderMarks;
+    } else if (reader->StartsWithByteOrderMark()) {
+        return Finish({.problem = BatchProblem::ByteOrderMarkInCp932});
     }
 
     CsvReader::Record header;
-    reader.KeepCells(MaxColumns + 1);
-    if (!reader.NextHeader(header)) {
-        if (reader.ReadFailed()) return refused(readFailed());
-        return refused({.problem = BatchProblem::EmptyInput});
+    reader->KeepCells(MaxColumns + 1);
+    if (!reader->NextHeader(header)) {
+        if (reader->ReadFailed()) return Finish(ReadFailed());
+        return Finish({.problem = BatchProblem::EmptyInput});
     }
-    if (header.raw.find('\0') != std::string_view::npos) return refused({.problem = BatchProblem::NotText});
-    if (header.tooLong) return refused({.problem = BatchProblem::HeaderTooLong, .number = options.maxRecordBytes});
+    if (header.raw.find('\0') != std::string_view::npos) return Finish({.problem = BatchProblem::NotText});
+    if (header.tooLong) return Finish({.problem = BatchProblem::HeaderTooLong, .number = options.maxRecordBytes});
     if (header.error != CsvProblem::None) {
-        return refused(
+        return Finish(
             {.problem = BatchProblem::HeaderMalformed, .number = header.quoteLine, .csvProblem = header.error});
     }
     if (header.cellCount > MaxColumns)
-        return refused({.problem = BatchProblem::TooManyColumns, .number = header.cellCount, .other = MaxColumns});
+        return Finish({.problem = BatchProblem::TooManyColumns, .number = header.cellCount, .other = MaxColumns});
     std::variant<HeaderLayout, BatchMessage> read = ReadHeader(header.cells, codec);
-    if (auto* refusal = std::get_if<BatchMessage>(&read)) return refused(std::move(*refusal));
-    const HeaderLayout& l = std::get<HeaderLayout>(read);
+    if (auto* refusal = std::get_if<BatchMessage>(&read)) return Finish(std::move(*refusal));
+    layout = std::get<HeaderLayout>(read);
 
-    BatchReport report;
-    report.encoding = options.encoding;
     BatchSummary& summary = report.summary;
     for (std::size_t a = 0; a < OutputColumns.size(); ++a) {
-        if (l.outputAt[a] >= 0) summary.replacedColumns.emplace_back(OutputColumns[a]);
+        if (layout.outputAt[a] >= 0) summary.replacedColumns.emplace_back(OutputColumns[a]);
     }
     if (extraByteOrderMarks > 0)
         report.notes.push_back({.problem = BatchProblem::ExtraByteOrderMarks, .number = extraByteOrderMarks});
     // A file with lone CRs (an old spreadsheet's) gets CR LF, as Windows reads it.
-    CsvWriter writer(out, header.lineEnd == LineEnd::Lf || header.lineEnd == LineEnd::None ? "\n" : "\r\n");
-    const auto stopped = [&](BatchMessage failure) {
-        summary.lines = reader.LinesRead();
-        summary.bytesRead = reader.BytesRead();
-        report.failure = std::move(failure);
-        return report;
-    };
-    const auto writeFailed = [&] {
-        return BatchMessage{.problem = BatchProblem::WriteFailed, .cell = out.FailureReason()};
-    };
-    if (byteOrderMark) writer.Raw("\xEF\xBB\xBF");
-    for (const std::string_view cell : header.cells) writer.Cell(cell);
+    writer.emplace(out, header.lineEnd == LineEnd::Lf || header.lineEnd == LineEnd::None ? "\n" : "\r\n");
+    if (byteOrderMark) writer->Raw("\xEF\xBB\xBF");
+    for (const std::string_view cell : header.cells) writer->Cell(cell);
     for (std::size_t a = 0; a < OutputColumns.size(); ++a) {
-        if (l.outputAt[a] < 0) writer.Cell(OutputColumns[a]);
+        if (layout.outputAt[a] < 0) writer->Cell(OutputColumns[a]);
     }
-    writer.EndRecord();
+    writer->EndRecord();
 
     // A header of one column makes an empty line a record with one empty cell.
-    const bool blankLinesAreRecords = l.width == 1;
+    blankLinesAreRecords = layout.width == 1;
     // Cells past the header's are only written back: they stay bytes, so
     // a record of commas costs no more than its size.
-    reader.KeepCells(l.width);
-    BatchRun run(codec, l, options);
-    CsvReader::Record record;
-    std::string tailScratch;
-    while (reader.Next(record)) {
+    reader->KeepCells(layout.width);
+    run.emplace(codec, layout, options);
+    phase = Phase::Records;
+    return false;
+}
+
+bool BatchJob::State::Records(std::size_t budget)
+{
+    BatchSummary& summary = report.summary;
+    const std::size_t until = budget > SIZE_MAX - reader->BytesRead() ? SIZE_MAX : reader->BytesRead() + budget;
+    while (reader->BytesRead() < until) {
+        if (!reader->Next(record)) {
+            writer->Flush();
+            if (writer->Failed()) return Stopped({.problem = BatchProblem::WriteFailed, .cell = out.FailureReason()});
+            if (reader->ReadFailed()) return Stopped(ReadFailed());
+            summary.lines = reader->LinesRead();
+            summary.bytesRead = reader->BytesRead();
+            if (options.noteOtherEncoding) {
+                // Read one way, the file would have fewer wrong lines the other.
+                const EncodingSniffer& other = sniffing.Sniffer();
+                const std::size_t asUtf8 = other.WrongLinesAsUtf8(), asCp932 = other.WrongLinesAsCp932();
+                if (options.encoding == TTextEncoding::Cp932 && asUtf8 < asCp932)
+                    report.notes.push_back({.problem = BatchProblem::Cp932LooksLikeUtf8});
+                if (options.encoding == TTextEncoding::Utf8 && asCp932 < asUtf8)
+                    report.notes.push_back({.problem = BatchProblem::Utf8LooksLikeCp932});
+            }
+            return Done();
+        }
         if (record.blank && !blankLinesAreRecords) {
             ++summary.blankLinesSkipped;
             continue;
         }
-        HandleRecord(record, run, l, options, writer, summary, tailScratch);
-        if (writer.Failed()) return stopped(writeFailed());
+        HandleRecord(record, *run, layout, options, *writer, summary, tailScratch);
+        if (writer->Failed()) return Stopped({.problem = BatchProblem::WriteFailed, .cell = out.FailureReason()});
         if (progress && summary.records % progressEvery == 0) {
-            summary.bytesRead = reader.BytesRead();
+            summary.bytesRead = reader->BytesRead();
             progress(summary);
         }
     }
-    writer.Flush();
-    if (writer.Failed()) return stopped(writeFailed());
-    if (reader.ReadFailed()) return stopped(readFailed());
-    summary.lines = reader.LinesRead();
-    summary.bytesRead = reader.BytesRead();
-    if (options.noteOtherEncoding) {
-        // Read one way, the file would have fewer wrong lines the other.
-        const EncodingSniffer& sniffer = sniffing.Sniffer();
-        const std::size_t asUtf8 = sniffer.WrongLinesAsUtf8(), asCp932 = sniffer.WrongLinesAsCp932();
-        if (options.encoding == TTextEncoding::Cp932 && asUtf8 < asCp932)
-            report.notes.push_back({.problem = BatchProblem::Cp932LooksLikeUtf8});
-        if (options.encoding == TTextEncoding::Utf8 && asCp932 < asUtf8)
-            report.notes.push_back({.problem = BatchProblem::Utf8LooksLikeCp932});
+    return false;
+}
+
+BatchJob::BatchJob(ByteSource& in, ByteSink& out, const BatchOptions& options, BatchProgress progress,
+                   std::size_t progressEvery)
+    : state_(std::make_unique<State>(in, out, options, std::move(progress), progressEvery))
+{
+    state_->report.encoding = options.encoding;
+}
+
+BatchJob::BatchJob(RewindableSource& in, ByteSink& out, const BatchOptions& options, EitherEncoding,
+                   BatchProgress progress, std::size_t progressEvery, std::function<void(std::size_t)> sniffing)
+    : BatchJob(in, out, options, std::move(progress), progressEvery)
+{
+    state_->phase = State::Phase::Sniffing;
+    state_->rewindable = &in;
+    state_->sniffProgress = std::move(sniffing);
+}
+
+BatchJob::~BatchJob() = default;
+
+bool BatchJob::Step(std::size_t bytes)
+{
+    State& s = *state_;
+    while (true) {
+        switch (s.phase) {
+        case State::Phase::Sniffing:
+            if (s.Sniff(bytes)) return true;
+            if (s.phase == State::Phase::Sniffing) return false;
+            break;
+        case State::Phase::Starting:
+            if (s.Start()) return true;
+            break;
+        case State::Phase::Records:
+            return s.Records(bytes);
+        case State::Phase::Done:
+            return true;
+        }
     }
-    return report;
+}
+
+const BatchReport& BatchJob::Report() const { return state_->report; }
+
+BatchReport RunBatch(ByteSource& in, ByteSink& out, const BatchOptions& options, const BatchProgress& progress,
+                     std::size_t progressEvery)
+{
+    BatchJob job(in, out, options, progress, progressEvery);
+    while (!job.Step(SIZE_MAX)) {
+    }
+    return job.Report();
 }
 
 BatchReport RunBatchInEitherEncoding(RewindableSource& in, ByteSink& out, BatchOptions options,
-                                     const BatchProgress& progress, std::size_t progressEvery)
+                                     const BatchProgress& progress, std::size_t progressEvery,
+                                     const std::function<void(std::size_t)>& sniffing)
 {
-    const std::optional<SniffedEncoding> sniffed = SniffEncoding(in);
-    if (!sniffed) return Refused({.problem = BatchProblem::ReadFailed, .cell = in.FailureReason()}, options.encoding);
-    if (*sniffed == SniffedEncoding::Utf16) return Refused({.problem = BatchProblem::Utf16Text}, options.encoding);
-    if (*sniffed == SniffedEncoding::NotText) return Refused({.problem = BatchProblem::NotText}, options.encoding);
-    options.encoding = *sniffed == SniffedEncoding::Utf8 ? TTextEncoding::Utf8 : TTextEncoding::Cp932;
-    // The reading was chosen by the same rule that would note the other.
-    options.noteOtherEncoding = false;
-    if (!in.Rewind())
-        return Refused({.problem = BatchProblem::ReadFailed, .cell = in.FailureReason()}, options.encoding);
-    BatchReport report = RunBatch(in, out, options, progress, progressEvery);
-    report.encodingDecided = true;
-    return report;
+    BatchJob job(in, out, options, BatchJob::EitherEncoding{}, progress, progressEvery, sniffing);
+    while (!job.Step(SIZE_MAX)) {
+    }
+    return job.Report();
 }
 
 std::vector<std::string> SummaryLines(const BatchSummary& s)

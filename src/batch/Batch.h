@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -76,12 +77,41 @@ using BatchProgress = std::function<void(const BatchSummary&)>;
 BatchReport RunBatch(ByteSource& in, ByteSink& out, const BatchOptions& options, const BatchProgress& progress = {},
                      std::size_t progressEvery = 10000);
 
+// A run over a file that can stop and go on: each Step does about `bytes`
+// of the input's work and returns, so that a caller that must come back to
+// its own loop often (a page's worker, to be stopped at once) can run it a
+// step at a time. RunBatch is such a run to its end in one step.
+class BatchJob {
+public:
+    BatchJob(ByteSource& in, ByteSink& out, const BatchOptions& options, BatchProgress progress = {},
+             std::size_t progressEvery = 10000);
+    // The input read once to its end first, to tell its encoding
+    // (RunBatchInEitherEncoding); `sniffing` hears the bytes read.
+    struct EitherEncoding {};
+    BatchJob(RewindableSource& in, ByteSink& out, const BatchOptions& options, EitherEncoding,
+             BatchProgress progress = {}, std::size_t progressEvery = 10000,
+             std::function<void(std::size_t bytes)> sniffing = {});
+    ~BatchJob();
+    BatchJob(const BatchJob&) = delete;
+    BatchJob& operator=(const BatchJob&) = delete;
+
+    // True once the run is over; Report tells how it went.
+    bool Step(std::size_t bytes);
+    const BatchReport& Report() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
 // The same for an input of either encoding: reads it once to its end to
 // tell which (EncodingSniffer's rule), goes back to its start and runs the
 // batch in that encoding. A file with NUL bytes is refused as no text, a
 // UTF-16 file as such.
+// `sniffing` hears the bytes the first reading has read.
 BatchReport RunBatchInEitherEncoding(RewindableSource& in, ByteSink& out, BatchOptions options,
-                                     const BatchProgress& progress = {}, std::size_t progressEvery = 10000);
+                                     const BatchProgress& progress = {}, std::size_t progressEvery = 10000,
+                                     const std::function<void(std::size_t bytes)>& sniffing = {});
 
 // The summary as the sentences a person reads, in Japanese.
 std::vector<std::string> SummaryLines(const BatchSummary& summary);

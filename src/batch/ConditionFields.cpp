@@ -67,11 +67,11 @@ Problem SetFlag(bool& target, std::string_view text, std::string_view label)
 }
 
 // Whether the window lists `text` for the band of four hours or more with
-// some minutes it accepts (240 up to the box's 999). Its items move on with
+// some minutes it accepts (240 up to the most the box holds). Its items move on with
 // each step of minutes, so one value per step meets them all.
 bool IsLongCareTotalTimeText(std::string_view text)
 {
-    for (int minutes = UnitConstants::LongCareMinimumMinutes; minutes <= 999;
+    for (int minutes = UnitConstants::LongCareMinimumMinutes; minutes <= UnitConstants::LargestMinutes;
          minutes += UnitConstants::LongCareStepMinutes) {
         for (const std::string& item : BuildTotalTimeOptions(ChoiceLists::BodyCareBandFromMinutes, minutes)) {
             if (item == text) return true;

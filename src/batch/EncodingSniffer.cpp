@@ -190,15 +190,18 @@ SniffedEncoding EncodingSniffer::Verdict() const
     return wide_ || (!line.utf8Bad && line.wide) ? SniffedEncoding::Utf8 : SniffedEncoding::Cp932;
 }
 
-std::optional<SniffedEncoding> SniffEncoding(ByteSource& in)
+std::optional<SniffedEncoding> SniffEncoding(ByteSource& in, const std::function<void(std::size_t)>& progress)
 {
     EncodingSniffer sniffer;
     std::vector<char> buffer(std::size_t{1} << 20);
+    std::size_t read = 0;
     while (true) {
         const std::optional<std::size_t> got = in.Read(buffer.data(), buffer.size());
         if (!got) return std::nullopt;
         if (*got == 0) return sniffer.Verdict();
         sniffer.Feed(std::string_view(buffer.data(), *got));
         if (sniffer.HasNulByte()) return sniffer.Verdict();
+        read += *got;
+        if (progress) progress(read);
     }
 }

@@ -20,6 +20,7 @@
 // page, and tells when a file read one way looks like the other.
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -75,5 +76,6 @@ private:
 
 // Reads `in` to its end and tells how to read it; a failed read gives
 // nothing (the source says why). It stops at the first NUL byte: such a
-// file is no text, however long.
-std::optional<SniffedEncoding> SniffEncoding(ByteSource& in);
+// file is no text, however long. `progress` hears the bytes read so far.
+std::optional<SniffedEncoding> SniffEncoding(ByteSource& in,
+                                             const std::function<void(std::size_t bytes)>& progress = {});

@@ -14,6 +14,9 @@ inline constexpr std::int32_t LongCareOffsetMinutes = 60;
 inline constexpr std::int32_t LongCareStepMinutes = 30;
 inline constexpr std::int32_t LongCareUnitsPerStep = 83;
 inline constexpr std::int32_t LongCareMinimumMinutes = 240;
+// The minutes box takes three characters, so 999 minutes is the most it holds.
+inline constexpr std::int32_t MinutesBoxLength = 3;
+inline constexpr std::int32_t LargestMinutes = 999;
 // Life-support care after body care: 83 units per total-time option, the first counting one.
 inline constexpr std::int32_t UnitsPerTotalTimeOption = 83;
 inline constexpr std::array<std::int32_t, 2> LifeSupportUnits = {229, 291};

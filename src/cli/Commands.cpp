@@ -105,6 +105,14 @@ int Emit(ByteSink& out, ByteSink& err, std::string_view command, std::string_vie
     return Fail(err, command, UsageError("cannot write the output: " + out.FailureReason()));
 }
 
+// "--name=value" as the option and its value; any other argument as it is.
+std::pair<std::string, std::optional<std::string>> SplitOption(const std::string& argument)
+{
+    const auto eq = argument.find('=');
+    if (eq == std::string::npos || argument.rfind("--", 0) != 0) return {argument, std::nullopt};
+    return {argument.substr(0, eq), argument.substr(eq + 1)};
+}
+
 const TConditionFieldInfo* FieldForOption(std::string_view option)
 {
     for (const auto& info : ConditionFields) {
@@ -118,12 +126,7 @@ Result<TSearchConditions> ParseSearchOptions(const std::vector<std::string>& arg
     TSearchConditions conditions;
     std::string totalTimeText;
     for (std::size_t i = 1; i < args.size(); ++i) {
-        std::string option = args[i];
-        std::optional<std::string> value;
-        if (const auto eq = option.find('='); eq != std::string::npos && option.rfind("--", 0) == 0) {
-            value = option.substr(eq + 1);
-            option.resize(eq);
-        }
+        auto [option, value] = SplitOption(args[i]);
         const TConditionFieldInfo* info = FieldForOption(option);
         if (info == nullptr) return UsageError("unknown option " + args[i]);
         if (IsFlagField(info->field)) {
@@ -208,12 +211,7 @@ Result<BatchCommand> ParseBatchOptions(const std::vector<std::string>& args)
     BatchCommand command;
     BatchOptions& options = command.options;
     for (std::size_t i = 1; i < args.size(); ++i) {
-        std::string option = args[i];
-        std::optional<std::string> value;
-        if (const auto eq = option.find('='); eq != std::string::npos && option.rfind("--", 0) == 0) {
-            value = option.substr(eq + 1);
-            option.resize(eq);
-        }
+        auto [option, value] = SplitOption(args[i]);
         // Not in the usage text: the plain path that the tests hold the
         // shortcuts to, and a memory small enough to cycle.
         if (option == "--no-shortcuts" && !value) {

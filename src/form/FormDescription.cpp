@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "catalogue/BaseUnits.h"
 #include "catalogue/ChoiceLists.h"
 
 #ifndef IPPATSUMARU_CONTACT_EMAIL
@@ -98,7 +99,7 @@ const ControlDescription ControlTable[] = {
     {C::chkSeikatu, "chkSeikatu", K::TickBox, {}, {16, 208, 369, 17}, ChoiceLists::ContinueLifeSupportCaption, None(), FontId::Caption, {}, 8, false, false, 0, Alignment::Left, false, Border::None, false, {}, 0, 0, FontId::Window, "引き続き生活援助が中心である場合"},
     {C::cmbServiceTime, "cmbServiceTime", K::ChoiceList, {}, {184, 240, 217, 24}, {}, None(), FontId::List, ColourId::ListBackground, 9, false, false, 0, Alignment::Left, false, Border::Flat, false, {}, 0, 0, FontId::Window, "サービス提供全体時間"},
     {C::txtmail, "txtmail", K::NumericEdit, {}, {224, 440, 177, 15}, Contact, None(), FontId::Window, ColourId::WindowBackground, 10, true, true, 0, Alignment::Right, false, Border::None, false, {}, 0, 0, FontId::Window, "連絡先メールアドレス", ControlRole::Contact},
-    {C::Edit1, "Edit1", K::NumericEdit, {}, {328, 171, 57, 28}, {}, None(), FontId::Minutes, ColourId::ListBackground, 11, false, false, 3, Alignment::Right, false, Border::Sunken, true, {}, 0, 0, FontId::Window, "4時間以上サービスの身体介護中心提供時間（分）", ControlRole::Minutes},
+    {C::Edit1, "Edit1", K::NumericEdit, {}, {328, 171, 57, 28}, {}, None(), FontId::Minutes, ColourId::ListBackground, 11, false, false, UnitConstants::MinutesBoxLength, Alignment::Right, false, Border::Sunken, true, {}, 0, 0, FontId::Window, "4時間以上サービスの身体介護中心提供時間（分）", ControlRole::Minutes},
 };
 // clang-format on
 
@@ -129,6 +130,12 @@ const FontStyle& Font(FontId id) { return FontTable[static_cast<std::size_t>(id)
 std::span<const FontStyle> Fonts() { return FontTable; }
 
 const Colour& ColourOf(ColourId id) { return ColourTable[static_cast<std::size_t>(id)]; }
+
+bool DrawnBehind(ControlId id)
+{
+    const ControlKind kind = Control(id).kind;
+    return kind == ControlKind::Label || kind == ControlKind::PictureButton;
+}
 
 ColourId ButtonFace(ControlId button) { return *Control(button).background; }
 

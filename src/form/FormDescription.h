@@ -198,6 +198,10 @@ const FontStyle& Font(FontId id);
 std::span<const FontStyle> Fonts();
 const Colour& ColourOf(ColourId id);
 
+// Labels and picture buttons are drawn behind every other control of their
+// parent, whatever their order of creation.
+bool DrawnBehind(ControlId id);
+
 // The picture buttons' faces.
 ColourId ButtonFace(ControlId button);
 

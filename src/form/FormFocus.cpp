@@ -6,13 +6,17 @@ namespace form {
 
 namespace {
 
+bool Contains(const Rect& outer, const Rect& inner)
+{
+    return outer.left <= inner.left && outer.top <= inner.top && inner.left + inner.width <= outer.left + outer.width &&
+           inner.top + inner.height <= outer.top + outer.height;
+}
+
 bool Intersect(const Rect& a, const Rect& b)
 {
     return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
            b.top < a.top + a.height;
 }
-
-bool IsGraphic(ControlKind kind) { return kind == ControlKind::Label || kind == ControlKind::PictureButton; }
 
 Rect Placed(const FormState& state, ControlId id)
 {
@@ -43,13 +47,15 @@ bool IsSeen(const FormState& state, ControlId id)
     const Rect client{0, 0, Window.clientWidth, state.height - Window.FrameAllowance()};
     const Rect r = InClient(state, id);
     if (!Intersect(r, client)) return false;
-    // Covered by a later windowed sibling, or by one in front of a parent.
+    // Covered whole by a windowed sibling in front of it, or of a parent (a
+    // label overlapped by a list's edge is still seen).
     for (std::optional<ControlId> c = id; c; c = Control(*c).parent) {
         const ControlDescription& spec = Control(*c);
         for (const ControlDescription& other : Controls()) {
-            if (Index(other.id) <= Index(*c) || other.parent != spec.parent || IsGraphic(other.kind)) continue;
+            if (other.id == *c || other.parent != spec.parent || DrawnBehind(other.id)) continue;
+            if (!DrawnBehind(*c) && Index(other.id) < Index(*c)) continue;
             if (!state.Place(other.id).visible) continue;
-            if (Intersect(Placed(state, other.id), Placed(state, *c))) return false;
+            if (Contains(Placed(state, other.id), Placed(state, *c))) return false;
         }
     }
     return true;

@@ -205,7 +205,6 @@ QMenu* TEditEx::CreateContextMenu()
         if (const auto tab = text.indexOf(u'\t'); tab >= 0) text.truncate(tab);
         action->setText(text);
         action->setShortcut({});
-        const QString name = action->objectName();
     }
     return menu;
 }

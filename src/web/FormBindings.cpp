@@ -1,18 +1,18 @@
 // The form model for the browser page: the page builds its controls from
-// Description(), forwards each user action to a WebForm and draws State().
-// Nothing of the window's rules is written in the page.
+// description(), forwards each user action to a WebForm and draws the
+// frame each action answers with: the pictures of the controls that
+// changed. Nothing of the window's rules is written in the page. The shape
+// of every value that crosses here is declared in web/contract.d.ts.
 
 #include <emscripten/bind.h>
 
 #include <optional>
-#include <stdexcept>
 #include <string>
 
 #include "Version.h"
 #include "form/FormDescription.h"
 #include "form/FormFocus.h"
-#include "form/FormLayouts.h"
-#include "form/FormModel.h"
+#include "form/FormPresenter.h"
 #include "form/NumericText.h"
 #include "web/Json.h"
 
@@ -81,8 +81,7 @@ std::string Description()
     j.Key("version").Value(IPPATSUMARU_VERSION);
     j.Key("window").BeginObject();
     j.Key("caption").Value(form::Window.caption).Key("clientWidth").Value(form::Window.clientWidth);
-    j.Key("frameAllowance").Value(form::Window.FrameAllowance()).Key("background").Value(Css(form::Window.background));
-    j.Key("font").Value(static_cast<int>(form::Window.font)).Key("warningOffset").Value(form::WarningOffset);
+    j.Key("background").Value(Css(form::Window.background)).Key("font").Value(static_cast<int>(form::Window.font));
     j.Key("listItemHeight").Value(form::ListItemHeight);
     j.EndObject();
     j.Key("fonts").BeginObject();
@@ -98,13 +97,8 @@ std::string Description()
     j.EndObject();
     const form::ButtonPictureLook& p = form::ButtonPicture;
     j.Key("buttonPicture").BeginObject().Key("width").Value(p.width).Key("height").Value(p.height);
-    j.Key("band")
-        .Value(p.bandWidth)
-        .Key("textPixels")
-        .Value(p.textPixelHeight)
-        .Key("font")
-        .Value(static_cast<int>(p.textFont));
-    j.Key("edge").Value(Css(p.edge)).Key("bandColour").Value(Css(p.band)).Key("text").Value(Css(p.text)).EndObject();
+    j.Key("textPixels").Value(p.textPixelHeight).Key("font").Value(static_cast<int>(p.textFont));
+    j.Key("edge").Value(Css(p.edge)).Key("text").Value(Css(p.text)).EndObject();
     j.Key("controls").BeginArray();
     for (const form::ControlDescription& c : form::Controls()) {
         j.BeginObject();
@@ -115,12 +109,6 @@ std::string Description()
         } else {
             j.Null();
         }
-        j.Key("rect");
-        Rect(j, c.rect);
-        j.Key("caption").Value(c.caption);
-        j.Key("items").BeginArray();
-        for (const std::string_view item : c.items) j.Value(item);
-        j.EndArray();
         j.Key("font").Value(static_cast<int>(c.font));
         j.Key("background");
         if (c.background) {
@@ -128,7 +116,8 @@ std::string Description()
         } else {
             j.Null();
         }
-        j.Key("tabIndex").Value(c.tabIndex).Key("readOnly").Value(c.readOnly).Key("maxLength").Value(c.maxLength);
+        j.Key("takesFocus").Value(c.tabIndex >= 0 && c.kind != ControlKind::Panel);
+        j.Key("readOnly").Value(c.readOnly).Key("maxLength").Value(c.maxLength);
         j.Key("alignment")
             .Value(c.alignment == form::Alignment::Right    ? "right"
                    : c.alignment == form::Alignment::Centre ? "center"
@@ -137,16 +126,10 @@ std::string Description()
         j.Key("border").Value(c.border == form::Border::Sunken ? "sunken"
                               : c.border == form::Border::Flat ? "flat"
                                                                : "none");
-        j.Key("editCaption").Value(c.editCaption).Key("editCaptionWidth").Value(c.editCaptionWidth);
-        j.Key("editCaptionHeight")
-            .Value(c.editCaptionHeight)
-            .Key("editCaptionFont")
-            .Value(static_cast<int>(c.editCaptionFont));
-        j.Key("editCaptionSpacing").Value(form::EditCaptionSpacing);
+        j.Key("editCaption").Value(c.editCaption).Key("editCaptionFont").Value(static_cast<int>(c.editCaptionFont));
         j.Key("accessibleName").Value(c.accessibleName);
         j.Key("role").Value(RoleName(c.role));
-        j.Key("selectsAllOnTab").Value(form::SelectsAllOnTabEntry(c.id));
-        if (c.kind == ControlKind::PictureButton) j.Key("toolTip").Value(form::ButtonToolTip(c.id, false, false));
+        j.Key("toolTip").Value(c.kind == ControlKind::PictureButton ? form::ButtonToolTip(c.id, false, false) : "");
         j.EndObject();
     }
     j.EndArray();
@@ -154,83 +137,147 @@ std::string Description()
     return j.Text();
 }
 
-class WebForm {
+void Picture(JsonWriter& j, const form::ControlPicture& p)
+{
+    const form::ControlDescription& c = form::Control(p.id);
+    j.BeginObject();
+    j.Key("name").Value(c.name);
+    j.Key("rect");
+    Rect(j, p.rect);
+    j.Key("shown").Value(p.shown).Key("seen").Value(p.seen).Key("tabStop").Value(p.tabStop);
+    j.Key("tabEntry").Value(p.tabEntry);
+    j.Key("layer").Value(p.layer).Key("text").Value(p.text).Key("selectsAllOnTab").Value(p.selectsAllOnTab);
+    if (c.kind == ControlKind::ChoiceList) {
+        j.Key("items").BeginArray();
+        for (const std::string& item : p.items) j.Value(item);
+        j.EndArray();
+        j.Key("selection").Value(p.selection);
+    }
+    if (c.kind == ControlKind::TickBox) j.Key("ticked").Value(p.ticked);
+    if (p.caption) {
+        j.Key("caption");
+        Rect(j, *p.caption);
+    }
+    j.EndObject();
+}
+
+// The page's side of the presenter: each action answers with a frame, what
+// changed since the page last drew. A warning waits in the frame; the page
+// shows its own dialog and says when it is closed.
+class WebForm : private form::FormView {
 public:
     WebForm(std::string thousands, std::string decimal)
-        : model_(form::RegionalSeparators{std::move(thousands), std::move(decimal)})
+        : presenter_(*this, form::RegionalSeparators{std::move(thousands), std::move(decimal)})
     {
     }
 
-    void FormShow() { model_.FormShow(); }
-    void Pick(const std::string& list, int index) { model_.Pick(form::ControlNamed(list), index); }
-    void Select(const std::string& list, int index) { model_.Select(form::ControlNamed(list), index); }
-    void SetTick(const std::string& tick, bool ticked) { model_.SetTick(form::ControlNamed(tick), ticked); }
-    void SetMinutes(const std::string& text) { model_.SetMinutesText(text); }
-    void Focus(const std::string& control) { model_.Focus(form::ControlNamed(control)); }
-    void Search() { model_.btnSerchClick(); }
-    // Where Tab (Shift+Tab: `backwards`) moves the focus; empty when nothing
-    // can take it, or at an end of the order when `wrap` is false.
-    std::string NextInTabOrder(bool backwards, bool wrap) const
+    std::string Start()
     {
-        const auto next = form::NextInTabOrder(model_.State(), model_.State().focus, backwards, wrap);
-        return next ? std::string(form::Control(*next).name) : std::string();
+        presenter_.Start();
+        return Frame();
     }
-    void Acknowledge() { model_.Acknowledge(); }
-
-    std::string State() const
+    std::string Pick(const std::string& list, int index)
     {
-        const form::FormState& s = model_.State();
-        JsonWriter j;
-        j.BeginObject();
-        j.Key("height").Value(s.height);
-        j.Key("focus");
-        if (s.focus) {
-            j.Value(form::Control(*s.focus).name);
-        } else {
-            j.Null();
-        }
-        j.Key("warning");
-        if (const auto& w = model_.PendingWarning()) {
-            j.Value(w->text);
-        } else {
-            j.Null();
-        }
-        j.Key("controls").BeginObject();
-        for (const form::ControlDescription& c : form::Controls()) {
-            j.Key(c.name).BeginObject();
-            j.Key("top").Value(s.Place(c.id).top).Key("visible").Value(s.Place(c.id).visible);
-            j.Key("seen").Value(form::IsSeen(s, c.id)).Key("focusable").Value(form::CanTakeFocus(s, c.id));
-            switch (c.kind) {
-            case ControlKind::ChoiceList:
-                j.Key("selection").Value(s.Selection(c.id));
-                j.Key("items").BeginArray();
-                for (const std::string& item : s.Items(c.id)) j.Value(item);
-                j.EndArray();
-                break;
-            case ControlKind::TickBox:
-                j.Key("ticked").Value(s.Ticked(c.id));
-                break;
-            case ControlKind::Label:
-            case ControlKind::LabeledEdit:
-            case ControlKind::NumericEdit:
-                j.Key("text").Value(s.Text(c.id));
-                break;
-            case ControlKind::Panel:
-            case ControlKind::PictureButton:
-                break;
+        presenter_.Pick(form::ControlNamed(list), index);
+        return Frame();
+    }
+    std::string SetTick(const std::string& tick, bool ticked)
+    {
+        presenter_.SetTick(form::ControlNamed(tick), ticked);
+        return Frame();
+    }
+    std::string SetText(const std::string& edit, const std::string& text)
+    {
+        presenter_.SetText(form::ControlNamed(edit), text);
+        return Frame();
+    }
+    std::string Focus(const std::string& control)
+    {
+        presenter_.Focus(form::ControlNamed(control));
+        return Frame();
+    }
+    std::string Search()
+    {
+        presenter_.Search();
+        return Frame();
+    }
+    // Tab (Shift+Tab: `backwards`): the control the focus went to; none at
+    // an end of the form, where the page lets the browser take it on.
+    std::string Tab(bool backwards)
+    {
+        const auto to = presenter_.Tab(backwards, false);
+        return Frame([&](JsonWriter& j) {
+            j.Key("tabbed");
+            if (to) {
+                j.Value(form::Control(*to).name);
+            } else {
+                j.Null();
             }
-            j.EndObject();
-        }
-        j.EndObject();
-        j.Key("tabOrder").BeginArray();
-        for (const ControlId id : form::TabOrder(s)) j.Value(form::Control(id).name);
-        j.EndArray();
-        j.EndObject();
-        return j.Text();
+        });
+    }
+    // A key no control took ("Enter", "F5", "Escape", ...); the browser
+    // keeps F5.
+    std::string Key(const std::string& key, bool listOpen)
+    {
+        form::WindowKey k = form::WindowKey::Other;
+        if (key == "Enter") k = form::WindowKey::Enter;
+        if (key == "F5") k = form::WindowKey::F5;
+        if (key == "Escape") k = form::WindowKey::Escape;
+        const bool searched = presenter_.Key(k, listOpen, false);
+        return Frame([&](JsonWriter& j) { j.Key("searched").Value(searched); });
+    }
+    std::string WarningClosed()
+    {
+        presenter_.WarningClosed();
+        return Frame();
+    }
+    // Everything, as if the page had drawn nothing yet.
+    std::string Whole()
+    {
+        drawn_.reset();
+        return Frame();
     }
 
 private:
-    form::FormModel model_;
+    void Draw(const form::FormPicture&) override {}
+    bool ShowWarning(const std::string&) override { return false; }
+
+    template <typename More = void (*)(JsonWriter&)>
+    std::string Frame(const More& more = [](JsonWriter&) {})
+    {
+        const form::FormPicture& now = presenter_.Picture();
+        JsonWriter j;
+        j.BeginObject();
+        if (!drawn_ || drawn_->height != now.height) {
+            j.Key("height").Value(now.height).Key("clientHeight").Value(now.clientHeight);
+        }
+        if (!drawn_ || drawn_->focus != now.focus) {
+            j.Key("focus");
+            if (now.focus) {
+                j.Value(form::Control(*now.focus).name);
+            } else {
+                j.Null();
+            }
+        }
+        j.Key("warning");
+        if (now.warning) {
+            j.Value(*now.warning);
+        } else {
+            j.Null();
+        }
+        more(j);
+        j.Key("controls").BeginArray();
+        for (const form::ControlPicture& p : now.controls) {
+            if (!drawn_ || (*drawn_)[p.id] != p) Picture(j, p);
+        }
+        j.EndArray();
+        j.EndObject();
+        drawn_ = now;
+        return j.Text();
+    }
+
+    form::FormPresenter presenter_;
+    std::optional<form::FormPicture> drawn_;  // what the page has drawn
 };
 
 // Typing one character into the minutes box: the new text and selection.
@@ -249,11 +296,6 @@ std::string TypeCharacter(const std::string& text, int start, int end, int codeP
     JsonWriter j;
     j.BeginObject().Key("text").Value(after.text).Key("start").Value(static_cast<int>(after.selectionStart));
     j.Key("end").Value(static_cast<int>(after.selectionEnd));
-    j.Key("role").Value(role == numeric::KeyRole::Insert      ? "insert"
-                        : role == numeric::KeyRole::Backspace ? "backspace"
-                        : role == numeric::KeyRole::LeaveBox  ? "leave"
-                        : role == numeric::KeyRole::ForWindow ? "window"
-                                                              : "dropped");
     j.EndObject();
     return j.Text();
 }
@@ -286,13 +328,17 @@ int OpenListIndexAfterKey(int highlighted, int count, const std::string& key)
     return form::OpenListIndexAfterKey(highlighted, count, *k, form::OpenListRows);
 }
 
-bool KeySearches(const std::string& key, bool listOpen)
+// Where the warning dialog goes: beside the centre of the window's frame
+// around the form's client area, inside the viewport.
+std::string WarningTopLeft(int left, int top, int width, int height, int viewportWidth, int viewportHeight,
+                           int dialogWidth, int dialogHeight)
 {
-    form::WindowKey k = form::WindowKey::Other;
-    if (key == "Enter") k = form::WindowKey::Enter;
-    if (key == "F5") k = form::WindowKey::F5;
-    if (key == "Escape") k = form::WindowKey::Escape;
-    return form::CommandFor(k, listOpen, false) == form::KeyCommand::Search;
+    const form::Point at = form::WarningTopLeft(form::OuterFrameOf({left, top, width, height}),
+                                                {0, 0, viewportWidth, viewportHeight}, dialogWidth, dialogHeight, 96,
+                                                true);
+    JsonWriter j;
+    j.BeginObject().Key("x").Value(at.x).Key("y").Value(at.y).EndObject();
+    return j.Text();
 }
 
 }  // namespace
@@ -303,17 +349,17 @@ EMSCRIPTEN_BINDINGS(ippatsumaru_form)
     emscripten::function("typeCharacter", &TypeCharacter);
     emscripten::function("listIndexAfterKey", &ListIndexAfterKey);
     emscripten::function("openListIndexAfterKey", &OpenListIndexAfterKey);
-    emscripten::function("keySearches", &KeySearches);
+    emscripten::function("warningTopLeft", &WarningTopLeft);
     emscripten::class_<WebForm>("WebForm")
         .constructor<std::string, std::string>()
-        .function("formShow", &WebForm::FormShow)
+        .function("start", &WebForm::Start)
         .function("pick", &WebForm::Pick)
-        .function("select", &WebForm::Select)
         .function("setTick", &WebForm::SetTick)
-        .function("setMinutes", &WebForm::SetMinutes)
+        .function("setText", &WebForm::SetText)
         .function("focus", &WebForm::Focus)
         .function("search", &WebForm::Search)
-        .function("nextInTabOrder", &WebForm::NextInTabOrder)
-        .function("acknowledge", &WebForm::Acknowledge)
-        .function("state", &WebForm::State);
+        .function("tab", &WebForm::Tab)
+        .function("key", &WebForm::Key)
+        .function("warningClosed", &WebForm::WarningClosed)
+        .function("whole", &WebForm::Whole);
 }

@@ -51,8 +51,6 @@ void SetText(HWND control, const std::wstring& text)
     if (TextOf(control) != text) SetWindowTextW(control, text.c_str());
 }
 
-bool IsGraphic(ControlKind kind) { return kind == ControlKind::Label || kind == ControlKind::PictureButton; }
-
 std::optional<form::ListKey> ListKeyOf(WPARAM key)
 {
     switch (key) {
@@ -73,44 +71,51 @@ std::optional<form::ListKey> ListKeyOf(WPARAM key)
     }
 }
 
-void RegisterClasses(HINSTANCE instance)
+// The work area of the monitor a window is on: where a window is centred
+// and what it stays inside.
+form::Rect WorkArea(HWND window)
 {
-    static bool registered = false;
-    if (registered) return;
-    registered = true;
-    WNDCLASSEXW form{};
-    form.cbSize = sizeof form;
-    form.lpfnWndProc = &DefWindowProcW;  // replaced below: the window's own procedure
-    form.hInstance = instance;
-    form.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    form.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
-    form.lpszClassName = FormClass;
-    WNDCLASSEXW panel = form;
-    panel.hIcon = nullptr;
-    panel.lpszClassName = PanelClass;
-    RegisterClassExW(&form);
-    RegisterClassExW(&panel);
-    TPictureButton::Register(instance);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const RECT& a = monitor.rcWork;
+    return {a.left, a.top, a.right - a.left, a.bottom - a.top};
 }
 
 }  // namespace
 
 TForm1::TForm1(HINSTANCE instance)
     : instance_(instance)
+    , presenter_(*this)
 {
-    RegisterClasses(instance);
-    // The procedures are set per window, so that they can reach this object.
-    hwnd_ = CreateWindowExW(FormExStyle, FormClass, Wide(form::Window.caption).c_str(), FormStyle, CW_USEDEFAULT,
-                            CW_USEDEFAULT, 0, 0, nullptr, nullptr, instance, nullptr);
+    static const bool registered = [instance] {
+        WNDCLASSEXW form{};
+        form.cbSize = sizeof form;
+        form.lpfnWndProc = &TForm1::WindowProc;
+        form.hInstance = instance;
+        form.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        form.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
+        form.lpszClassName = FormClass;
+        WNDCLASSEXW panel = form;
+        panel.lpfnWndProc = &TForm1::PanelProc;
+        panel.hIcon = nullptr;
+        panel.lpszClassName = PanelClass;
+        RegisterClassExW(&form);
+        RegisterClassExW(&panel);
+        TPictureButton::Register(instance);
+        return true;
+    }();
+    (void)registered;
+    // The window's procedure binds this object as the window is made (WM_NCCREATE).
+    CreateWindowExW(FormExStyle, FormClass, Wide(form::Window.caption).c_str(), FormStyle, CW_USEDEFAULT,
+                    CW_USEDEFAULT, 0, 0, nullptr, nullptr, instance, this);
     // Without a desktop to stand on (no display yet) there is no window to
     // build on: every control would be a null handle.
     if (!hwnd_) throw std::runtime_error("the window could not be made (error " + std::to_string(GetLastError()) + ")");
-    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TForm1::WindowProc));
     look_ = std::make_unique<WinLook::Resources>(GetDpiForWindow(hwnd_));
     CreateControls();
     ApplyFonts();
-    Apply();
+    presenter_.Redraw();
 }
 
 TForm1::~TForm1()
@@ -123,10 +128,10 @@ TForm1::~TForm1()
 
 std::optional<ControlId> TForm1::IdOf(HWND control) const
 {
-    for (const form::ControlDescription& spec : form::Controls()) {
-        if (Control(spec.id) == control) return spec.id;
-    }
-    return std::nullopt;
+    if (control == nullptr || control == hwnd_) return std::nullopt;
+    const auto id = IdOfCommand(GetDlgCtrlID(control));
+    if (!id || Control(*id) != control) return std::nullopt;
+    return id;
 }
 
 HWND TForm1::CreateControl(const form::ControlDescription& spec, HWND parent)
@@ -174,9 +179,6 @@ HWND TForm1::CreateControl(const form::ControlDescription& spec, HWND parent)
     HWND control =
         CreateWindowExW(exStyle, className, caption.c_str(), style, 0, 0, 0, 0, parent, id, instance_, nullptr);
     switch (spec.kind) {
-    case ControlKind::Panel:
-        SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TForm1::PanelProc));
-        break;
     case ControlKind::ChoiceList:
         for (const std::string_view item : spec.items)
             SendMessageW(control, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(item).c_str()));
@@ -203,11 +205,7 @@ void TForm1::CreateControls()
 {
     for (const form::ControlDescription& spec : form::Controls()) {
         HWND parent = spec.parent ? Control(*spec.parent) : hwnd_;
-        HWND control = CreateControl(spec, parent);
-        controls_[form::Index(spec.id)] = control;
-        // A later windowed control stands in front of an earlier one.
-        if (!IsGraphic(spec.kind))
-            SetWindowPos(control, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        controls_[form::Index(spec.id)] = CreateControl(spec, parent);
         if (spec.kind == ControlKind::LabeledEdit) {
             captions_[form::Index(spec.id)] = CreateWindowExW(
                 0, WC_STATICW, Wide(spec.editCaption).c_str(),
@@ -215,13 +213,13 @@ void TForm1::CreateControls()
                 0, 0, 0, 0, parent, nullptr, instance_, nullptr);
         }
     }
-    // Labels and picture buttons are drawn behind every windowed control of
-    // their parent, keeping their own order.
-    const auto controls = form::Controls();
-    for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
-        if (IsGraphic(it->kind))
-            SetWindowPos(Control(it->id), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    }
+    // Each control in its layer among its parent's, back to front (each put
+    // on top in turn); a labelled box's own caption stands behind everything.
+    std::vector<const form::ControlPicture*> byLayer;
+    for (const form::ControlPicture& p : presenter_.Picture().controls) byLayer.push_back(&p);
+    std::stable_sort(byLayer.begin(), byLayer.end(), [](const auto* a, const auto* b) { return a->layer < b->layer; });
+    for (const form::ControlPicture* p : byLayer)
+        SetWindowPos(Control(p->id), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     for (HWND caption : captions_) {
         if (caption != nullptr)
             SetWindowPos(caption, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -255,30 +253,24 @@ void TForm1::ApplyFonts()
     }
 }
 
-// Every control where the model has it, at the window's DPI.
-void TForm1::Place()
+// Every control where the picture has it, at the window's DPI.
+void TForm1::Place(const form::FormPicture& picture)
 {
-    const form::FormState& state = model_.State();
     const UINT dpi = Dpi();
-    for (const form::ControlDescription& spec : form::Controls()) {
-        form::Rect r = spec.rect;
-        r.top = state.Place(spec.id).top;
-        const RECT scaled = WinLook::Scale(r, dpi);
+    for (const form::ControlPicture& p : picture.controls) {
+        const form::ControlDescription& spec = form::Control(p.id);
+        const RECT scaled = WinLook::Scale(p.rect, dpi);
         int height = scaled.bottom - scaled.top;
         if (spec.kind == ControlKind::ChoiceList) {
             // A drop-down list's height is that of the box with its list open.
             height += WinLook::Scale(form::ListItemHeight * form::OpenListRows + 2, dpi);
         }
         RECT place{scaled.left, scaled.top, scaled.right, scaled.top + height};
-        if (spec.kind == ControlKind::Label) place = SizedToText(Control(spec.id), place, spec.wordWrap);
-        MoveIfMoved(Control(spec.id), place);
-        if (HWND caption = Caption(spec.id)) {
-            const form::Rect c{r.left, r.top - form::EditCaptionSpacing - spec.editCaptionHeight, spec.editCaptionWidth,
-                               spec.editCaptionHeight};
-            MoveIfMoved(caption, SizedToText(caption, WinLook::Scale(c, dpi), false));
-        }
+        if (spec.kind == ControlKind::Label) place = SizedToText(Control(p.id), place, spec.wordWrap);
+        MoveIfMoved(Control(p.id), place);
+        if (HWND caption = Caption(p.id)) MoveIfMoved(caption, SizedToText(caption, WinLook::Scale(*p.caption, dpi), false));
     }
-    if (state.height != height_ || placedDpi_ != dpi) SetClientHeight(state.height);
+    if (picture.clientHeight != placedHeight_ || placedDpi_ != dpi) SetClientHeight(picture.clientHeight);
     placedDpi_ = dpi;
 }
 
@@ -309,52 +301,50 @@ void TForm1::MoveIfMoved(HWND window, const RECT& to)
     MoveWindow(window, to.left, to.top, to.right - to.left, to.bottom - to.top, TRUE);
 }
 
-// The client area is the model's outer height less its nominal frame; the
-// system's frame is added around it, whatever its size.
-void TForm1::SetClientHeight(int height)
+// The client area as the picture has it; the system's frame is added
+// around it, whatever its size. Grown past the screen's lower edge, the
+// window moves up, so that it stays on the screen.
+void TForm1::SetClientHeight(int clientHeight)
 {
-    height_ = height;
+    placedHeight_ = clientHeight;
     const UINT dpi = Dpi();
-    RECT outer{0, 0, WinLook::Scale(form::Window.clientWidth, dpi),
-               WinLook::Scale(height - form::Window.FrameAllowance(), dpi)};
+    RECT outer{0, 0, WinLook::Scale(form::Window.clientWidth, dpi), WinLook::Scale(clientHeight, dpi)};
     AdjustWindowRectExForDpi(&outer, FormStyle, FALSE, FormExStyle, dpi);
-    SetWindowPos(hwnd_, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const int width = outer.right - outer.left, height = outer.bottom - outer.top;
+    RECT now;
+    GetWindowRect(hwnd_, &now);
+    const form::Rect area = WorkArea(hwnd_);
+    const int top = shown_ ? form::TopInside(now.top, height, area.top, area.height) : now.top;
+    SetWindowPos(hwnd_, nullptr, now.left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-// Draws the model's state: places, visibility, captions, items, choices,
-// ticks, texts, the height and the focus.
-void TForm1::Apply()
+// Draws a picture as it is: items, choices, ticks, texts, places, the
+// height, visibility and the focus.
+void TForm1::Draw(const form::FormPicture& picture)
 {
-    applying_ = true;
-    const form::FormState& state = model_.State();
-    for (const form::ControlDescription& spec : form::Controls()) {
-        HWND control = Control(spec.id);
-        switch (spec.kind) {
+    for (const form::ControlPicture& p : picture.controls) {
+        HWND control = Control(p.id);
+        switch (form::Control(p.id).kind) {
         case ControlKind::ChoiceList: {
-            if (spec.id == ControlId::cmbServiceTime) {
-                const std::vector<std::string> items = state.Items(spec.id);
-                bool same = SendMessageW(control, CB_GETCOUNT, 0, 0) == static_cast<LRESULT>(items.size());
-                for (std::size_t i = 0; same && i < items.size(); ++i) {
-                    const auto length = SendMessageW(control, CB_GETLBTEXTLEN, i, 0);
-                    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-                    SendMessageW(control, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text.data()));
-                    text.resize(static_cast<std::size_t>(length));
-                    same = text == Wide(items[i]);
-                }
-                if (!same) {
-                    SendMessageW(control, CB_RESETCONTENT, 0, 0);
-                    for (const std::string& item : items)
-                        SendMessageW(control, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(item).c_str()));
-                }
+            bool same = SendMessageW(control, CB_GETCOUNT, 0, 0) == static_cast<LRESULT>(p.items.size());
+            for (std::size_t i = 0; same && i < p.items.size(); ++i) {
+                const auto length = SendMessageW(control, CB_GETLBTEXTLEN, i, 0);
+                std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+                SendMessageW(control, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text.data()));
+                text.resize(static_cast<std::size_t>(length));
+                same = text == Wide(p.items[i]);
             }
-            const int selection = state.Selection(spec.id);
-            if (SendMessageW(control, CB_GETCURSEL, 0, 0) != selection)
-                SendMessageW(control, CB_SETCURSEL, static_cast<WPARAM>(selection), 0);
+            if (!same) {
+                SendMessageW(control, CB_RESETCONTENT, 0, 0);
+                for (const std::string& item : p.items)
+                    SendMessageW(control, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(item).c_str()));
+            }
+            if (SendMessageW(control, CB_GETCURSEL, 0, 0) != p.selection)
+                SendMessageW(control, CB_SETCURSEL, static_cast<WPARAM>(p.selection), 0);
             break;
         }
         case ControlKind::TickBox: {
-            const WPARAM tick = state.Ticked(spec.id) ? BST_CHECKED : BST_UNCHECKED;
+            const WPARAM tick = p.ticked ? BST_CHECKED : BST_UNCHECKED;
             if (static_cast<WPARAM>(SendMessageW(control, BM_GETCHECK, 0, 0)) != tick)
                 SendMessageW(control, BM_SETCHECK, tick, 0);
             break;
@@ -362,160 +352,84 @@ void TForm1::Apply()
         case ControlKind::Label:
         case ControlKind::LabeledEdit:
         case ControlKind::NumericEdit:
-            if (spec.role != form::ControlRole::Contact) SetText(control, Wide(state.Text(spec.id)));
+            SetText(control, Wide(p.text));
             break;
         case ControlKind::Panel:
         case ControlKind::PictureButton:
             break;
         }
     }
-    Place();
-    for (const form::ControlDescription& spec : form::Controls()) {
-        const bool visible = state.Place(spec.id).visible;
-        HWND control = Control(spec.id);
-        if (((GetWindowLongW(control, GWL_STYLE) & WS_VISIBLE) != 0) != visible)
-            ShowWindow(control, visible ? SW_SHOWNA : SW_HIDE);
-        if (HWND caption = Caption(spec.id)) ShowWindow(caption, visible ? SW_SHOWNA : SW_HIDE);
+    Place(picture);
+    for (const form::ControlPicture& p : picture.controls) {
+        HWND control = Control(p.id);
+        if (((GetWindowLongW(control, GWL_STYLE) & WS_VISIBLE) != 0) != p.shown)
+            ShowWindow(control, p.shown ? SW_SHOWNA : SW_HIDE);
+        if (HWND caption = Caption(p.id)) ShowWindow(caption, p.shown ? SW_SHOWNA : SW_HIDE);
     }
-    if (shown_ && state.focus && GetFocus() != Control(*state.focus)) SetFocus(Control(*state.focus));
-    applying_ = false;
+    if (shown_ && picture.focus && GetFocus() != Control(*picture.focus)) SetFocus(Control(*picture.focus));
 }
 
-void TForm1::Settle()
+bool TForm1::ShowWarning(const std::string& text)
 {
-    Apply();
-    while (const auto& warning = model_.PendingWarning()) {
-        ShowWarning(warning->text);
-        model_.Acknowledge();
-        Apply();
-    }
-}
-
-// 50 pixels left of and above the centre of the window's outer frame.
-void TForm1::ShowWarning(const std::string& text)
-{
-    RECT frame;
-    GetWindowRect(hwnd_, &frame);
-    const int offset = WinLook::Scale(form::WarningOffset, Dpi());
-    const POINT topLeft{frame.left + (frame.right - frame.left) / 2 - offset,
-                        frame.top + (frame.bottom - frame.top) / 2 - offset};
-    WarningBox::Show(hwnd_, Wide(text), topLeft);
+    WarningBox::Show(hwnd_, Wide(text), Dpi());
+    return true;
 }
 
 void TForm1::Show(int showCommand)
 {
     shown_ = true;
-    FormShow();
+    presenter_.Start();
     // Centred on its screen, with the height the show rule has just set.
     RECT r;
     GetWindowRect(hwnd_, &r);
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTOPRIMARY), &monitor);
-    const RECT& area = monitor.rcWork;
-    const int width = r.right - r.left, height = r.bottom - r.top;
-    SetWindowPos(hwnd_, nullptr, area.left + (area.right - area.left - width) / 2,
-                 area.top + (area.bottom - area.top - height) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    const form::Point at = form::CentredIn(WorkArea(hwnd_), r.right - r.left, r.bottom - r.top);
+    SetWindowPos(hwnd_, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     ShowWindow(hwnd_, showCommand);
     UpdateWindow(hwnd_);
-    if (const auto focus = model_.State().focus) SetFocus(Control(*focus));
+    if (const auto focus = presenter_.Picture().focus) SetFocus(Control(*focus));
 }
 
-void TForm1::FormShow()
-{
-    model_.FormShow();
-    Settle();
-}
-
-void TForm1::cmbServiceChange()
-{
-    model_.cmbServiceChange();
-    Settle();
-}
-
-void TForm1::cmbShintaiChange()
-{
-    model_.cmbShintaiChange();
-    Settle();
-}
-
-void TForm1::cmbSeikatuChange()
-{
-    model_.cmbSeikatuChange();
-    Settle();
-}
-
-void TForm1::chkSeikatuClick()
-{
-    const bool ticked = SendMessageW(Control(ControlId::chkSeikatu), BM_GETCHECK, 0, 0) == BST_CHECKED;
-    model_.SetTick(ControlId::chkSeikatu, ticked);
-    Settle();
-}
-
-void TForm1::btnSerchClick()
-{
-    model_.btnSerchClick();
-    Settle();
-}
-
-void TForm1::btnCloseClick() { DestroyWindow(hwnd_); }
-
+// What the user did to a control, told to the presenter as it is: the
+// model knows which picks and ticks run a rule.
 void TForm1::OnCommand(int id, int code, HWND control)
 {
     const auto which = IdOfCommand(id);
-    if (!which || applying_) return;
+    if (!which) return;
     const form::ControlDescription& spec = form::Control(*which);
     switch (spec.kind) {
     case ControlKind::ChoiceList: {
-        if (code == CBN_SETFOCUS) OnFocus(control);
+        if (code == CBN_SETFOCUS) presenter_.Focus(*which);
         // A pick: the item taken from the open list (the same one again
         // too), or a change of the closed list by the wheel.
         const bool dropped = SendMessageW(control, CB_GETDROPPEDSTATE, 0, 0) != 0;
-        if (code == CBN_SELENDOK || (code == CBN_SELCHANGE && !dropped)) {
-            const int index = static_cast<int>(SendMessageW(control, CB_GETCURSEL, 0, 0));
-            model_.Select(*which, index);
-            if (*which == ControlId::cmbService) return cmbServiceChange();
-            if (*which == ControlId::cmbShintai) return cmbShintaiChange();
-            if (*which == ControlId::cmbSeikatu) return cmbSeikatuChange();
-            Settle();
-        }
+        if (code == CBN_SELENDOK || (code == CBN_SELCHANGE && !dropped))
+            presenter_.Pick(*which, static_cast<int>(SendMessageW(control, CB_GETCURSEL, 0, 0)));
         if (code == CBN_SELENDCANCEL) {
             // Nothing picked (the list also says so whenever it loses the
-            // focus): it shows the model's item again; nothing else changes.
-            const int selection = model_.State().Selection(*which);
+            // focus): it shows the picture's item again.
+            const int selection = presenter_.Picture()[*which].selection;
             if (SendMessageW(control, CB_GETCURSEL, 0, 0) != selection)
                 SendMessageW(control, CB_SETCURSEL, static_cast<WPARAM>(selection), 0);
         }
         return;
     }
     case ControlKind::TickBox:
-        if (code == BN_SETFOCUS) OnFocus(control);
-        if (code == BN_CLICKED) {
-            if (*which == ControlId::chkSeikatu) return chkSeikatuClick();
-            model_.SetTick(*which, SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED);
-            Settle();
-        }
+        if (code == BN_SETFOCUS) presenter_.Focus(*which);
+        if (code == BN_CLICKED) presenter_.SetTick(*which, SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED);
         return;
     case ControlKind::PictureButton:
-        if (code == BN_CLICKED && spec.role == form::ControlRole::Search) btnSerchClick();
-        if (code == BN_CLICKED && spec.role == form::ControlRole::Close) btnCloseClick();
+        if (code == BN_CLICKED && spec.role == form::ControlRole::Search) presenter_.Search();
+        if (code == BN_CLICKED && spec.role == form::ControlRole::Close) DestroyWindow(hwnd_);
         return;
     case ControlKind::LabeledEdit:
     case ControlKind::NumericEdit:
-        if (code == EN_SETFOCUS) OnFocus(control);
-        if (code == EN_CHANGE && spec.role == form::ControlRole::Minutes)
-            model_.SetMinutesText(Narrow(TextOf(control)));
+        if (code == EN_SETFOCUS) presenter_.Focus(*which);
+        if (code == EN_CHANGE) presenter_.SetText(*which, Narrow(TextOf(control)));
         return;
     case ControlKind::Label:
     case ControlKind::Panel:
         return;
     }
-}
-
-void TForm1::OnFocus(HWND control)
-{
-    if (applying_) return;
-    if (const auto id = IdOf(control)) model_.Focus(*id);
 }
 
 // Labels and tick boxes on their parent's colour in their font's colour;
@@ -534,7 +448,7 @@ LRESULT TForm1::OnColour(HDC dc, HWND control)
     const bool caption = !id;
     const form::FontId font = caption ? spec.editCaptionFont : spec.font;
     form::ColourId background = form::Window.background;
-    if (!caption && spec.background && !IsGraphic(spec.kind) && spec.kind != ControlKind::TickBox) {
+    if (!caption && spec.background && !form::DrawnBehind(spec.id) && spec.kind != ControlKind::TickBox) {
         background = *spec.background;
     } else {
         for (auto parent = spec.parent; parent; parent = form::Control(*parent).parent) {
@@ -588,7 +502,7 @@ void TForm1::OnDpiChanged(UINT dpi, const RECT& suggested)
     look_ = std::make_unique<WinLook::Resources>(dpi);
     ApplyFonts();
     SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    Place();
+    Place(presenter_.Picture());
     InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
@@ -599,19 +513,24 @@ bool TForm1::TakeKey(const MSG& message)
     if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) return false;
     if (message.hwnd != hwnd_ && !IsChild(hwnd_, message.hwnd)) return false;
     const bool control = GetKeyState(VK_CONTROL) < 0, alt = GetKeyState(VK_MENU) < 0, shift = GetKeyState(VK_SHIFT) < 0;
-    const form::FormState& state = model_.State();
     HWND focused = GetFocus();
     const auto focusedId = IdOf(focused);
     const bool onList = focusedId && form::Control(*focusedId).kind == ControlKind::ChoiceList;
     const bool dropped = onList && SendMessageW(focused, CB_GETDROPPEDSTATE, 0, 0) != 0;
 
     switch (message.wParam) {
+    case VK_F4:
+        // Alt+F4 closes the window from any control; a drop-down list
+        // would keep it for itself, so the window takes it first.
+        if (!alt || control) break;
+        if (dropped) SendMessageW(focused, CB_SHOWDROPDOWN, FALSE, 0);
+        PostMessageW(hwnd_, WM_CLOSE, 0, 0);
+        return true;
     case VK_TAB:
         if (control || alt) return false;
         if (dropped) SendMessageW(focused, CB_SHOWDROPDOWN, FALSE, 0);
-        if (const auto next = form::NextInTabOrder(state, focusedId, shift)) {
-            SetFocus(Control(*next));
-            if (form::SelectsAllOnTabEntry(*next)) SendMessageW(Control(*next), EM_SETSEL, 0, -1);
+        if (const auto next = presenter_.Tab(shift)) {
+            if (presenter_.Picture()[*next].selectsAllOnTab) SendMessageW(Control(*next), EM_SETSEL, 0, -1);
         }
         return true;
     case VK_RETURN:
@@ -620,10 +539,7 @@ bool TForm1::TakeKey(const MSG& message)
         const form::WindowKey key = message.wParam == VK_RETURN ? form::WindowKey::Enter
                                     : message.wParam == VK_F5   ? form::WindowKey::F5
                                                                 : form::WindowKey::Escape;
-        if (form::CommandFor(key, dropped, true) == form::KeyCommand::Search) {
-            btnSerchClick();
-            return true;
-        }
+        if (presenter_.Key(key, dropped, true)) return true;
         return !dropped;  // an open list keeps Enter and Escape; elsewhere they do nothing
     }
     default:
@@ -632,17 +548,15 @@ bool TForm1::TakeKey(const MSG& message)
 
     const auto key = ListKeyOf(message.wParam);
     if (!onList || !key || alt) return false;
-    const int current = static_cast<int>(SendMessageW(focused, CB_GETCURSEL, 0, 0));
     const int count = static_cast<int>(SendMessageW(focused, CB_GETCOUNT, 0, 0));
     if (dropped) {
+        const int current = static_cast<int>(SendMessageW(focused, CB_GETCURSEL, 0, 0));
         SendMessageW(focused, CB_SETCURSEL,
                      static_cast<WPARAM>(form::OpenListIndexAfterKey(current, count, *key, form::OpenListRows)), 0);
         return true;
     }
-    if (const auto next = form::ListIndexAfterKey(state.Selection(*focusedId), count, *key)) {
-        SendMessageW(focused, CB_SETCURSEL, static_cast<WPARAM>(*next), 0);
-        OnCommand(CommandId(*focusedId), CBN_SELENDOK, focused);
-    }
+    if (const auto next = form::ListIndexAfterKey(presenter_.Picture()[*focusedId].selection, count, *key))
+        presenter_.Pick(*focusedId, *next);
     return true;
 }
 
@@ -654,6 +568,11 @@ bool TForm1::TakeMessage(MSG& message)
 
 LRESULT CALLBACK TForm1::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == WM_NCCREATE) {
+        auto* form = static_cast<TForm1*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        form->hwnd_ = hwnd;
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+    }
     auto* form = reinterpret_cast<TForm1*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (form == nullptr) return DefWindowProcW(hwnd, message, wParam, lParam);
     return form->Handle(message, wParam, lParam);

@@ -14,12 +14,12 @@
 #include <memory>
 #include <optional>
 
-#include "form/FormModel.h"
+#include "form/FormPresenter.h"
 #include "win32/WinLook.h"
 
 namespace win32 {
 
-class TForm1 {
+class TForm1 : private form::FormView {
 public:
     // Registers the window classes once, then builds the window, hidden.
     explicit TForm1(HINSTANCE instance);
@@ -36,7 +36,7 @@ public:
     // A labelled edit box's caption above it.
     HWND Caption(form::ControlId id) const { return captions_[form::Index(id)]; }
     std::optional<form::ControlId> IdOf(HWND control) const;
-    const form::FormModel& Model() const { return model_; }
+    const form::FormModel& Model() const { return presenter_.Model(); }
     UINT Dpi() const { return look_->Dpi(); }
 
     // One message of the loop: the window's own keys first, then the
@@ -48,41 +48,31 @@ private:
     static LRESULT CALLBACK PanelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
 
+    void Draw(const form::FormPicture& picture) override;
+    bool ShowWarning(const std::string& text) override;
+
     void CreateControls();
     HWND CreateControl(const form::ControlDescription& spec, HWND parent);
     void ApplyFonts();
-    void Place();
+    void Place(const form::FormPicture& picture);
     void MoveIfMoved(HWND window, const RECT& to);
     RECT SizedToText(HWND label, RECT place, bool wordWrap) const;
-    void SetClientHeight(int height);
-    void Apply();
-    void Settle();
+    void SetClientHeight(int clientHeight);
     void OnCommand(int id, int code, HWND control);
-    void OnFocus(HWND control);
     LRESULT OnColour(HDC dc, HWND control);
     void DrawListItem(const DRAWITEMSTRUCT& item);
     void OnDpiChanged(UINT dpi, const RECT& suggested);
     bool TakeKey(const MSG& message);
-    void ShowWarning(const std::string& text);
-
-    void FormShow();
-    void cmbServiceChange();
-    void cmbShintaiChange();
-    void cmbSeikatuChange();
-    void chkSeikatuClick();
-    void btnSerchClick();
-    void btnCloseClick();
 
     HINSTANCE instance_;
     HWND hwnd_ = nullptr;
-    form::FormModel model_;
+    form::FormPresenter presenter_;
     std::unique_ptr<WinLook::Resources> look_;
     std::array<HWND, form::ControlCount> controls_{};
     std::array<HWND, form::ControlCount> captions_{};
-    int height_ = 0;  // the outer height the model gave, at 96 DPI
+    int placedHeight_ = 0;  // the client height last given, at 96 DPI
     UINT placedDpi_ = 0;
     std::map<HWND, RECT> placed_;  // where each control was last put
-    bool applying_ = false;
     bool shown_ = false;
 };
 

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "form/FormPicture.h"
+
 namespace WarningBox {
 
 namespace {
@@ -14,25 +16,24 @@ Observer& CurrentObserver()
 
 // The box is placed before it first shows: a hook hears it activate.
 HHOOK hook = nullptr;
-POINT wanted{};
+HWND owner = nullptr;
+UINT ownerDpi = 96;
+
+form::Rect ToRect(const RECT& r) { return {r.left, r.top, r.right - r.left, r.bottom - r.top}; }
 
 LRESULT CALLBACK Placer(int code, WPARAM wParam, LPARAM lParam)
 {
     if (code == HCBT_ACTIVATE) {
         const HWND box = reinterpret_cast<HWND>(wParam);
-        RECT r;
+        RECT r, frame;
         GetWindowRect(box, &r);
-        // Centred on the screen first; an axis where the wanted corner is
-        // off the screen keeps that.
+        GetWindowRect(owner, &frame);
         MONITORINFO monitor{};
         monitor.cbSize = sizeof monitor;
         GetMonitorInfoW(MonitorFromWindow(box, MONITOR_DEFAULTTONEAREST), &monitor);
-        const RECT& screen = monitor.rcMonitor;
-        const LONG centredX = screen.left + (screen.right - screen.left - (r.right - r.left)) / 2;
-        const LONG centredY = screen.top + (screen.bottom - screen.top - (r.bottom - r.top)) / 2;
-        const LONG x = wanted.x < 0 ? centredX : wanted.x;
-        const LONG y = wanted.y < 0 ? centredY : wanted.y;
-        SetWindowPos(box, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        const form::Point at = form::WarningTopLeft(ToRect(frame), ToRect(monitor.rcMonitor), r.right - r.left,
+                                                    r.bottom - r.top, static_cast<int>(ownerDpi));
+        SetWindowPos(box, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         UnhookWindowsHookEx(hook);
         hook = nullptr;
         return 0;
@@ -44,15 +45,16 @@ LRESULT CALLBACK Placer(int code, WPARAM wParam, LPARAM lParam)
 
 void SetObserver(Observer observer) { CurrentObserver() = std::move(observer); }
 
-void Show(HWND owner, const std::wstring& text, POINT topLeft)
+void Show(HWND window, const std::wstring& text, UINT dpi)
 {
     if (CurrentObserver()) {
-        CurrentObserver()(text, topLeft);
+        CurrentObserver()(text);
         return;
     }
-    wanted = topLeft;
+    owner = window;
+    ownerDpi = dpi;
     hook = SetWindowsHookExW(WH_CBT, Placer, nullptr, GetCurrentThreadId());
-    MessageBoxW(owner, text.c_str(), Caption, MB_OK | MB_ICONWARNING | MB_APPLMODAL);
+    MessageBoxW(window, text.c_str(), Caption, MB_OK | MB_ICONWARNING | MB_APPLMODAL);
     if (hook != nullptr) {
         UnhookWindowsHookEx(hook);
         hook = nullptr;

@@ -1,6 +1,5 @@
 #include "window/TForm1.h"
 
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -9,11 +8,9 @@
 #include <QLabel>
 #include <QLocale>
 #include <QScreen>
-#include <QSignalBlocker>
 #include <algorithm>
 #include <vector>
 
-#include "form/FormFocus.h"
 #include "numericedit/TEditEx.h"
 #include "window/TChoiceList.h"
 #include "window/TLabeledEdit.h"
@@ -33,29 +30,9 @@ form::RegionalSeparators SystemSeparators()
     return {locale.groupSeparator().toStdString(), locale.decimalPoint().toStdString()};
 }
 
-QAbstractButton* AsButton(QWidget* w) { return static_cast<QAbstractButton*>(w); }
+QRect ToQt(const form::Rect& r) { return {r.left, r.top, r.width, r.height}; }
 
-// Labels and picture buttons are drawn behind every other control of their
-// parent, keeping their own order.
-void LowerGraphicControls(QWidget* parent)
-{
-    QList<QWidget*> graphics;
-    for (QObject* child : parent->children()) {
-        if (qobject_cast<QLabel*>(child) != nullptr || qobject_cast<TPictureButton*>(child) != nullptr)
-            graphics.append(static_cast<QWidget*>(child));
-    }
-    for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) (*it)->lower();
-}
-
-void SetItems(QComboBox* list, const std::vector<std::string>& items)
-{
-    bool same = list->count() == static_cast<int>(items.size());
-    for (int i = 0; same && i < list->count(); ++i)
-        same = list->itemText(i) == QString::fromStdString(items[static_cast<std::size_t>(i)]);
-    if (same) return;
-    list->clear();
-    for (const std::string& item : items) list->addItem(QString::fromStdString(item));
-}
+const char* const IdProperty = "ippatsumaruControl";
 
 }  // namespace
 
@@ -66,7 +43,7 @@ static void InitWindowResources() { Q_INIT_RESOURCE(window); }
 TForm1::TForm1(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
-    , model_(SystemSeparators())
+    , presenter_(*this, SystemSeparators())
 {
     InitWindowResources();
     setWindowTitle(FromUtf8(form::Window.caption));
@@ -77,14 +54,13 @@ TForm1::TForm1(QWidget* parent)
 
     CreateControls();
     ConnectEvents();
-    SetTabOrder();
-    Apply();
+    presenter_.Redraw();
 }
 
 TForm1::~TForm1()
 {
     // Closing the window moves the focus while the base class is torn down:
-    // the model must not hear of it any more.
+    // the presenter must not hear of it any more.
     disconnect(qApp, nullptr, this, nullptr);
 }
 
@@ -108,8 +84,6 @@ QWidget* TForm1::CreateControl(const form::ControlDescription& spec, QWidget* pa
         auto* list = new TChoiceList(parent);
         WindowLook::ApplyFont(list, spec.font);
         WindowLook::StyleList(list, *spec.background);
-        for (const std::string_view item : spec.items) list->addItem(FromUtf8(item));
-        list->setCurrentIndex(-1);
         return list;
     }
     case ControlKind::TickBox: {
@@ -123,13 +97,14 @@ QWidget* TForm1::CreateControl(const form::ControlDescription& spec, QWidget* pa
     case ControlKind::NumericEdit: {
         QLineEdit* edit = nullptr;
         if (spec.kind == ControlKind::LabeledEdit) {
-            auto* labelled =
-                new TLabeledEdit(FromUtf8(spec.editCaption), {spec.editCaptionWidth, spec.editCaptionHeight}, parent);
+            auto* labelled = new TLabeledEdit(FromUtf8(spec.editCaption), parent);
             WindowLook::ApplyFont(labelled->EditLabel(), spec.editCaptionFont);
             edit = labelled;
         } else {
             auto* box = new TEditEx(parent);
-            box->SetText(caption);
+            box->SetAlignment(spec.alignment == form::Alignment::Right    ? TAlignment::taRightJustify
+                              : spec.alignment == form::Alignment::Centre ? TAlignment::taCenter
+                                                                          : TAlignment::taLeftJustify);
             edit = box;
         }
         edit->setReadOnly(spec.readOnly);
@@ -145,34 +120,35 @@ QWidget* TForm1::CreateControl(const form::ControlDescription& spec, QWidget* pa
 
 void TForm1::CreateControls()
 {
-    // In the description's order: a later control stands in front of an earlier one.
+    const form::FormPicture& picture = presenter_.Picture();
     for (const form::ControlDescription& spec : form::Controls()) {
         QWidget* parent = spec.parent ? Widget(*spec.parent) : this;
         QWidget* w = CreateControl(spec, parent);
         w->setObjectName(FromUtf8(spec.name));
-        const form::Rect r = spec.rect;
-        if (auto* labelled = qobject_cast<TLabeledEdit*>(w)) {
-            labelled->Place(r.left, r.top, r.width, r.height);
-        } else {
-            w->setGeometry(r.left, r.top, r.width, r.height);
-        }
-        if (auto* box = qobject_cast<TEditEx*>(w)) {
-            box->SetAlignment(spec.alignment == form::Alignment::Right    ? TAlignment::taRightJustify
-                              : spec.alignment == form::Alignment::Centre ? TAlignment::taCenter
-                                                                          : TAlignment::taLeftJustify);
-        }
-        w->setHidden(!spec.visibleAtStart);
+        w->setProperty(IdProperty, static_cast<int>(form::Index(spec.id)));
         if (!spec.accessibleName.empty()) w->setAccessibleName(FromUtf8(spec.accessibleName));
         widgets_[form::Index(spec.id)] = w;
         focusPolicies_[form::Index(spec.id)] = w->focusPolicy();
     }
+    // What the boxes show before the first picture: their text, selected
+    // (seen once a box has the focus).
     for (const form::ControlDescription& spec : form::Controls()) {
-        if (auto* box = qobject_cast<TEditEx*>(Widget(spec.id))) box->Loaded();
+        if (auto* box = qobject_cast<TEditEx*>(Widget(spec.id))) {
+            box->SetText(FromUtf8(picture[spec.id].text));
+            box->Loaded();
+        }
     }
-    LowerGraphicControls(this);
-    for (const form::ControlDescription& spec : form::Controls()) {
-        if (spec.kind == ControlKind::Panel) LowerGraphicControls(Widget(spec.id));
+    // Each control in its layer among its parent's, back to front; a
+    // labelled box's own caption stands behind everything.
+    std::vector<const form::ControlPicture*> byLayer;
+    for (const form::ControlPicture& p : picture.controls) byLayer.push_back(&p);
+    std::stable_sort(byLayer.begin(), byLayer.end(), [](const auto* a, const auto* b) { return a->layer < b->layer; });
+    for (const form::ControlPicture* p : byLayer) Widget(p->id)->raise();
+    for (QWidget* w : widgets_) {
+        if (auto* labelled = qobject_cast<TLabeledEdit*>(w)) labelled->EditLabel()->lower();
     }
+    const std::vector<ControlId>& order = form::FullTabOrder();
+    for (std::size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(Widget(order[i - 1]), Widget(order[i]));
 
     const auto as = [this]<typename T>(T*& member, ControlId id) { member = static_cast<T*>(Widget(id)); };
     as(Label1, ControlId::Label1), as(Label2, ControlId::Label2), as(Label3, ControlId::Label3);
@@ -192,10 +168,9 @@ void TForm1::CreateControls()
 
 std::optional<ControlId> TForm1::IdOf(const QWidget* widget) const
 {
-    for (const form::ControlDescription& spec : form::Controls()) {
-        if (Widget(spec.id) == widget) return spec.id;
-    }
-    return std::nullopt;
+    const QVariant index = widget != nullptr ? widget->property(IdProperty) : QVariant();
+    if (!index.isValid() || Widget(static_cast<ControlId>(index.toInt())) != widget) return std::nullopt;
+    return static_cast<ControlId>(index.toInt());
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event)
@@ -206,9 +181,8 @@ void TForm1::keyPressEvent(QKeyEvent* event)
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) key = form::WindowKey::Enter;
     if (event->key() == Qt::Key_F5) key = form::WindowKey::F5;
     if (event->key() == Qt::Key_Escape) key = form::WindowKey::Escape;
-    if (form::CommandFor(key, false, true) == form::KeyCommand::Search) {
+    if (presenter_.Key(key, false, true)) {
         event->accept();
-        btnSerchClick();
         return;
     }
     QWidget::keyPressEvent(event);
@@ -216,49 +190,49 @@ void TForm1::keyPressEvent(QKeyEvent* event)
 
 void TForm1::ConnectEvents()
 {
-    // Every list reports its selection as the user leaves it; the three
-    // lists with a rule run it when the user picks an item, the same item
-    // again included. Selections set while drawing raise nothing.
+    // Every pick of a list's item, by mouse, keys or wheel, the same item
+    // again included, and every change of a tick go to the presenter; the
+    // model knows which run a rule.
     for (const form::ControlDescription& spec : form::Controls()) {
-        if (spec.kind != ControlKind::ChoiceList) continue;
         const ControlId id = spec.id;
-        connect(static_cast<QComboBox*>(Widget(id)), &QComboBox::currentIndexChanged, this,
-                [this, id] { ForwardSelection(id); });
+        QWidget* w = Widget(id);
+        switch (spec.kind) {
+        case ControlKind::ChoiceList: {
+            auto* list = static_cast<QComboBox*>(w);
+            connect(list, &QComboBox::activated, this, [this, id] { Picked(id); });
+            // A selection changed other than by a pick runs no rule.
+            connect(list, &QComboBox::currentIndexChanged, this, [this, id](int index) { presenter_.Select(id, index); });
+            break;
+        }
+        case ControlKind::TickBox:
+            connect(static_cast<QCheckBox*>(w), &QCheckBox::toggled, this, [this, id] { Ticked(id); });
+            break;
+        case ControlKind::LabeledEdit:
+        case ControlKind::NumericEdit:
+            if (auto* box = qobject_cast<TEditEx*>(w)) {
+                connect(box, &QLineEdit::textChanged, this,
+                        [this, box, id] { presenter_.SetText(id, box->Text().toStdString()); });
+            }
+            break;
+        case ControlKind::PictureButton:
+            connect(static_cast<TPictureButton*>(w), &QAbstractButton::clicked, this,
+                    spec.role == form::ControlRole::Search ? &TForm1::btnSerchClick : &TForm1::btnCloseClick);
+            break;
+        case ControlKind::Label:
+        case ControlKind::Panel:
+            break;
+        }
     }
-    connect(cmbService, &QComboBox::activated, this, &TForm1::cmbServiceChange);
-    connect(cmbShintai, &QComboBox::activated, this, &TForm1::cmbShintaiChange);
-    connect(cmbSeikatu, &QComboBox::activated, this, &TForm1::cmbSeikatuChange);
-    // The continuation rule runs on every change of the tick.
-    connect(chkSeikatu, &QCheckBox::toggled, this, &TForm1::chkSeikatuClick);
-    for (const ControlId id : {ControlId::chk2ninn, ControlId::chk3kyuu}) {
-        connect(AsButton(Widget(id)), &QAbstractButton::toggled, this, [this, id](bool ticked) {
-            if (!applying_) model_.SetTick(id, ticked);
-        });
-    }
-    connect(Edit1, &QLineEdit::textChanged, this, [this] {
-        if (!applying_) model_.SetMinutesText(Edit1->Text().toStdString());
-    });
     // The model follows the focus, so that it can move it when a rule hides
     // the control that has it.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (applying_ || now == nullptr) return;
-        if (const auto id = IdOf(now)) model_.Focus(*id);
+        if (const auto id = IdOf(now)) presenter_.Focus(*id);
     });
-    connect(btnSerch, &QAbstractButton::clicked, this, &TForm1::btnSerchClick);
-    connect(btnClose, &QAbstractButton::clicked, this, &TForm1::btnCloseClick);
 }
 
-void TForm1::SetTabOrder()
-{
-    const std::vector<ControlId>& order = form::FullTabOrder();
-    for (std::size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(Widget(order[i - 1]), Widget(order[i]));
-}
+void TForm1::Picked(ControlId list) { presenter_.Pick(list, static_cast<QComboBox*>(Widget(list))->currentIndex()); }
 
-void TForm1::SetHeight(int height)
-{
-    height_ = height;
-    setFixedSize(WindowLook::ClientWidth, height - WindowLook::FrameAllowance);
-}
+void TForm1::Ticked(ControlId tick) { presenter_.SetTick(tick, static_cast<QCheckBox*>(Widget(tick))->isChecked()); }
 
 void TForm1::setVisible(bool visible)
 {
@@ -266,143 +240,87 @@ void TForm1::setVisible(bool visible)
         shown_ = true;
         FormShow();
         // Centred with the height the show rule has just set.
-        const QRect screen =
-            (this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen())->geometry();
-        const int outerWidth = WindowLook::ClientWidth + 2 * WindowLook::FrameWidth;
-        move(screen.x() + (screen.width() - outerWidth) / 2, screen.y() + (screen.height() - height_) / 2);
+        const QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
+        const QRect area = screen->availableGeometry();
+        const form::Point at = form::CentredIn({area.x(), area.y(), area.width(), area.height()},
+                                               WindowLook::ClientWidth + 2 * WindowLook::FrameWidth, Height());
+        move(at.x, at.y);
     }
     QWidget::setVisible(visible);
 }
 
-void TForm1::ForwardSelection(ControlId list)
+// Draws a picture as it is: places, visibility, texts, items, choices,
+// ticks, which controls take the focus, the height and the focus.
+void TForm1::Draw(const form::FormPicture& picture)
 {
-    if (applying_) return;
-    model_.Select(list, static_cast<QComboBox*>(Widget(list))->currentIndex());
-}
+    for (const form::ControlPicture& p : picture.controls) {
+        QWidget* w = Widget(p.id);
+        if (auto* labelled = qobject_cast<TLabeledEdit*>(w)) {
+            labelled->Place(ToQt(p.rect), ToQt(*p.caption));
+        } else if (w->geometry() != ToQt(p.rect)) {
+            w->setGeometry(ToQt(p.rect));
+        }
+        if (w->isHidden() == p.shown) w->setHidden(!p.shown);
 
-void TForm1::Apply()
-{
-    applying_ = true;
-    const form::FormState& state = model_.State();
-    std::vector<std::unique_ptr<QSignalBlocker>> blockers;
-    for (QWidget* w : widgets_) blockers.push_back(std::make_unique<QSignalBlocker>(w));
-
-    for (const form::ControlDescription& spec : form::Controls()) {
-        QWidget* w = Widget(spec.id);
-        const form::ControlPlace& place = state.Place(spec.id);
-        if (w->y() != place.top) {
-            if (auto* labelled = qobject_cast<TLabeledEdit*>(w)) {
-                labelled->Place(w->x(), place.top, w->width(), w->height());
-            } else {
-                w->move(w->x(), place.top);
+        const QString text = WindowLook::DisplayText(p.text);
+        if (auto* list = qobject_cast<QComboBox*>(w)) {
+            bool same = list->count() == static_cast<int>(p.items.size());
+            for (int i = 0; same && i < list->count(); ++i)
+                same = list->itemText(i) == FromUtf8(p.items[static_cast<std::size_t>(i)]);
+            if (!same) {
+                list->clear();
+                for (const std::string& item : p.items) list->addItem(FromUtf8(item));
             }
+            if (list->currentIndex() != p.selection) list->setCurrentIndex(p.selection);
+        } else if (auto* tick = qobject_cast<QCheckBox*>(w)) {
+            if (tick->isChecked() != p.ticked) tick->setChecked(p.ticked);
+        } else if (auto* label = qobject_cast<QLabel*>(w)) {
+            if (label->text() != text) label->setText(text);
+        } else if (auto* box = qobject_cast<TEditEx*>(w)) {
+            if (box->Text() != text) box->SetText(text);
+        } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            if (edit->text() != text) edit->setText(text);
         }
-        if (w->isHidden() == place.visible) w->setHidden(!place.visible);
 
-        switch (spec.kind) {
-        case ControlKind::ChoiceList: {
-            auto* list = static_cast<QComboBox*>(w);
-            if (spec.id == ControlId::cmbServiceTime) SetItems(list, state.totalTimeItems);
-            const int selection = state.Selection(spec.id);
-            if (list->currentIndex() != selection) list->setCurrentIndex(selection);
-            break;
-        }
-        case ControlKind::TickBox: {
-            auto* tick = static_cast<QCheckBox*>(w);
-            if (tick->isChecked() != state.Ticked(spec.id)) tick->setChecked(state.Ticked(spec.id));
-            break;
-        }
-        case ControlKind::Label:
-            if (spec.id == ControlId::Label2 || spec.id == ControlId::Label6) {
-                const QString text = WindowLook::DisplayText(state.Text(spec.id));
-                if (static_cast<QLabel*>(w)->text() != text) static_cast<QLabel*>(w)->setText(text);
-            }
-            break;
-        case ControlKind::LabeledEdit: {
-            const QString text = FromUtf8(state.Text(spec.id));
-            if (static_cast<QLineEdit*>(w)->text() != text) static_cast<QLineEdit*>(w)->setText(text);
-            break;
-        }
-        case ControlKind::NumericEdit:
-            if (spec.role != form::ControlRole::Contact)
-                static_cast<TEditEx*>(w)->SetText(FromUtf8(state.Text(spec.id)));
-            break;
-        case ControlKind::Panel:
-        case ControlKind::PictureButton:
-            break;
+        const ControlKind kind = form::Control(p.id).kind;
+        if (kind != ControlKind::Panel && !p.drawnBehind) {
+            const Qt::FocusPolicy policy = p.tabStop ? focusPolicies_[form::Index(p.id)] : Qt::NoFocus;
+            if (w->focusPolicy() != policy) w->setFocusPolicy(policy);
         }
     }
-    if (height_ != state.height) SetHeight(state.height);
-
-    // Only what the user can see takes the focus; the focus is where the
-    // model says.
-    for (const form::ControlDescription& spec : form::Controls()) {
-        if (spec.tabIndex < 0 || spec.kind == ControlKind::Panel) continue;
-        QWidget* w = Widget(spec.id);
-        const Qt::FocusPolicy policy =
-            form::CanTakeFocus(state, spec.id) ? focusPolicies_[form::Index(spec.id)] : Qt::NoFocus;
-        if (w->focusPolicy() != policy) w->setFocusPolicy(policy);
+    if (drawnHeight_ != picture.height) {
+        drawnHeight_ = picture.height;
+        setFixedSize(WindowLook::ClientWidth, picture.clientHeight);
+        if (shown_) {
+            // Grown past the screen's lower edge, the window moves up.
+            const QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
+            const QRect area = screen->availableGeometry();
+            const QRect frame = frameGeometry();
+            const int outer = frame.height() - height() + picture.clientHeight;
+            const int top = form::TopInside(frame.top(), outer, area.top(), area.height());
+            if (top != frame.top()) move(x(), y() + top - frame.top());
+        }
     }
-    if (state.focus && Widget(*state.focus) != focusWidget()) Widget(*state.focus)->setFocus(Qt::OtherFocusReason);
-    applying_ = false;
+    if (picture.focus && Widget(*picture.focus) != focusWidget())
+        Widget(*picture.focus)->setFocus(Qt::OtherFocusReason);
 }
 
-void TForm1::Settle()
+bool TForm1::ShowWarning(const std::string& text)
 {
-    Apply();
-    while (const auto& warning = model_.PendingWarning()) {
-        ShowWarning(WindowLook::DisplayText(warning->text));
-        model_.Acknowledge();
-        Apply();
-    }
+    WarningDialog::Show(this, WindowLook::DisplayText(text));
+    return true;
 }
 
-void TForm1::FormShow()
-{
-    model_.FormShow();
-    Settle();
-}
+void TForm1::FormShow() { presenter_.Start(); }
 
-void TForm1::cmbServiceChange()
-{
-    ForwardSelection(ControlId::cmbService);
-    model_.cmbServiceChange();
-    Settle();
-}
+void TForm1::cmbServiceChange() { Picked(ControlId::cmbService); }
 
-void TForm1::cmbShintaiChange()
-{
-    ForwardSelection(ControlId::cmbShintai);
-    model_.cmbShintaiChange();
-    Settle();
-}
+void TForm1::cmbShintaiChange() { Picked(ControlId::cmbShintai); }
 
-void TForm1::cmbSeikatuChange()
-{
-    ForwardSelection(ControlId::cmbSeikatu);
-    model_.cmbSeikatuChange();
-    Settle();
-}
+void TForm1::cmbSeikatuChange() { Picked(ControlId::cmbSeikatu); }
 
-void TForm1::chkSeikatuClick()
-{
-    if (applying_) return;
-    model_.SetTick(ControlId::chkSeikatu, chkSeikatu->isChecked());
-    Settle();
-}
+void TForm1::chkSeikatuClick() { Ticked(ControlId::chkSeikatu); }
 
-void TForm1::ShowWarning(const QString& text)
-{
-    const QRect frame = frameGeometry();
-    const QPoint topLeft(frame.left() + frame.width() / 2 - form::WarningOffset,
-                         frame.top() + frame.height() / 2 - form::WarningOffset);
-    WarningDialog::Show(this, text, topLeft);
-}
-
-void TForm1::btnSerchClick()
-{
-    model_.btnSerchClick();
-    Settle();
-}
+void TForm1::btnSerchClick() { presenter_.Search(); }
 
 void TForm1::btnCloseClick() { close(); }

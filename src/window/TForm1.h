@@ -2,8 +2,9 @@
 
 #include <QWidget>
 #include <array>
+#include <optional>
 
-#include "form/FormModel.h"
+#include "form/FormPresenter.h"
 
 class QCheckBox;
 class QComboBox;
@@ -12,10 +13,11 @@ class TEditEx;
 class TLabeledEdit;
 class TPictureButton;
 
-// The one window, drawn from the form model: its controls are built from
-// the form's description, every user action is forwarded to the model and
-// the model's state is drawn back. Controls keep the names the rules use.
-class TForm1 : public QWidget {
+// The one window, a view of the form model: its controls are built from the
+// form's description, every user action goes to the presenter, and the
+// pictures it is given are drawn as they are. Controls keep the names the
+// rules use.
+class TForm1 : public QWidget, private form::FormView {
     Q_OBJECT
 
 public:
@@ -24,12 +26,7 @@ public:
 
     // Outer height, title bar and frame included; the client area is
     // WindowLook::FrameAllowance pixels shorter.
-    int Height() const { return height_; }
-
-    // The conditions the next search reads.
-    TSearchConditions ReadConditions() const { return model_.State().choices; }
-
-    void ShowWarning(const QString& text);
+    int Height() const { return presenter_.Picture().height; }
 
     void setVisible(bool visible) override;
 
@@ -65,10 +62,11 @@ public:
     QWidget* Widget(form::ControlId id) const { return widgets_[form::Index(id)]; }
     std::optional<form::ControlId> IdOf(const QWidget* widget) const;
 
-    const form::FormModel& Model() const { return model_; }
+    const form::FormModel& Model() const { return presenter_.Model(); }
 
 public slots:
-    // Each runs its rule on the selection or tick the control shows now.
+    // The window's handlers: each tells the presenter what the control
+    // shows now, and the model runs whatever rule that calls for.
     void FormShow();
     void cmbServiceChange();
     void cmbShintaiChange();
@@ -81,23 +79,18 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void Draw(const form::FormPicture& picture) override;
+    bool ShowWarning(const std::string& text) override;
+
     void CreateControls();
     QWidget* CreateControl(const form::ControlDescription& spec, QWidget* parent);
     void ConnectEvents();
-    void SetTabOrder();
-    void SetHeight(int height);
+    void Picked(form::ControlId list);
+    void Ticked(form::ControlId tick);
 
-    // Forwards the list's selection as the user left it.
-    void ForwardSelection(form::ControlId list);
-    // Draws the model's state; shows each warning it raised and lets the
-    // model finish its rule once the warning is closed.
-    void Settle();
-    void Apply();
-
-    form::FormModel model_;
+    form::FormPresenter presenter_;
     std::array<QWidget*, form::ControlCount> widgets_{};
     std::array<Qt::FocusPolicy, form::ControlCount> focusPolicies_{};
-    int height_ = 0;
+    int drawnHeight_ = 0;
     bool shown_ = false;
-    bool applying_ = false;
 };

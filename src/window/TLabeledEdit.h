@@ -3,19 +3,18 @@
 #include <QLabel>
 #include <QLineEdit>
 
-// An edit box with its own caption, kept 3 pixels above it, left edges aligned.
+// An edit box with its own caption, on the same parent.
 class TLabeledEdit : public QLineEdit {
     Q_OBJECT
 
 public:
-    TLabeledEdit(const QString& caption, QSize captionSize, QWidget* parent);
+    TLabeledEdit(const QString& caption, QWidget* parent);
 
     QLabel* EditLabel() const { return label_; }
 
-    // Places the box and its caption together.
-    void Place(int left, int top, int width, int height);
+    // Places the box and its caption together, each where it is given.
+    void Place(const QRect& box, const QRect& caption);
 
 private:
     QLabel* label_;
-    QSize captionSize_;
 };

@@ -6,6 +6,8 @@
 #include <QScreen>
 #include <utility>
 
+#include "form/FormPicture.h"
+
 namespace WarningDialog {
 
 namespace {
@@ -20,7 +22,7 @@ Observer& CurrentObserver()
 
 void SetObserver(Observer observer) { CurrentObserver() = std::move(observer); }
 
-void Show(QWidget* owner, const QString& text, QPoint topLeft)
+void Show(QWidget* owner, const QString& text)
 {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("警告"), text, QMessageBox::NoButton, owner);
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
@@ -32,8 +34,11 @@ void Show(QWidget* owner, const QString& text, QPoint topLeft)
 
     QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
     const QRect area = screen->geometry();
-    const QPoint centred = area.center() - QPoint(box.width() / 2, box.height() / 2);
-    box.move(topLeft.x() < 0 ? centred.x() : topLeft.x(), topLeft.y() < 0 ? centred.y() : topLeft.y());
+    const QRect frame = owner != nullptr ? owner->frameGeometry() : area;
+    const form::Point at = form::WarningTopLeft({frame.x(), frame.y(), frame.width(), frame.height()},
+                                                {area.x(), area.y(), area.width(), area.height()}, box.width(),
+                                                box.height());
+    box.move(at.x, at.y);
 
     if (CurrentObserver()) {
         CurrentObserver()(box);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPoint>
 #include <QString>
 #include <functional>
 
@@ -17,8 +16,8 @@ using Observer = std::function<void(QMessageBox&)>;
 
 void SetObserver(Observer observer);
 
-// Shows `text` with the dialog's top-left corner at `topLeft`; a coordinate
-// that is negative keeps the screen-centred value. Returns once closed.
-void Show(QWidget* owner, const QString& text, QPoint topLeft);
+// Shows `text` where the window's warning goes, beside the centre of the
+// owner's frame (form::WarningTopLeft). Returns once closed.
+void Show(QWidget* owner, const QString& text);
 
 }  // namespace WarningDialog

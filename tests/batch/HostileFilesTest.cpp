@@ -21,7 +21,10 @@ struct FileRun {
     BatchReport report;
 };
 
-FileRun RunFile(const std::string& input, Reading reading, std::size_t limit, bool shortcuts, std::size_t chunk)
+// The file run in one go, or step by step (`step` bytes of work at a time),
+// as the page's worker runs it.
+FileRun RunFile(const std::string& input, Reading reading, std::size_t limit, bool shortcuts, std::size_t chunk,
+                std::size_t step = 0)
 {
     BatchOptions options;
     options.encoding = reading == Reading::Cp932 ? TTextEncoding::Cp932 : TTextEncoding::Utf8;
@@ -31,7 +34,19 @@ FileRun RunFile(const std::string& input, Reading reading, std::size_t limit, bo
     StringSource in(input);
     StringSink out;
     FileRun run;
-    run.report = reading == Reading::Auto ? RunBatchInEitherEncoding(in, out, options) : RunBatch(in, out, options);
+    if (step > 0) {
+        std::optional<BatchJob> job;
+        if (reading == Reading::Auto) {
+            job.emplace(in, out, options, BatchJob::EitherEncoding{});
+        } else {
+            job.emplace(in, out, options);
+        }
+        while (!job->Step(step)) {
+        }
+        run.report = job->Report();
+    } else {
+        run.report = reading == Reading::Auto ? RunBatchInEitherEncoding(in, out, options) : RunBatch(in, out, options);
+    }
     run.status = run.report.ExitStatus();
     run.out = out.Text();
     return run;
@@ -179,6 +194,13 @@ TEST(HostileFiles, EachFaultCostsOnlyItsRecordsAndIsNamed)
             const FileRun plain = RunFile(f.input, f.reading, f.limit, false, chunk);
             EXPECT_EQ(plain.status, run.status) << "reads of " << chunk;
             EXPECT_EQ(plain.out, run.out) << "reads of " << chunk;
+        }
+        // A step at a time, stopping anywhere, changes nothing either.
+        for (const std::size_t step : {std::size_t{1}, std::size_t{50}}) {
+            const FileRun stepped = RunFile(f.input, f.reading, f.limit, true, 16, step);
+            EXPECT_EQ(stepped.status, run.status) << "steps of " << step;
+            EXPECT_EQ(stepped.out, run.out) << "steps of " << step;
+            EXPECT_EQ(stepped.report.summary.records, run.report.summary.records) << "steps of " << step;
         }
         EXPECT_EQ(run.status, f.status);
         EXPECT_EQ(Rows(run.out), f.rows);

@@ -129,6 +129,12 @@ std::vector<recording::Warning> ModelFormPlayer::Perform(const recording::Action
         const auto maxLength = static_cast<std::size_t>(form::Control(ControlId::Edit1).maxLength);
         for (const char c : action.argument) edit = form::numeric::Type(edit, static_cast<unsigned char>(c), maxLength);
         model_.SetMinutesText(edit.text);
+    } else if (action.verb == "select") {
+        // A selection set from code: no rule runs.
+        model_.Select(form::ControlNamed(action.target), std::stoi(action.argument));
+    } else if (action.verb == "paste") {
+        // Text from the clipboard or from code, past the key filter.
+        model_.SetMinutesText(action.argument);
     } else if (action.verb == "search") {
         model_.btnSerchClick();
     } else {

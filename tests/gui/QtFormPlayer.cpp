@@ -190,7 +190,17 @@ recording::Action QtFormPlayer::RandomAction(std::mt19937& random)
 std::vector<recording::Warning> QtFormPlayer::Perform(const recording::Action& action)
 {
     warnings_.clear();
-    if (action.verb == "pick") {
+    if (action.verb == "pick" && action.argument == "-1") {
+        // No person picks "nothing": the list's selection cleared from code,
+        // then its pick reported.
+        auto* list = qobject_cast<QComboBox*>(Control(action.target));
+        list->setCurrentIndex(-1);
+        emit list->activated(-1);
+    } else if (action.verb == "select") {
+        qobject_cast<QComboBox*>(Control(action.target))->setCurrentIndex(std::stoi(action.argument));
+    } else if (action.verb == "paste") {
+        static_cast<TEditEx*>(Control(action.target))->SetText(QString::fromStdString(action.argument));
+    } else if (action.verb == "pick") {
         auto* list = qobject_cast<QComboBox*>(Control(action.target));
         if (list == nullptr || !Reachable(list)) throw std::runtime_error(action.target + " cannot be reached");
         const int item = std::stoi(action.argument);

@@ -23,7 +23,11 @@ using Snapshot = std::map<std::string, std::string>;
 
 // pick LIST INDEX | click TICK | type TEXT (into the minutes box, after
 // clearing it with keys) | search | key NAME (Tab, Backtab, Enter, Down,
-// Up, Space: pressed on the control with the focus)
+// Up, Space: pressed on the control with the focus). Only the tables of
+// tests/recording/FormTables use what no person does: pick LIST -1 (the
+// selection cleared and the list's change reported, from code), select
+// LIST INDEX (a selection set from code, no rule) and paste TEXT (into the
+// minutes box, past the key filter).
 struct Action {
     std::string verb;
     std::string target;

@@ -11,6 +11,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import chromium, open_page  # noqa: E402
 from selenium.webdriver.common.by import By  # noqa: E402
+from selenium.webdriver.support import expected_conditions  # noqa: E402
 from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
 
 CLI = os.environ.get("IPPATSUMARU_CLI", "build/sanitize/src/ippatsumaru-cli")
@@ -65,25 +66,36 @@ class BatchTest(unittest.TestCase):
             reader.readAsDataURL(arguments[0].ippatsumaruOutput);""", link)
         return link.get_attribute("download"), base64.b64decode(encoded)
 
+    def give_up_the_result(self):
+        """A run over a result not yet saved asks first: the user says yes."""
+        WebDriverWait(self.driver, 5).until(expected_conditions.alert_is_present()).accept()
+
     def pick(self, path, encoding="auto", chunk=None):
         if chunk:
             self.driver.execute_script("window.ippatsumaruChunkBytes = arguments[0]", chunk)
+        unsaved = bool(self.driver.find_elements(By.ID, "batch-download"))
         self.driver.find_element(By.CSS_SELECTOR, "#batch-encoding option[value='%s']" % encoding).click()
         self.mark_result()
         self.driver.find_element(By.ID, "batch-file").send_keys(path)
+        if unsaved:
+            self.give_up_the_result()
         self.wait_done()
 
     def drop(self, name, data, chunk=None):
         if chunk:
             self.driver.execute_script("window.ippatsumaruChunkBytes = arguments[0]", chunk)
+        unsaved = bool(self.driver.find_elements(By.ID, "batch-download"))
         self.mark_result()
+        # Dropped from a timer: the question it may ask must not hold up the script.
         self.driver.execute_script("""
             const bytes = Uint8Array.from(atob(arguments[1]), (c) => c.charCodeAt(0));
             const transfer = new DataTransfer();
             transfer.items.add(new File([bytes], arguments[0], { type: 'text/csv' }));
-            document.getElementById('drop-zone').dispatchEvent(
-                new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));""",
+            setTimeout(() => document.getElementById('drop-zone').dispatchEvent(
+                new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true })));""",
                                    name, base64.b64encode(data).decode())
+        if unsaved:
+            self.give_up_the_result()
         self.wait_done()
 
     def test_picked_and_dropped_files_come_back_as_the_command_line_writes_them(self):
@@ -173,6 +185,7 @@ class BatchTest(unittest.TestCase):
         self.assertEqual(self.download()[1], native(first, "cp932"))
         self.write("same.csv", second)
         self.driver.find_element(By.ID, "batch-file").send_keys(path)
+        self.give_up_the_result()
         WebDriverWait(self.driver, 30).until(lambda d: d.find_elements(By.ID, "batch-download") and
                                              "2 件を読み込みました" in d.find_element(By.ID, "batch-result").text)
         self.assertEqual(self.download()[1], native(second, "cp932"))

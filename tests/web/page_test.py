@@ -1,5 +1,4 @@
 """The page in a real browser, driven only by clicks and key presses."""
-import base64
 import os
 import sys
 import tempfile
@@ -10,9 +9,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "recording"))
 
 from browser import chromium, open_page, requested_urls  # noqa: E402
-from pictures import Picture, fill_colours, tick_box  # noqa: E402
 from recording import read_sessions  # noqa: E402
-from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
 from selenium.webdriver.common.by import By  # noqa: E402
 from selenium.webdriver.common.keys import Keys  # noqa: E402
 from selenium.webdriver.support import expected_conditions  # noqa: E402
@@ -333,26 +330,6 @@ class PageTest(unittest.TestCase):
         self.assertEqual([e for e in self.driver.get_log("browser")], [])
 
     # --- a keyboard, a screen reader, a printer ---------------------------
-    def test_the_keyboard_leaves_the_form_at_either_end_and_comes_back(self):
-        self.press_with(Keys.SHIFT, Keys.TAB)
-        self.assertFalse(self.in_form(), "Shift+Tab on the first control leaves the form")
-        # Out of the page; Tab comes back to the page's first stop, the form.
-        for _ in range(3):
-            self.press(Keys.TAB)
-            if self.in_form():
-                break
-        self.assertEqual(self.focused(), "cmbService")
-        for _ in range(4):
-            self.press(Keys.TAB)
-        self.assertEqual(self.focused(), "txtmail")
-        self.press(Keys.TAB)
-        self.assertEqual(self.focused(), "batch-file", "the file button is next; the drop zone is no stop")
-        self.press(Keys.TAB)
-        self.assertEqual(self.focused(), "batch-encoding")
-        self.press_with(Keys.SHIFT, Keys.TAB)
-        self.press_with(Keys.SHIFT, Keys.TAB)
-        self.assertEqual(self.focused(), "txtmail", "Shift+Tab comes back to where the form was left")
-
     def test_tab_into_a_result_box_selects_its_text(self):
         self.pick("cmbService", 1)
         self.pick("cmbSeikatu", 1)
@@ -395,32 +372,8 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.warnings, [(False, INCOMPLETE)])
         self.assertEqual(status.get_attribute("textContent"), announced)
 
-    def test_a_list_near_the_bottom_of_the_screen_opens_upward(self):
-        # A 1366 x 768 laptop at 125 %: about 1093 x 520 pixels for the page.
-        self.driver.set_window_size(1093, 520)
-        try:
-            self.pick("cmbService", 0)
-            self.pick("cmbShintai", 2)
-            self.driver.execute_script("document.getElementById('cmbJigyouKasan').scrollIntoView(false)")
-            self.el("cmbJigyouKasan").click()
-            box, popup, height = self.driver.execute_script(
-                "const r = (id) => document.getElementById(id).getBoundingClientRect();"
-                "return [r('cmbJigyouKasan').top, r('cmbJigyouKasan-popup').bottom, window.innerHeight];")
-            self.assertLessEqual(popup, box + 1, "the list stands above its box")
-            self.assertLessEqual(popup, height)
-            self.press(Keys.ARROW_DOWN, Keys.ENTER)
-            self.assertEqual(self.el("cmbJigyouKasan").get_attribute("data-selection"), "1")
-        finally:
-            self.driver.set_window_size(900, 900)
-
-    def test_a_printout_keeps_the_window_s_colours_and_leaves_the_batch_out(self):
-        self.pick("cmbService", 0)
-        self.pick("cmbShintai", 2)
-        self.search()
-        # The browser's default settings: no background graphics.
-        fills = fill_colours(base64.b64decode(self.driver.execute_cdp_cmd("Page.printToPDF", {})["data"]))
-        self.assertIn((0x00, 0x80, 0x80), fills, "the teal strip")
-        self.assertIn((0xFF, 0xFD, 0xAA), fills, "the yellow window")
+    def test_a_printout_leaves_the_batch_out(self):
+        # Its colours are held in both browsers (both_browsers_test.py).
         self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": "print"})
         try:
             shown = self.driver.execute_script(
@@ -429,25 +382,6 @@ class PageTest(unittest.TestCase):
             self.assertEqual(self.el("txtCode-caption").value_of_css_property("color"), "rgba(255, 255, 255, 1)")
         finally:
             self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": ""})
-
-    def test_a_tick_box_keeps_its_frame_ticked_or_not(self):
-        self.pick("cmbService", 0)
-        self.pick("cmbShintai", 2)
-        for ticked in (False, True):
-            with self.subTest(ticked=ticked):
-                if ticked:
-                    self.tick("chk2ninn")
-                self.assertEqual(self.el("chk2ninn-box").is_selected(), ticked)
-                x, y, w, h = self.driver.execute_script(
-                    "const r = document.getElementById('chk2ninn-box').getBoundingClientRect();"
-                    "return [r.left, r.top, r.width, r.height];")
-                with tempfile.NamedTemporaryFile(suffix=".png") as shot:
-                    self.driver.save_screenshot(shot.name)
-                    pixel = Picture(shot.name)
-                frame, tick, white = tick_box(pixel, x, y, w, h)
-                self.assertLess(frame, 0x60, "a dark frame")
-                self.assertEqual(tick, ticked, "the tick inside")
-                self.assertTrue(white, "on white")
 
     def open_on_its_own(self):
         """The page in a window of its own with no history, which it may

@@ -31,7 +31,7 @@ std::string Shown(HWND control)
 
 Win32FormPlayer::Win32FormPlayer()
 {
-    WarningBox::SetObserver([this](const std::wstring& text, POINT) {
+    WarningBox::SetObserver([this](const std::wstring& text) {
         const bool ticked = SendMessageW(Control("chkSeikatu"), BM_GETCHECK, 0, 0) == BST_CHECKED;
         std::string shown = Narrow(text);
         for (std::size_t at; (at = shown.find("\r\n")) != std::string::npos;) shown.erase(at, 1);
@@ -65,6 +65,11 @@ void Win32FormPlayer::Pump()
 
 void Win32FormPlayer::Click(HWND control, POINT at)
 {
+    // The pointer is where a person clicks: left elsewhere, it may lie
+    // where a list drops down and close it again.
+    POINT screen = at;
+    ClientToScreen(control, &screen);
+    SetCursorPos(screen.x, screen.y);
     const LPARAM where = MAKELPARAM(at.x, at.y);
     PostMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, where);
     Pump();

@@ -1,0 +1,88 @@
+#pragma once
+
+// What a view draws, computed once for every view: one picture of each
+// control from the model's state and the window's description. A view
+// builds its controls from the description, then only applies pictures;
+// it decides nothing of its own.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "form/FormModel.h"
+
+namespace form {
+
+struct ControlPicture {
+    ControlId id = ControlId::Label1;
+    Rect rect{};  // on its parent, at 96 DPI, with the Top the rules give it now
+    // Its own flag: a view nests controls in their parents, so a control
+    // in a hidden panel may still be shown.
+    bool shown = false;
+    // Seen by the user: shown with every parent, inside the window and not
+    // covered. What is not seen, a screen reader does not find either.
+    bool seen = false;
+    bool tabStop = false;  // takes the focus now (a click or Tab)
+    // The first or last of the Tab order now: where Tab from before the form,
+    // or Shift+Tab from after it, comes into a form that is part of a page.
+    bool tabEntry = false;
+    bool focused = false;
+    // Where it stands among its parent's controls, back to front: labels
+    // and picture buttons are drawn behind every other control.
+    int layer = 0;
+    bool drawnBehind = false;
+    // What it shows: a label's or tick box's caption, an edit box's text,
+    // a list's chosen item ("" for none).
+    std::string text;
+    std::vector<std::string> items;  // a list's
+    int selection = -1;              // a list's chosen item
+    bool ticked = false;             // a tick box's
+    bool readOnly = false;
+    // A read-only field shows a frame while it has the focus and selects
+    // its whole text when Tab brings the focus to it.
+    bool selectsAllOnTab = false;
+    std::optional<Rect> caption;  // a labelled edit box's own caption, on the same parent
+    bool operator==(const ControlPicture&) const = default;
+};
+
+struct FormPicture {
+    int height = 0;        // the window's outer height, title bar and frame included
+    int clientHeight = 0;  // its client area's
+    std::array<ControlPicture, ControlCount> controls{};
+    std::optional<ControlId> focus;
+    std::optional<std::string> warning;  // waiting to be shown, its lines broken by "\r\n"
+
+    const ControlPicture& operator[](ControlId id) const { return controls[Index(id)]; }
+    bool operator==(const FormPicture&) const = default;
+};
+
+FormPicture PictureOf(const FormModel& model);
+
+struct Point {
+    int x, y;
+    bool operator==(const Point&) const = default;
+};
+
+// The window's outer frame around a client area, with the nominal title
+// bar and frame of the description (a view whose system draws no frame).
+Rect OuterFrameOf(const Rect& client);
+
+// Where the warning dialog's top-left corner goes, in screen pixels: the
+// centre of the window's outer frame, less the offset (scaled to the view's
+// `dpi`) on each axis. The dialog is first centred on
+// the screen; an axis where the corner would be negative keeps that, and
+// with `keepInside` so does one where the dialog would pass the screen's
+// far edge (a browser's viewport, which cannot grow).
+Point WarningTopLeft(const Rect& frame, const Rect& screen, int dialogWidth, int dialogHeight, int dpi = 96,
+                     bool keepInside = false);
+
+// A window taller than the screen's work area moves up as it grows, so
+// that it stays inside; taller than the area itself, its top stays at the
+// area's top. The top edge for a window of `height` whose top is now `top`.
+int TopInside(int top, int height, int areaTop, int areaHeight);
+
+// A window first shown: centred on the screen's work area.
+Point CentredIn(const Rect& area, int width, int height);
+
+}  // namespace form

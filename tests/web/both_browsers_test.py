@@ -1,0 +1,300 @@
+"""The page's checks that hold in every browser, run in the one that
+IPPATSUMARU_BROWSER names (chromium or firefox): what is drawn (the window's
+colours, bold text, tick boxes) on screen and on paper, a list near the
+screen's bottom, the keyboard's way into and out of the form, a screen
+reader's view of it, and the batch: bytes equal to the command line's, one
+version of a file, a result kept until it is given up, honest progress and
+a cancel that stops the work."""
+import os
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from page_driver import ARROW_DOWN, ENTER, TAB, cpu_seconds, open_browser  # noqa: E402
+from pictures import Picture, fill_colours, tick_box  # noqa: E402
+
+CLI = os.environ.get("IPPATSUMARU_CLI", "build/sanitize/src/ippatsumaru-cli")
+WINDOW = (0xFF, 0xFD, 0xAA)
+TEAL = (0x00, 0x80, 0x80)
+
+RECT_JS = """const e = document.getElementById(arguments[0]);
+const r = e.tagName === 'INPUT' ? e.getBoundingClientRect()
+                                : (() => { const g = document.createRange(); g.selectNodeContents(e); return g.getBoundingClientRect(); })();
+return [r.left, r.top, r.width, r.height];"""
+
+
+def native(data, encoding="auto"):
+    # From a file: the command line reads no pipe twice, as auto would.
+    with tempfile.TemporaryFile() as f:
+        f.write(data)
+        f.seek(0)
+        return subprocess.run([CLI, "batch", "--encoding", encoding], stdin=f, capture_output=True).stdout
+
+
+def visits(records):
+    return subprocess.run(["bench/make-visits.sh", str(records)], capture_output=True, check=True).stdout
+
+
+class BothBrowsersTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.page = open_browser()
+        cls.folder = tempfile.mkdtemp(prefix="ippatsumaru-%s-" % cls.page.name)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.page.quit()
+        subprocess.run(["rm", "-rf", cls.folder])
+
+    def setUp(self):
+        self.page.open()
+
+    def js(self, script, *args):
+        return self.page.js(script, *args)
+
+    def shot(self):
+        path = os.path.join(self.folder, "shot.png")
+        self.page.screenshot(path)
+        return Picture(path)
+
+    def write(self, name, data):
+        path = os.path.join(self.folder, name)
+        with open(path, "wb") as f:
+            f.write(data)
+        return path
+
+    def result_text(self):
+        return self.js("return document.getElementById('batch-result').textContent")
+
+    def run_file(self, path, answer=None):
+        """Picks a file and waits for its run to end; `answer` is what the
+        user says when asked whether to give up a result not yet saved."""
+        self.js("window.lastResult = document.getElementById('batch-result').firstChild;")
+        self.page.send_keys("#batch-file", path)
+        if answer is not None:
+            self.page.wait(lambda: self.page.alert_text(), 5, "no question was asked")
+            self.page.answer_alert(answer)
+            if not answer:
+                return
+        self.page.wait(lambda: self.js(
+            "return document.getElementById('batch-running').hidden &&"
+            " document.getElementById('batch-result').firstChild !== window.lastResult"), 120, self.result_text)
+
+    def download(self):
+        return bytes(self.page.js_async(
+            "const done = arguments[arguments.length - 1]; const reader = new FileReader();"
+            "reader.onload = () => done(Array.from(new Uint8Array(reader.result)));"
+            "reader.readAsArrayBuffer(document.getElementById('batch-download').ippatsumaruOutput);"))
+
+    # --- what is drawn ----------------------------------------------------
+    def test_the_start_state_in_the_window_s_colours(self):
+        pixel = self.shot()
+        # The body has a 16-pixel margin; positions are the form's own plus that.
+        probes = {"teal strip": ((16 + 200, 16 + 30), TEAL), "strip frame": ((16 + 200, 16 + 12), (0xAE, 0xAE, 0x00)),
+                  "window background": ((16 + 50, 16 + 150), WINDOW), "kind list": ((16 + 300, 16 + 108), (255, 255, 255))}
+        for name, (point, colour) in probes.items():
+            with self.subTest(name):
+                self.assertTrue(all(abs(a - b) <= 8 for a, b in zip(pixel(*point), colour)), pixel(*point))
+
+    def test_bold_text_is_drawn_bold(self):
+        # A bold caption carries clearly more ink than the same text drawn
+        # regular (Chromium's own bold: about half as much again).
+        for name in ("Label1", "Label9"):
+            with self.subTest(name):
+                ink = {}
+                for weight in ("", "normal"):
+                    self.js("const s = document.getElementById(arguments[0]).style;"
+                            "s.fontWeight = arguments[1]; s.webkitTextStroke = arguments[1] ? '0px' : '';", name, weight)
+                    x, y, w, h = self.js(RECT_JS, name)
+                    background = WINDOW if name == "Label1" else TEAL
+                    ink[weight or "bold"] = self.shot().ink(x - 2, y - 1, w + 6, h + 2, background)
+                self.assertGreater(ink["bold"], 1.4 * ink["normal"], ink)
+
+    def test_a_tick_box_keeps_its_frame_ticked_or_not(self):
+        self.page.pick("cmbService", 0)
+        self.page.pick("cmbShintai", 2)
+        for ticked in (False, True):
+            with self.subTest(ticked=ticked):
+                if ticked:
+                    self.page.click("#chk2ninn-box")
+                self.assertEqual(self.js("return document.getElementById('chk2ninn-box').checked"), ticked)
+                x, y, w, h = self.js(RECT_JS, "chk2ninn-box")
+                frame, tick, white = tick_box(self.shot(), x, y, w, h)
+                self.assertLess(frame, 0x60, "a dark frame")
+                self.assertEqual(tick, ticked, "the tick inside")
+                self.assertTrue(white, "on white")
+
+    def test_a_list_near_the_bottom_of_the_screen_opens_upward(self):
+        # A 1366 x 768 laptop at 125 %: about 1093 x 520 pixels for the page.
+        self.page.set_window_size(1093, 520)
+        try:
+            self.page.pick("cmbService", 0)
+            self.page.pick("cmbShintai", 2)
+            self.js("document.getElementById('cmbJigyouKasan').scrollIntoView(false)")
+            self.page.click("#cmbJigyouKasan")
+            box, popup, height = self.js(
+                "const r = (id) => document.getElementById(id).getBoundingClientRect();"
+                "return [r('cmbJigyouKasan').top, r('cmbJigyouKasan-popup').bottom, window.innerHeight];")
+            self.assertLessEqual(popup, box + 1, "the list stands above its box")
+            self.assertLessEqual(popup, height)
+            self.page.press(ARROW_DOWN, ENTER)
+            self.assertEqual(self.js("return document.getElementById('cmbJigyouKasan').dataset.selection"), "1")
+        finally:
+            self.page.set_window_size(900, 900)
+
+    def test_a_printout_keeps_the_window_s_colours(self):
+        self.page.pick("cmbService", 0)
+        self.page.pick("cmbShintai", 2)
+        colours = fill_colours(self.page.print_pdf())
+        self.assertIn(TEAL, colours, "the teal strip")
+        self.assertIn(WINDOW, colours, "the yellow window")
+
+    def test_the_focus_shows_as_a_ring_a_clerk_can_see(self):
+        # At least 2 pixels, and 3 to 1 against the ground it is drawn on.
+        def luminance(rgb):
+            def linear(c):
+                c /= 255
+                return c / 12.92 if c <= 0.03928 else ((c + 0.055) / 1.055) ** 2.4
+            r, g, b = (linear(c) for c in rgb)
+            return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+        self.page.pick("cmbService", 0)
+        self.page.pick("cmbShintai", 8)
+        for name in ("cmbService", "chk2ninn-box", "Edit1", "txtmail", "txtCode"):
+            with self.subTest(name):
+                width, colour = self.js(
+                    "const e = document.getElementById(arguments[0]); e.focus();"
+                    "const s = getComputedStyle(e); return [parseFloat(s.outlineWidth), s.outlineColor];", name)
+                self.assertGreaterEqual(width, 2)
+                rgb = tuple(int(v) for v in colour[colour.index("(") + 1:colour.index(")")].split(",")[:3])
+                light, dark = sorted((luminance(rgb), luminance(WINDOW)), reverse=True)
+                self.assertGreaterEqual((light + 0.05) / (dark + 0.05), 3, colour)
+
+    # --- the keyboard and a screen reader ---------------------------------
+    def test_tab_comes_into_the_form_at_its_ends_whatever_was_used_before(self):
+        self.assertEqual(self.page.focused(), "cmbService")
+        self.page.press(TAB, TAB, TAB, TAB)
+        self.assertEqual(self.page.focused(), "txtmail")
+        self.page.press(TAB)
+        self.assertEqual(self.page.focused(), "batch-file", "the file button is next; the drop zone is no stop")
+        self.page.press(TAB, shift=True)
+        self.assertEqual(self.page.focused(), "txtmail", "Shift+Tab comes back in at the form's last control")
+        # A search with the focus deep inside, then out of the form and in again.
+        self.page.pick("cmbService", 0)
+        self.page.pick("cmbShintai", 2)
+        self.page.click("#btnSerch")
+        self.assertEqual(self.page.focused(), "cmbShintai")
+        # A stop before the form stands for the page's start.
+        self.js("document.body.insertAdjacentHTML('afterbegin', '<button id=\"before\">x</button>');"
+                "document.getElementById('before').focus();")
+        self.page.press(TAB)
+        self.assertEqual(self.page.focused(), "cmbService", "Tab from the page's start comes in at the first control")
+        self.js("document.getElementById('batch-file').focus()")
+        self.page.press(TAB, shift=True)
+        self.assertEqual(self.page.focused(), "txtmail", "Shift+Tab from below comes in at the last control")
+
+    def test_a_screen_reader_finds_nothing_the_window_hides(self):
+        # At start the additions panel lies below the window's edge.
+        hidden = ("return [...arguments].map((id) =>"
+                  " document.getElementById(id).closest('[aria-hidden=\"true\"]') !== null);")
+        self.assertEqual(self.js(hidden, "Label4", "Label5", "chk3kyuu", "chk2ninn", "cmbTimeKasan"), [True] * 5)
+        self.assertEqual(self.js(hidden, "Label1", "cmbService", "txtCode", "txtCode-caption"), [False] * 4)
+        self.page.pick("cmbService", 0)
+        self.page.pick("cmbShintai", 2)
+        self.assertEqual(self.js(hidden, "Label4", "chk2ninn", "cmbTimeKasan"), [False] * 3)
+        # The hospital ride's panel covers the band row and its caption.
+        self.page.pick("cmbService", 2)
+        self.assertEqual(self.js(hidden, "Label2", "cmbShintai"), [True, True])
+
+    def test_every_search_is_announced_the_same_one_again_too(self):
+        self.js("window.heard = []; new MutationObserver(() => {"
+                " const t = document.getElementById('result-status').textContent; if (t) window.heard.push(t); })"
+                ".observe(document.getElementById('result-status'), { childList: true, characterData: true, subtree: true });")
+        self.page.pick("cmbService", 0)
+        self.page.pick("cmbShintai", 2)
+        for _ in range(2):
+            self.page.click("#btnSerch")
+            time.sleep(0.2)
+        heard = self.page.wait(lambda: (lambda h: h if len(h) >= 2 else None)(self.js("return window.heard")), 5,
+                               lambda: str(self.js("return window.heard")))
+        self.assertEqual(heard, ["検索結果：サービスコード 111311、サービス名称 身体介護3、単位数 584"] * 2)
+
+    # --- the batch --------------------------------------------------------
+    def test_the_batch_gives_the_command_line_s_bytes(self):
+        for data in (b"ServiceKind,BodyCareBand,TwoCarers\r\n0,2,1\r\n0,8,\r\n", b"ServiceKind,LifeSupportBand\n1,1\n"):
+            with self.subTest(data=data):
+                self.page.open()
+                self.run_file(self.write("visits.csv", data))
+                self.assertEqual(self.download(), native(data, "cp932"))
+
+    def test_a_result_not_saved_is_given_up_only_when_the_user_says_so(self):
+        first = self.write("first.csv", b"ServiceKind,BodyCareBand\n0,2\n")
+        self.run_file(first)
+        link = self.js("return document.getElementById('batch-download').href")
+        for label, path in (("another file", self.write("second.png", b"\x89PNG\r\n\x1a\n\x00\x00")),
+                            ("the same file", first)):
+            with self.subTest(label):
+                self.run_file(path, answer=False)
+                self.assertEqual(self.js("return document.getElementById('batch-download').href"), link,
+                                 "キャンセル keeps the result and its link")
+                self.assertEqual(self.download(), native(b"ServiceKind,BodyCareBand\n0,2\n"))
+        self.run_file(self.write("third.csv", b"ServiceKind\n2\n"), answer=True)
+        self.assertEqual(self.download(), native(b"ServiceKind\n2\n"))
+
+    def test_a_file_saved_again_during_a_run_gives_one_version_or_a_message(self):
+        # The same size, two bytes changed, while the run reads it in small pieces.
+        old = visits(1000000)
+        new = bytearray(old)
+        at = len(old) * 3 // 4
+        at = old.index(b"\n", at) + 1
+        new[at:at + 2] = b"1," if old[at:at + 2] != b"1," else b"2,"
+        path = self.write("month.csv", old)
+        self.js("window.ippatsumaruChunkBytes = 16384")
+        self.page.send_keys("#batch-file", path)
+        self.page.wait(lambda: "件処理済み" in self.js("return document.getElementById('batch-count').textContent"),
+                       60, "the run never started")
+        self.assertFalse(self.js("return document.getElementById('batch-running').hidden"),
+                         "saved again while the run is reading it")
+        with open(path, "r+b") as f:
+            f.write(bytes(new))
+        self.page.wait(lambda: self.js("return document.getElementById('batch-running').hidden"), 300)
+        if self.js("return !!document.getElementById('batch-download')"):
+            self.assertIn(self.download(), (native(old, "auto"), native(bytes(new), "auto")),
+                          "a download is the output of one version")
+        else:
+            self.assertRegex(self.result_text(), "保存し直されました|ファイルを最後まで読めませんでした")
+
+    def test_progress_moves_with_the_work_from_the_first_piece(self):
+        self.js("window.counted = []; new MutationObserver(() => window.counted.push("
+                "document.getElementById('batch-count').textContent)).observe(document.getElementById('batch-count'),"
+                " { childList: true, characterData: true, subtree: true });")
+        self.js("window.ippatsumaruChunkBytes = 1 << 20")
+        self.run_file(self.write("month.csv", visits(300000)))
+        counted = self.js("return window.counted")
+        running = [int(c[c.index("（") + 1:c.index("%")]) for c in counted if "件処理済み" in c]
+        self.assertGreaterEqual(len(running), 10, counted)
+        self.assertEqual(running, sorted(running), "it only moves forward")
+        self.assertLess(running[0], 20, "from the first pieces on")
+        records = [int(c.split(" ")[0]) for c in counted if "件処理済み" in c]
+        self.assertEqual(records, sorted(records))
+
+    def test_cancel_stops_the_work(self):
+        self.js("window.ippatsumaruChunkBytes = 1 << 20")
+        path = self.write("month.csv", visits(1500000))
+        self.page.send_keys("#batch-file", path)
+        self.page.wait(lambda: "件処理済み" in self.js("return document.getElementById('batch-count').textContent"),
+                       60, "the run never started")
+        self.page.click("#batch-cancel")
+        time.sleep(0.5)  # the worker's end and its memory given back
+        before = cpu_seconds(self.page.pid())
+        time.sleep(3)
+        spent = cpu_seconds(self.page.pid()) - before
+        self.assertIn("中止しました", self.result_text())
+        self.assertLess(spent, 0.3, "CPU seconds spent in the 3 s after 中止")
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)

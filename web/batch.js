@@ -1,0 +1,193 @@
+// @ts-check
+// A month of visits at once: the command line's batch, compiled to
+// WebAssembly, runs in a worker over the picked or dropped file; nothing
+// leaves the PC.
+"use strict";
+
+(function () {
+  const picker = /** @type {HTMLInputElement} */ (byId("batch-file"));
+  const zone = byId("drop-zone");
+  const encodingChoice = /** @type {HTMLSelectElement} */ (byId("batch-encoding"));
+  const running = byId("batch-running");
+  const progressBar = /** @type {HTMLProgressElement} */ (byId("batch-progress"));
+  const count = byId("batch-count");
+  const cancel = byId("batch-cancel");
+  const result = byId("batch-result");
+  const status = byId("batch-status");
+  const moduleScript = /** @type {HTMLScriptElement} */ (document.scripts[0]);
+  // Each read of a file costs Chromium milliseconds whatever its size: the
+  // worker reads it in large pieces.
+  const ReadBytes = 16 << 20;
+  /** @type {Worker | null} */
+  let worker = null;
+  /** @type {string | null} */
+  let workerUrl = null;
+  /** @type {File | null} */
+  let lastFile = null;        // read again when the encoding changes
+  /** @type {string | null} */
+  let downloadUrl = null;
+  let notDownloaded = false;  // a result on screen nobody has saved yet
+
+  // The worker runs the same module the page loaded: the page's own module
+  // script, then the worker's.
+  function workerSource() { return moduleScript.text + "\n" + IPPATSUMARU_WORKER_SOURCE; }
+
+  function outputName(/** @type {string} */ name) {
+    const dot = name.lastIndexOf(".");
+    return dot > 0 ? name.slice(0, dot) + "-codes" + name.slice(dot) : name + "-codes.csv";
+  }
+
+  function finishRun() {
+    if (worker) worker.terminate();
+    worker = null;
+    running.hidden = true;
+    picker.disabled = false;
+  }
+
+  // The result of the run before goes the moment another begins: it must
+  // never pass for the new one.
+  function clearResult() {
+    result.replaceChildren();
+    if (downloadUrl) URL.revokeObjectURL(downloadUrl);
+    downloadUrl = null;
+    notDownloaded = false;
+  }
+
+  function paragraph(/** @type {string} */ text, /** @type {string} */ className = "") {
+    const p = document.createElement("p");
+    p.textContent = text;
+    if (className) p.className = className;
+    return p;
+  }
+
+  function showOnly(/** @type {string} */ text, /** @type {string} */ className = "") {
+    clearResult();
+    result.append(paragraph(text, className));
+  }
+
+  function announce(/** @type {string} */ text) { status.textContent = text; }
+
+  function run(/** @type {File} */ file) {
+    finishRun();
+    clearResult();
+    lastFile = file;
+    if (!workerUrl) workerUrl = URL.createObjectURL(new Blob([workerSource()], { type: "text/javascript" }));
+    const w = new Worker(workerUrl);
+    worker = w;
+    running.hidden = false;
+    picker.disabled = true;
+    progressBar.value = 0;
+    count.textContent = TEXT.reading;
+    announce(TEXT.started(file.name));
+    w.onmessage = (/** @type {MessageEvent<WorkerMessage>} */ event) => {
+      const m = event.data;
+      if (m.type === "progress") {
+        const share = m.size > 0 ? Math.min(1, m.bytes / m.size) : 1;
+        progressBar.value = share;
+        const percent = Math.floor(share * 100);
+        count.textContent = m.phase === "sniffing" ? TEXT.sniffing(percent) : TEXT.progress(m.records, percent);
+        return;
+      }
+      finishRun();
+      if (m.report.status !== 2) {
+        progressBar.value = 1;
+        count.textContent = TEXT.progress(m.report.records, 100);
+      }
+      report(file, m);
+    };
+    w.onerror = (event) => {
+      event.preventDefault();
+      finishRun();
+      showOnly(TEXT.workerFailed, "error");
+      announce(TEXT.workerFailed);
+    };
+    /** @type {RunRequest} */
+    const request = { file, encoding: encodingChoice.value, chunkBytes: window.ippatsumaruChunkBytes || ReadBytes };
+    w.postMessage(request);
+  }
+
+  // The batch's own words, as the engine wrote them.
+  function report(/** @type {File} */ file, /** @type {DoneMessage} */ m) {
+    const r = m.report;
+    if (r.status === 2 || r.changed || m.output === null) {
+      const text = r.changed ? TEXT.changedWhileRead : r.failure;
+      showOnly(text, "error");
+      announce(TEXT.finished(file.name) + text);
+      return;
+    }
+    /** @type {HTMLElement[]} */
+    const parts = [paragraph(TEXT.readAs(r.encoding)), ...r.summary.map((line) => paragraph(line))];
+    if (r.firstErrors.length > 0) {
+      const list = document.createElement("ul");
+      for (const e of r.firstErrors) {
+        const item = document.createElement("li");
+        item.textContent = TEXT.errorAt(e.record, e.line, e.message);
+        list.append(item);
+      }
+      parts.push(paragraph(TEXT.firstErrors, "error"), list);
+    }
+    const name = outputName(file.name);
+    const link = document.createElement("a");
+    link.id = "batch-download";
+    link.download = name;
+    link.textContent = TEXT.download(name);
+    downloadUrl = link.href = URL.createObjectURL(m.output);
+    Object.assign(link, { ippatsumaruOutput: m.output });  // what the download holds, for the page's tests
+    link.addEventListener("click", () => { notDownloaded = false; });
+    const line = document.createElement("p");
+    line.append(link);
+    parts.push(line);
+    result.replaceChildren(...parts);
+    notDownloaded = true;
+    announce(TEXT.finished(file.name) + r.summary[0]);
+  }
+
+  function offer(/** @type {File[]} */ files) {
+    if (worker) {
+      // The run in progress goes on; the user hears why nothing started.
+      result.replaceChildren(paragraph(TEXT.busy, "error"));
+      announce(TEXT.busy);
+      return;
+    }
+    // A result not yet saved is not thrown away unasked: キャンセル keeps it.
+    if (notDownloaded && !window.confirm(TEXT.confirmLeave)) return;
+    if (files.length !== 1) {
+      showOnly(TEXT.oneFileAtATime, "error");
+      announce(TEXT.oneFileAtATime);
+      return;
+    }
+    run(files[0]);
+  }
+
+  picker.addEventListener("change", () => {
+    const files = [...(picker.files || [])];
+    // Picking the same file again, changed or not, is a new run.
+    picker.value = "";
+    if (files.length > 0) offer(files);
+  });
+  // A different encoding is a different reading of the same file: the
+  // result read the other way is the one being replaced.
+  encodingChoice.addEventListener("change", () => { if (lastFile && !worker) run(lastFile); });
+  zone.addEventListener("dragover", (e) => { e.preventDefault(); zone.classList.add("over"); });
+  zone.addEventListener("dragleave", () => zone.classList.remove("over"));
+  zone.addEventListener("drop", (e) => {
+    e.preventDefault();
+    zone.classList.remove("over");
+    offer([...(e.dataTransfer ? e.dataTransfer.files : [])]);
+  });
+  cancel.addEventListener("click", () => {
+    if (!worker) return;
+    finishRun();
+    showOnly(TEXT.cancelled);
+    announce(TEXT.cancelled);
+  });
+
+  // Closing the page would throw away a run in progress or a result not yet
+  // saved.
+  leaving.pending = () => worker !== null || notDownloaded;
+  window.addEventListener("beforeunload", (e) => {
+    if (leaving.confirmed || !leaving.pending()) return;
+    e.preventDefault();
+    e.returnValue = "";
+  });
+})();

@@ -1,0 +1,179 @@
+// Everything that crosses between the page's scripts and the WebAssembly
+// module (src/web/FormBindings.cpp, src/web/BatchBindings.cpp), and between
+// the page and its worker. The page's scripts are checked against these
+// declarations (tsc --checkJs) in the test command, and the page's tests
+// hold the module's answers to them.
+
+interface Rect {
+  left: number;
+  top: number;
+  width: number;
+  height: number;
+}
+
+interface FontDescription {
+  faces: string[];
+  generic: "sans-serif" | "monospace";
+  pixels: number;
+  bold: boolean;
+  colour: string;
+}
+
+type ControlKind = "label" | "panel" | "list" | "tick" | "button" | "labelledEdit" | "numericEdit";
+type ControlRole = "plain" | "search" | "close" | "contact" | "minutes";
+
+// What never changes of a control: the description the page builds it from.
+interface ControlDescription {
+  name: string;
+  kind: ControlKind;
+  parent: string | null;
+  font: number;
+  background: string | null;
+  takesFocus: boolean;
+  readOnly: boolean;
+  maxLength: number;
+  alignment: "left" | "right" | "center";
+  wordWrap: boolean;
+  border: "none" | "sunken" | "flat";
+  editCaption: string;
+  editCaptionFont: number;
+  accessibleName: string;
+  role: ControlRole;
+  toolTip: string;
+}
+
+interface Description {
+  version: string;
+  window: { caption: string; clientWidth: number; background: string; font: number; listItemHeight: number };
+  fonts: { [id: string]: FontDescription };
+  buttonPicture: { width: number; height: number; textPixels: number; font: number; edge: string; text: string };
+  controls: ControlDescription[];
+}
+
+// What a control shows now, as the model computed it.
+interface ControlPicture {
+  name: string;
+  rect: Rect;
+  shown: boolean;
+  seen: boolean;
+  tabStop: boolean;
+  tabEntry: boolean;  // where Tab comes into the form from the rest of the page
+  layer: number;
+  text: string;
+  selectsAllOnTab: boolean;
+  items?: string[];      // a list's
+  selection?: number;    // a list's
+  ticked?: boolean;      // a tick box's
+  caption?: Rect;        // a labelled edit box's own caption
+}
+
+// What an action changed: the window's height and the focus when they
+// changed, the warning waiting to be shown, the controls whose picture changed.
+interface Frame {
+  height?: number;
+  clientHeight?: number;
+  focus?: string | null;
+  warning: string | null;
+  controls: ControlPicture[];
+  tabbed?: string | null;  // tab(): where the focus went; none at an end of the form
+  searched?: boolean;      // key(): whether the key searched
+}
+
+interface TypedCharacter {
+  text: string;
+  start: number;
+  end: number;
+}
+
+interface ScreenPoint {
+  x: number;
+  y: number;
+}
+
+interface WebForm {
+  start(): string;
+  pick(list: string, index: number): string;
+  setTick(tick: string, ticked: boolean): string;
+  setText(edit: string, text: string): string;
+  focus(control: string): string;
+  search(): string;
+  tab(backwards: boolean): string;
+  key(key: string, listOpen: boolean): string;
+  warningClosed(): string;
+  whole(): string;
+  delete(): void;
+}
+
+// A run over the worker's file, a step at a time.
+interface WebBatch {
+  step(bytes: number): boolean;  // true once the run and its check are over
+  report(): string;              // a BatchReport
+  delete(): void;
+}
+
+interface BatchError {
+  record: number;
+  line: number;
+  message: string;
+}
+
+interface BatchReport {
+  status: number;
+  encoding: "utf-8" | "cp932";
+  records: number;
+  failure: string;
+  summary: string[];
+  firstErrors: BatchError[];
+  changed: boolean;  // the file was saved again while it ran: the output is no one version of it
+}
+
+interface IppatsumaruModule {
+  description(): string;
+  typeCharacter(text: string, start: number, end: number, codePoint: number, maxLength: number, control: boolean,
+                alt: boolean): string;
+  listIndexAfterKey(current: number, count: number, key: string): number;
+  openListIndexAfterKey(highlighted: number, count: number, key: string): number;
+  warningTopLeft(left: number, top: number, width: number, height: number, viewportWidth: number,
+                 viewportHeight: number, dialogWidth: number, dialogHeight: number): string;
+  WebForm: new (thousands: string, decimal: string) => WebForm;
+  WebBatch: new (encoding: string, progressEvery: number, readChunkBytes: number) => WebBatch;
+  HEAPU8: Uint8Array;
+  // Given by the worker before a run.
+  readChunk(pointer: number, size: number): number;
+  rewindFile(): number;
+  writeChunk(pointer: number, size: number): void;
+  progress(phase: number, records: number, bytes: number): void;
+}
+
+// The page asks the worker for a run; the worker answers with progress and
+// with the run's end.
+interface RunRequest {
+  file: File;
+  encoding: string;
+  chunkBytes: number;
+}
+interface ProgressMessage {
+  type: "progress";
+  phase: "sniffing" | "running";
+  records: number;
+  bytes: number;
+  size: number;
+}
+interface DoneMessage {
+  type: "done";
+  report: BatchReport;
+  output: Blob | null;
+}
+type WorkerMessage = ProgressMessage | DoneMessage;
+
+declare function createIppatsumaru(options: {
+  instantiateWasm: (imports: WebAssembly.Imports, receive: (instance: WebAssembly.Instance) => void) => {};
+}): Promise<IppatsumaruModule>;
+declare const IPPATSUMARU_WASM_BASE64: string;
+declare const IPPATSUMARU_WORKER_SOURCE: string;
+
+// What the page's tests and benchmarks set and read on the window.
+interface Window {
+  ippatsumaruChunkBytes?: number;  // the worker's read size
+  ippatsumaruReadyMs?: number;     // when the form took its first click
+}
