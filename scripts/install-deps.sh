@@ -1,10 +1,16 @@
 #!/usr/bin/env bash
 # Installs Debian packages, only those that are missing; apt-get update runs
 # only when something is.
-# Usage: scripts/install-deps.sh run|test|PACKAGE...
-#   run   what building and starting the program needs
-#   test  that and the test framework
+# Usage: scripts/install-deps.sh [--list] run|test|PACKAGE...
+#   run     what building and starting the program needs
+#   test    that and the test framework
+#   --list  prints the packages instead of installing them
 set -euo pipefail
+list=0
+if [[ "${1:-}" == --list ]]; then
+  list=1
+  shift
+fi
 
 common=(cmake ninja-build g++ qt6-base-dev qt6-translations-l10n fonts-vlgothic fonts-ipafont-gothic)
 case "${1:-}" in
@@ -24,6 +30,11 @@ need_japanese_locale() {
 
 sudo=()
 if [[ $(id -u) -ne 0 ]] && command -v sudo >/dev/null; then sudo=(sudo); fi
+
+if [[ $list -eq 1 ]]; then
+  echo "${packages[*]}"
+  exit 0
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Measures what the README says of a first run: debootstraps a minimal
+# Debian 12 root, installs git there, clones this repository into it and
+# runs the README's test command twice (the first run installs what it
+# needs), then counts what the window alone would install into a second
+# fresh root. Prints the packages, the download, the disk used and the
+# times. Needs root and the network to Debian; takes half an hour or more.
+#   scripts/measure-fresh-root.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+[[ $(id -u) -eq 0 ]] || { echo "this needs root (debootstrap, chroot, mount)" >&2; exit 1; }
+scripts/install-deps.sh debootstrap
+repo=$PWD
+roots=()
+cleanup() {
+  for root in "${roots[@]}"; do
+    for m in dev/shm dev/pts dev sys proc; do mountpoint -q "$root/$m" && umount -l "$root/$m" || true; done
+    rm -rf --one-file-system "$root"
+  done
+}
+trap cleanup EXIT
+
+fresh_root() {
+  local root
+  root=$(mktemp -d /var/tmp/ippatsumaru-fresh.XXXXXX)
+  roots+=("$root")
+  debootstrap --variant=minbase bookworm "$root" http://deb.debian.org/debian >/dev/null
+  cp /etc/resolv.conf "$root/etc/resolv.conf"
+  mount --bind /proc "$root/proc"
+  mount --bind /sys "$root/sys"
+  mount --bind /dev "$root/dev"
+  mount --bind /dev/pts "$root/dev/pts"
+  mount -t tmpfs tmpfs "$root/dev/shm"
+  chroot "$root" apt-get update -qq
+  echo "$root"
+}
+
+# What apt would fetch and unpack for a list of packages, in a root.
+planned() {
+  local root=$1
+  shift
+  chroot "$root" apt-get install -s --no-install-recommends "$@" | grep -c '^Inst ' | xargs printf '%s packages, '
+  chroot "$root" apt-get install --no-install-recommends --assume-no "$@" 2>/dev/null |
+    grep -E '^(Need to get|After this operation)' | tr '\n' ' '
+  echo
+}
+
+used_mb() { du -sxm "$1" | cut -f1; }
+
+echo "== the test command on a fresh minimal Debian 12"
+root=$(fresh_root)
+DEBIAN_FRONTEND=noninteractive chroot "$root" apt-get install -y -qq git >/dev/null
+before=$(used_mb "$root")
+git clone -q "$repo" "$root/root/ippatsumaru"
+test_packages=$(scripts/install-deps.sh --list test)
+echo "planned with git already there: $(planned "$root" $test_packages)"
+start=$(date +%s)
+chroot "$root" bash -c "cd /root/ippatsumaru && scripts/test.sh" >"$root/first-run.log" 2>&1 ||
+  { tail -50 "$root/first-run.log"; echo "the first run failed" >&2; exit 1; }
+first=$(( $(date +%s) - start ))
+after=$(used_mb "$root")
+build=$(used_mb "$root/root/ippatsumaru/build")
+start=$(date +%s)
+chroot "$root" bash -c "cd /root/ippatsumaru && scripts/test.sh" >"$root/later-run.log" 2>&1 ||
+  { tail -50 "$root/later-run.log"; echo "the later run failed" >&2; exit 1; }
+later=$(( $(date +%s) - start ))
+echo "first run: ${first} s; later run: ${later} s"
+echo "disk: ${before} MB before, ${after} MB after the first run, of which ${build} MB the build folders"
+
+echo "== the window alone on another fresh root"
+root=$(fresh_root)
+run_packages=$(scripts/install-deps.sh --list run)
+echo "planned: $(planned "$root" $run_packages)"
