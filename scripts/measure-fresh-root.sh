@@ -54,18 +54,21 @@ before=$(used_mb "$root")
 git clone -q "$repo" "$root/root/ippatsumaru"
 test_packages=$(scripts/install-deps.sh --list test)
 echo "planned with git already there: $(planned "$root" $test_packages)"
+# The runs' logs are kept beside the roots, which go when this ends.
+logs=$(mktemp -d /var/tmp/ippatsumaru-fresh-logs.XXXXXX)
 start=$(date +%s)
-chroot "$root" bash -c "cd /root/ippatsumaru && scripts/test.sh" >"$root/first-run.log" 2>&1 ||
-  { tail -50 "$root/first-run.log"; echo "the first run failed" >&2; exit 1; }
+chroot "$root" bash -c "cd /root/ippatsumaru && scripts/test.sh" >"$logs/first-run.log" 2>&1 ||
+  { tail -50 "$logs/first-run.log"; echo "the first run failed (log: $logs)" >&2; exit 1; }
 first=$(( $(date +%s) - start ))
 after=$(used_mb "$root")
 build=$(used_mb "$root/root/ippatsumaru/build")
-start=$(date +%s)
-chroot "$root" bash -c "cd /root/ippatsumaru && scripts/test.sh" >"$root/later-run.log" 2>&1 ||
-  { tail -50 "$root/later-run.log"; echo "the later run failed" >&2; exit 1; }
-later=$(( $(date +%s) - start ))
-echo "first run: ${first} s; later run: ${later} s"
+echo "first run: ${first} s"
 echo "disk: ${before} MB before, ${after} MB after the first run, of which ${build} MB the build folders"
+start=$(date +%s)
+chroot "$root" bash -c "cd /root/ippatsumaru && scripts/test.sh" >"$logs/later-run.log" 2>&1 ||
+  { tail -50 "$logs/later-run.log"; echo "the later run failed (log: $logs)" >&2; exit 1; }
+later=$(( $(date +%s) - start ))
+echo "later run: ${later} s (logs: $logs)"
 
 echo "== the window alone on another fresh root"
 root=$(fresh_root)

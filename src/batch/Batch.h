@@ -113,5 +113,6 @@ BatchReport RunBatchInEitherEncoding(RewindableSource& in, ByteSink& out, BatchO
                                      const BatchProgress& progress = {}, std::size_t progressEvery = 10000,
                                      const std::function<void(std::size_t bytes)>& sniffing = {});
 
-// The summary as the sentences a person reads, in Japanese.
+// The summary as the sentences a person reads, in Japanese and in English.
 std::vector<std::string> SummaryLines(const BatchSummary& summary);
+std::vector<std::string> SummaryLinesInEnglish(const BatchSummary& summary);

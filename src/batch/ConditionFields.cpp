@@ -40,6 +40,16 @@ bool SetPosition(std::int32_t& target, int count, std::string_view text, std::st
     return true;
 }
 
+// An item's text without a leading list mark: a kana and a full-width stop.
+std::string_view WithoutListMark(std::string_view item)
+{
+    constexpr std::string_view Stop = "．";  // U+FF0E
+    constexpr std::size_t KanaBytes = 3;    // イ, ロ and ハ in UTF-8
+    if (item.size() > KanaBytes + Stop.size() && item.substr(KanaBytes, Stop.size()) == Stop)
+        return item.substr(KanaBytes + Stop.size());
+    return item;
+}
+
 template <typename Items>
 Problem SetListField(std::int32_t& target, const Items& items, std::string_view text, std::string_view label)
 {
@@ -50,6 +60,19 @@ Problem SetListField(std::int32_t& target, const Items& items, std::string_view 
             target = static_cast<std::int32_t>(i);
             return std::nullopt;
         }
+    }
+    // A service kind's text without its leading "イ．" ("ロ．", "ハ．"), where
+    // exactly one item reads so.
+    int found = -1;
+    for (std::size_t i = 0; i < std::size(items); ++i) {
+        if (WithoutListMark(items[i]) == text && !text.empty() && WithoutListMark(items[i]) != items[i]) {
+            if (found >= 0) return Message(BatchProblem::NoSuchItem, label, text);
+            found = static_cast<int>(i);
+        }
+    }
+    if (found >= 0) {
+        target = found;
+        return std::nullopt;
     }
     return Message(BatchProblem::NoSuchItem, label, text);
 }

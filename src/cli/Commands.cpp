@@ -15,24 +15,13 @@
 #include "catalogue/ServiceCodeTable.h"
 #include "cli/Regional.h"
 #include "cli/Result.h"
-#include "cli/ReverseLookup.h"
+#include "cli/CliMessages.h"
 #include "search/ServiceCodeSearch.h"
+#include "search/ReverseLookup.h"
 #include "search/UnitFormat.h"
 
 namespace {
 
-const char* const SearchUsage =
-    "usage: ippatsumaru-cli search [--kind K] [--band B] [--minutes TEXT] [--life-band L] [--continue]\n"
-    "                              [--total-time T] [--two-carers] [--grade3] [--time-of-day D]\n"
-    "                              [--establishment E]\n"
-    "  Prints the code, name and unit count (tab-separated, UTF-8) of one visit, as the window's\n"
-    "  search does; a warning goes to standard error with exit status 1. A list option takes a\n"
-    "  position (-1 up to the list's last) or the item's exact text as the window shows it.\n";
-const char* const TableUsage = "usage: ippatsumaru-cli table\n"
-                               "  Prints the built-in service codes and names as CSV.\n";
-const char* const CodeUsage =
-    "usage: ippatsumaru-cli code CODE\n"
-    "  Prints the name of a six-digit service code and every set of window choices that gives it.\n";
 // `text` broken after its commas into lines of at most `width` bytes, each
 // indented by two spaces.
 std::string Wrapped(const std::string& text, std::size_t width)
@@ -54,30 +43,10 @@ std::string Wrapped(const std::string& text, std::size_t width)
     return out + line;
 }
 
-std::string BatchUsage()
+std::string BatchUsage(Language lang)
 {
-    return "usage: ippatsumaru-cli batch [--encoding utf-8|cp932|auto] [--max-record-bytes N] < visits.csv > "
-           "codes.csv\n"
-           "  Adds status, code, name, units and message to every record of a CSV file with a header line\n"
-           "  naming some of the condition columns:\n" +
-           Wrapped(ConditionColumnList(), 96) +
-           ".\n"
-           "  A record longer than N bytes (default " +
-           std::to_string(CsvReader::DefaultMaxRecordBytes) +
-           ") becomes one error row.\n"
-           "  --encoding auto reads the file once first to tell UTF-8 from CP932 (a file, not a pipe).\n"
-           "  Exit status: 0 every record ok or warning, 1 some record in error, 2 bad options, an input\n"
-           "  that cannot be read as such a file, or a failed read or write.\n";
-}
-
-std::string Usage()
-{
-    return std::string("usage: ippatsumaru-cli COMMAND [OPTIONS]   (ippatsumaru-cli COMMAND --help for more)\n"
-                       "  search   look up one visit\n"
-                       "  table    list every service code\n"
-                       "  code     what a service code means\n"
-                       "  batch    look up every visit of a CSV file\n"
-                       "  --version, --help\n");
+    return Words(lang, CliText::BatchUsage,
+                 {Wrapped(ConditionColumnList(), 96), std::to_string(CsvReader::DefaultMaxRecordBytes)});
 }
 
 bool IsHelp(const std::vector<std::string>& args)
@@ -99,10 +68,15 @@ int Fail(ByteSink& err, std::string_view command, const Failure& failure, const 
 }
 
 // Writes a command's whole output; a failed write is the user's to hear.
-int Emit(ByteSink& out, ByteSink& err, std::string_view command, std::string_view text)
+int Emit(ByteSink& out, ByteSink& err, Language lang, std::string_view command, std::string_view text)
 {
     if (out.Write(text)) return ExitStatus::Ok;
-    return Fail(err, command, UsageError("cannot write the output: " + out.FailureReason()));
+    return Fail(err, command, UsageError(Words(lang, CliText::CannotWrite, {out.FailureReason()})));
+}
+
+std::string Worded(Language lang, const BatchMessage& message)
+{
+    return lang == Language::Japanese ? InJapanese(message) : InEnglish(message);
 }
 
 // "--name=value" as the option and its value; any other argument as it is.
@@ -121,46 +95,48 @@ const TConditionFieldInfo* FieldForOption(std::string_view option)
     return nullptr;
 }
 
-Result<TSearchConditions> ParseSearchOptions(const std::vector<std::string>& args)
+Result<TSearchConditions> ParseSearchOptions(const std::vector<std::string>& args, Language lang)
 {
     TSearchConditions conditions;
     std::string totalTimeText;
     for (std::size_t i = 1; i < args.size(); ++i) {
         auto [option, value] = SplitOption(args[i]);
         const TConditionFieldInfo* info = FieldForOption(option);
-        if (info == nullptr) return UsageError("unknown option " + args[i]);
+        if (info == nullptr) return UsageError(Words(lang, CliText::UnknownOption, {args[i]}));
         if (IsFlagField(info->field)) {
             if (!value) value = "true";
         } else if (!value) {
-            if (i + 1 >= args.size()) return UsageError("option " + option + " needs a value");
+            if (i + 1 >= args.size()) return UsageError(Words(lang, CliText::NeedsValue, {option}));
             value = args[++i];
         }
         if (auto problem = SetConditionField(conditions, info->field, *value, option, totalTimeText))
-            return UsageError(InEnglish(*problem));
+            return UsageError(Worded(lang, *problem));
     }
     if (auto problem = ResolveTotalTimeText(conditions, totalTimeText, "--total-time"))
-        return UsageError(InEnglish(*problem));
+        return UsageError(Worded(lang, *problem));
     return conditions;
 }
 
-int Search(const std::vector<std::string>& args, ByteSink& out, ByteSink& err)
+int Search(const std::vector<std::string>& args, ByteSink& out, ByteSink& err, Language lang)
 {
-    const Result<TSearchConditions> conditions = ParseSearchOptions(args);
+    const Result<TSearchConditions> conditions = ParseSearchOptions(args, lang);
     if (!conditions) return Fail(err, "search", conditions.Error());
     const TSearchOutcome outcome = SearchServiceCode(conditions.Value());
     if (const auto* warning = std::get_if<TSearchWarning>(&outcome)) {
-        Say(err, warning->MessageText + "\n");
+        Say(err, WarningIn(lang, warning->MessageText) + "\n");
         return ExitStatus::Failed;
     }
     const auto& result = std::get<TSearchResult>(outcome);
-    return Emit(out, err, "search",
+    return Emit(out, err, lang, "search",
                 result.CodeText + '\t' + result.ServiceName + '\t' +
                     FormatUnitCount(result.UnitCount, UserThousandsSeparator()) + "\n");
 }
 
-int Table(const std::vector<std::string>& args, ByteSink& out, ByteSink& err)
+int Table(const std::vector<std::string>& args, ByteSink& out, ByteSink& err, Language lang)
 {
-    if (args.size() != 1) return Fail(err, "table", UsageError("takes no arguments, not " + args[1]), TableUsage);
+    if (args.size() != 1)
+        return Fail(err, "table", UsageError(Words(lang, CliText::TakesNoArguments, {args[1]})),
+                    Words(lang, CliText::TableUsage));
     CsvWriter writer(out, "\n");
     writer.Cell("code");
     writer.Cell("name");
@@ -171,22 +147,24 @@ int Table(const std::vector<std::string>& args, ByteSink& out, ByteSink& err)
         writer.EndRecord();
     }
     writer.Flush();
-    if (writer.Failed()) return Fail(err, "table", UsageError("cannot write the output: " + out.FailureReason()));
+    if (writer.Failed())
+        return Fail(err, "table", UsageError(Words(lang, CliText::CannotWrite, {out.FailureReason()})));
     return ExitStatus::Ok;
 }
 
-int Code(const std::vector<std::string>& args, ByteSink& out, ByteSink& err)
+// A code's name and the choices that give it: in English words, or in the
+// window's own where the user reads Japanese.
+int Code(const std::vector<std::string>& args, ByteSink& out, ByteSink& err, Language lang)
 {
-    if (args.size() != 2) return Fail(err, "code", UsageError("takes one service code"), CodeUsage);
-    for (const auto& row : TServiceCodeTable::Builtin().Rows()) {
-        if (row.Code != args[1]) continue;
-        std::string text = row.Code + '\t' + row.Name + "\n";
-        const auto choices = ChoicesComposing(row.Name);
-        if (choices.empty()) text += "an addition-only row: no search composes it\n";
-        for (const auto& c : choices) text += DescribeChoices(c) + "\n";
-        return Emit(out, err, "code", text);
-    }
-    return Fail(err, "code", {ExitStatus::Failed, "no service code " + args[1] + " in the table"});
+    if (args.size() != 2)
+        return Fail(err, "code", UsageError(Words(lang, CliText::TakesOneCode)), Words(lang, CliText::CodeUsage));
+    const std::optional<CodeLookup> found = LookUpCode(args[1]);
+    if (!found) return Fail(err, "code", {ExitStatus::Failed, Words(lang, CliText::NoSuchCode, {args[1]})});
+    std::string text = found->code + '\t' + found->name + "\n";
+    if (found->choices.empty()) text += Words(lang, CliText::AdditionOnly) + "\n";
+    for (const auto& c : found->choices)
+        text += (lang == Language::Japanese ? DescribeInWindowWords(c) : DescribeChoices(c)) + "\n";
+    return Emit(out, err, lang, "code", text);
 }
 
 // A count given on the command line: digits only (no sign, no blank), at
@@ -206,7 +184,7 @@ struct BatchCommand {
     bool sniff = false;  // --encoding auto
 };
 
-Result<BatchCommand> ParseBatchOptions(const std::vector<std::string>& args)
+Result<BatchCommand> ParseBatchOptions(const std::vector<std::string>& args, Language lang)
 {
     BatchCommand command;
     BatchOptions& options = command.options;
@@ -219,9 +197,9 @@ Result<BatchCommand> ParseBatchOptions(const std::vector<std::string>& args)
             continue;
         }
         if (option != "--encoding" && option != "--max-record-bytes" && option != "--memory-entries")
-            return UsageError("unknown option " + args[i]);
+            return UsageError(Words(lang, CliText::UnknownOption, {args[i]}));
         if (!value) {
-            if (i + 1 >= args.size()) return UsageError(option + " needs a value");
+            if (i + 1 >= args.size()) return UsageError(Words(lang, CliText::NeedsValue, {option}));
             value = args[++i];
         }
         if (option == "--encoding") {
@@ -232,82 +210,79 @@ Result<BatchCommand> ParseBatchOptions(const std::vector<std::string>& args)
             } else if (*value == "auto") {
                 command.sniff = true;
             } else {
-                return UsageError("--encoding takes utf-8, cp932 or auto, not " + *value);
+                return UsageError(Words(lang, CliText::EncodingChoices, {*value}));
             }
         } else {
             const std::optional<std::size_t> count = ParseCount(*value);
-            if (!count)
-                return UsageError(option + " takes a whole number above 0 written in digits, not '" + *value + "'");
+            if (!count) return UsageError(Words(lang, CliText::DigitsOnly, {option, *value}));
             (option == "--max-record-bytes" ? options.maxRecordBytes : options.memoryEntries) = *count;
         }
     }
     return command;
 }
 
-// The batch's words on standard error: its refusal or failure in English,
-// as every message of the command line, or its summary in Japanese, as the
-// page shows it.
-void Report(ByteSink& err, const BatchReport& report)
+// The batch's words on standard error, in the user's language: its refusal
+// or failure, or its summary, and its notes.
+void Report(ByteSink& err, const BatchReport& report, Language lang)
 {
     const std::string prefix = "ippatsumaru-cli batch: ";
     std::string text;
     if (report.failure) {
-        text = prefix + InEnglish(*report.failure) + "\n";
+        text = prefix + Worded(lang, *report.failure) + "\n";
     } else {
-        for (const std::string& line : SummaryLines(report.summary)) text += prefix + line + "\n";
+        const auto lines = lang == Language::Japanese ? SummaryLines(report.summary) : SummaryLinesInEnglish(report.summary);
+        for (const std::string& line : lines) text += prefix + line + "\n";
     }
-    for (const BatchMessage& note : report.notes) text += prefix + InEnglish(note) + "\n";
+    for (const BatchMessage& note : report.notes) text += prefix + Worded(lang, note) + "\n";
     Say(err, text);
 }
 
-int Batch(const std::vector<std::string>& args, CommandInput& in, ByteSink& out, ByteSink& err)
+int Batch(const std::vector<std::string>& args, CommandInput& in, ByteSink& out, ByteSink& err, Language lang)
 {
-    const Result<BatchCommand> command = ParseBatchOptions(args);
-    if (!command) return Fail(err, "batch", command.Error(), BatchUsage());
-    if (command->sniff && !in.CanRewind()) {
-        return Fail(err, "batch",
-                    UsageError("--encoding auto reads the input twice, first to tell its encoding, and a pipe can "
-                               "be read once only: give a file (< visits.csv) or name the encoding (--encoding "
-                               "utf-8 or --encoding cp932)"));
-    }
+    const Result<BatchCommand> command = ParseBatchOptions(args, lang);
+    if (!command) return Fail(err, "batch", command.Error(), BatchUsage(lang));
+    if (command->sniff && !in.CanRewind())
+        return Fail(err, "batch", UsageError(Words(lang, CliText::AutoNeedsAFile)));
     const BatchReport report =
         command->sniff ? RunBatchInEitherEncoding(in, out, command->options) : RunBatch(in, out, command->options);
     if (report.encodingDecided)
-        Say(err, "ippatsumaru-cli batch: read the input as " + std::string(EncodingName(report.encoding)) +
-                     " (--encoding auto)\n");
-    Report(err, report);
+        Say(err, "ippatsumaru-cli batch: " + Words(lang, CliText::ReadAs, {EncodingName(report.encoding)}) + "\n");
+    Report(err, report, lang);
     return report.ExitStatus();
 }
 
-int Dispatch(const std::vector<std::string>& args, CommandInput& in, ByteSink& out, ByteSink& err)
+int Dispatch(const std::vector<std::string>& args, CommandInput& in, ByteSink& out, ByteSink& err, Language lang)
 {
+    const std::string usage = Words(lang, CliText::Usage);
     if (args.empty()) {
-        Say(err, Usage());
+        Say(err, usage);
         return ExitStatus::Usage;
     }
     const std::string& command = args[0];
-    if (command == "--help" || command == "-h" || command == "help") return Emit(out, err, "--help", Usage());
+    if (command == "--help" || command == "-h" || command == "help") return Emit(out, err, lang, "--help", usage);
     if (command == "--version")
-        return Emit(out, err, "--version", std::string("ippatsumaru-cli ") + IPPATSUMARU_VERSION + "\n");
-    const std::map<std::string, std::string> usages = {
-        {"search", SearchUsage}, {"table", TableUsage}, {"code", CodeUsage}, {"batch", BatchUsage()}};
-    const auto usage = usages.find(command);
-    if (usage == usages.end()) {
-        Say(err, "ippatsumaru-cli: unknown command " + command + "\n" + Usage());
+        return Emit(out, err, lang, "--version", std::string("ippatsumaru-cli ") + IPPATSUMARU_VERSION + "\n");
+    const std::map<std::string, std::string> usages = {{"search", Words(lang, CliText::SearchUsage)},
+                                                       {"table", Words(lang, CliText::TableUsage)},
+                                                       {"code", Words(lang, CliText::CodeUsage)},
+                                                       {"batch", BatchUsage(lang)}};
+    const auto found = usages.find(command);
+    if (found == usages.end()) {
+        Say(err, "ippatsumaru-cli: " + Words(lang, CliText::UnknownCommand, {command}) + "\n" + usage);
         return ExitStatus::Usage;
     }
-    if (IsHelp(args)) return Emit(out, err, command, usage->second);
-    if (command == "search") return Search(args, out, err);
-    if (command == "table") return Table(args, out, err);
-    if (command == "code") return Code(args, out, err);
-    return Batch(args, in, out, err);
+    if (IsHelp(args)) return Emit(out, err, lang, command, found->second);
+    if (command == "search") return Search(args, out, err, lang);
+    if (command == "table") return Table(args, out, err, lang);
+    if (command == "code") return Code(args, out, err, lang);
+    return Batch(args, in, out, err, lang);
 }
 
 }  // namespace
 
 int RunCommandLine(const std::vector<std::string>& args, CommandInput& in, ByteSink& out, ByteSink& err)
 {
-    return Dispatch(args, in, out, err);
+    return Dispatch(args, in, out, err, UserLanguage());
 }
 
 int ReportUncaught(ByteSink& err)
@@ -315,7 +290,7 @@ int ReportUncaught(ByteSink& err)
     try {
         throw;
     } catch (const std::bad_alloc&) {
-        err.Write("ippatsumaru-cli: out of memory; a record may be too large (see batch --max-record-bytes)\n");
+        err.Write("ippatsumaru-cli: " + Words(UserLanguage(), CliText::OutOfMemory) + "\n");
     } catch (const std::exception& e) {
         err.Write(std::string("ippatsumaru-cli: ") + e.what() + "\n");
     }

@@ -1,7 +1,9 @@
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 
+#include "cli/CliMessages.h"
 #include "cli/Regional.h"
 #include "text/Utf8.h"
 
@@ -25,4 +27,15 @@ std::string UserThousandsSeparator()
     }
     std::setlocale(LC_ALL, saved.c_str());
     return utf8;
+}
+
+Language UserLanguage()
+{
+    // The first of these that is set names the language of messages.
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value == nullptr || *value == '\0') continue;
+        return std::strncmp(value, "ja", 2) == 0 ? Language::Japanese : Language::English;
+    }
+    return Language::English;
 }

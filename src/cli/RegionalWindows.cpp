@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include "cli/CliMessages.h"
 #include "cli/Regional.h"
 #include "text/Utf16.h"
 
@@ -10,4 +11,9 @@ std::string UserThousandsSeparator()
     if (length <= 1) return {};
     return utf16::ToUtf8(
         std::u16string_view(reinterpret_cast<const char16_t*>(separator), static_cast<std::size_t>(length - 1)));
+}
+
+Language UserLanguage()
+{
+    return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_JAPANESE ? Language::Japanese : Language::English;
 }

@@ -5,6 +5,7 @@
 
 #include "catalogue/BaseUnits.h"
 #include "catalogue/ChoiceLists.h"
+#include "search/UnitFormat.h"
 
 #ifndef IPPATSUMARU_CONTACT_EMAIL
 #error "IPPATSUMARU_CONTACT_EMAIL is set by the build"
@@ -130,6 +131,12 @@ const FontStyle& Font(FontId id) { return FontTable[static_cast<std::size_t>(id)
 std::span<const FontStyle> Fonts() { return FontTable; }
 
 const Colour& ColourOf(ColourId id) { return ColourTable[static_cast<std::size_t>(id)]; }
+
+std::string WidestWholeText(ControlId id, std::string_view thousands)
+{
+    if (id == C::txtTanka) return FormatUnitCount(LargestUnitCount, thousands);
+    return {};
+}
 
 bool DrawnBehind(ControlId id)
 {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace form {
@@ -197,6 +198,17 @@ ControlId ControlNamed(std::string_view name);
 const FontStyle& Font(FontId id);
 std::span<const FontStyle> Fonts();
 const Colour& ColourOf(ColourId id);
+
+// The largest unit count the window can show: band 8 with the most minutes
+// the box holds, continued to the third option, two carers, midnight and
+// establishment addition I.
+inline constexpr int LargestUnitCount = 12262;
+
+// The widest text a result field must show whole in whichever face draws it:
+// for the unit count its largest value grouped with `thousands`. Empty for a
+// field that, given a text too wide for it, keeps the text's end in view and
+// the whole text as its tooltip (the service name).
+std::string WidestWholeText(ControlId id, std::string_view thousands);
 
 // Labels and picture buttons are drawn behind every other control of their
 // parent, whatever their order of creation.

@@ -113,7 +113,15 @@ std::optional<ControlId> NextInTabOrder(const FormState& state, std::optional<Co
     return order[(i + (backwards ? order.size() - 1 : 1)) % order.size()];
 }
 
-bool SelectsAllOnTabEntry(ControlId id) { return Control(id).kind == ControlKind::LabeledEdit; }
+bool SelectsAllOnTabEntry(ControlId id)
+{
+    const ControlDescription& spec = Control(id);
+    // The result fields alike, the unit count too, so that each can be
+    // copied from the keyboard; the minutes box and the contact line keep
+    // the numeric box's own selection.
+    return spec.kind == ControlKind::LabeledEdit ||
+           (spec.kind == ControlKind::NumericEdit && spec.readOnly && spec.role != ControlRole::Contact);
+}
 
 std::optional<ControlId> FocusAfterHiding(const FormState& state, ControlId lost)
 {

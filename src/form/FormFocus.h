@@ -35,8 +35,9 @@ std::optional<ControlId> NextInTabOrder(const FormState& state, std::optional<Co
                                         bool wrap = true);
 
 // Whether a control selects its whole text when Tab brings the focus to
-// it: the one-line edit boxes do, as a dialog's do; the numeric box, a
-// multi-line edit window, keeps the selection it had.
+// it: the one-line edit boxes do, as a dialog's do, and so do the
+// read-only result fields; the minutes box and the contact line, numeric
+// boxes, keep the selection they had.
 bool SelectsAllOnTabEntry(ControlId id);
 
 // Where the focus goes when the control holding it can no longer take it:

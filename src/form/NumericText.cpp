@@ -40,6 +40,9 @@ bool KeyFilterPasses(char32_t c, std::string_view value, std::size_t selectionSt
 KeyRole RoleOf(char32_t c, std::string_view value, std::size_t selectionStart, Modifiers modifiers)
 {
     if (c == U'\r' || c == U'\n' || c == U'\x1b') return KeyRole::ForWindow;
+    // Copying from the box changes nothing in it: the read-only fields and
+    // the minutes box let the selection be copied from the keyboard.
+    if (c == U'\x03') return KeyRole::Copy;
     if ((modifiers.control || modifiers.alt) && c != U'\t') return KeyRole::Dropped;
     if (!KeyFilterPasses(c, value, selectionStart)) return KeyRole::Dropped;
     if (c == U'\b') return KeyRole::Backspace;
@@ -72,6 +75,21 @@ Edit Type(const Edit& edit, char32_t c, std::size_t maxLength)
     utf8::Append(typed, c);
     out.text.insert(ByteOffset(out.text, start), typed);
     out.selectionStart = out.selectionEnd = start + 1;
+    return out;
+}
+
+Edit Paste(const Edit& edit, std::string_view utf8, std::size_t maxLength)
+{
+    const std::size_t length = CharacterCount(edit.text);
+    const std::size_t start = std::min({edit.selectionStart, edit.selectionEnd, length});
+    const std::size_t end = std::min(std::max(edit.selectionStart, edit.selectionEnd), length);
+    Edit out = edit;
+    out.text.erase(ByteOffset(edit.text, start), ByteOffset(edit.text, end) - ByteOffset(edit.text, start));
+    const std::size_t kept = CharacterCount(out.text);
+    std::size_t room = maxLength == 0 ? CharacterCount(utf8) : (kept >= maxLength ? 0 : maxLength - kept);
+    room = std::min(room, CharacterCount(utf8));
+    out.text.insert(ByteOffset(out.text, start), utf8.substr(0, ByteOffset(utf8, room)));
+    out.selectionStart = out.selectionEnd = start + room;
     return out;
 }
 

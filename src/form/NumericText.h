@@ -16,6 +16,7 @@ enum class KeyRole {
     Backspace,  // deletes as usual
     LeaveBox,   // Tab: the window moves the focus on
     ForWindow,  // Enter and Escape: never typed; the window may take them
+    Copy,       // Ctrl+C: copies the selection and changes nothing, so it passes
     Dropped,    // refused by the filter
 };
 
@@ -40,6 +41,12 @@ struct Edit {
     std::size_t selectionEnd = 0;  // equal to the start: a caret
     bool operator==(const Edit&) const = default;
 };
+
+// Text put in from the clipboard (Shift+Insert, Ctrl+V where the box takes
+// it, the menu): not filtered, it replaces the selection, and as much of it
+// as the box has room for (`maxLength` characters, whatever their width;
+// 0: no limit) goes in, the caret after it.
+Edit Paste(const Edit& edit, std::string_view utf8, std::size_t maxLength);
 
 // Typing `c` (one character, given as UTF-8) into the box as a person does:
 // the filter, then the selection replaced, within `maxLength` characters

@@ -92,37 +92,54 @@ void TEditEx::RemoveSeparators()
     setCursorPosition(static_cast<int>(plain.selectionStart));
 }
 
+// A key is the character it types (Ctrl with a letter its control
+// character, as Windows gives it), judged by the box's key filter; keys
+// that type no character keep their usual editing meaning.
 void TEditEx::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key();
     const numeric::Modifiers held{(event->modifiers() & Qt::ControlModifier) != 0,
                                   (event->modifiers() & Qt::AltModifier) != 0};
-    const bool window = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape || key == Qt::Key_Tab ||
-                        key == Qt::Key_Backtab;
-    // Ctrl or Alt with a key types nothing (Ctrl+letter is a control
-    // character: copy, paste, undo ...; Ctrl+digit, Alt+digit, Ctrl+.,
-    // Ctrl+- and Ctrl+Backspace likewise): the filter drops them all.
-    const bool dropped = (held.control || held.alt) && !window &&
-                         (!event->text().isEmpty() || key == Qt::Key_Backspace ||
-                          (held.control && key >= Qt::Key_A && key <= Qt::Key_Z));
-
-    if (!dropped && (event->text().isEmpty() || key == Qt::Key_Delete)) {
-        // Keys that type no character (arrows, Home, Delete, Shift+Insert
-        // ...) keep their usual editing meaning.
+    char32_t c = 0;
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+        c = U'\t';
+    } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        c = U'\r';
+    } else if (key == Qt::Key_Escape) {
+        c = U'\x1b';
+    } else if (key == Qt::Key_Backspace) {
+        c = U'\b';
+    } else if (held.control && key >= Qt::Key_A && key <= Qt::Key_Z) {
+        c = static_cast<char32_t>(key - Qt::Key_A + 1);
+    } else if (!event->text().isEmpty() && key != Qt::Key_Delete) {
+        c = event->text().at(0).unicode();
+    }
+    if (c == 0) {
+        // Arrows, Home, Delete, Shift+Insert, Ctrl+Insert ...
         QLineEdit::keyPressEvent(event);
         return;
     }
-
-    if (dropped) {
+    switch (numeric::RoleOf(c, Text().toStdString(), static_cast<std::size_t>(std::max(CurrentSelection().start, 0)),
+                            held)) {
+    case numeric::KeyRole::Insert:
+        for (const QChar typed : event->text()) TypeCharacter(typed);
         event->accept();
-    } else if (key == Qt::Key_Backspace) {
+        break;
+    case numeric::KeyRole::Backspace:
         QLineEdit::keyPressEvent(event);
-    } else if (window) {
+        break;
+    case numeric::KeyRole::Copy:
+        copy();
+        event->accept();
+        break;
+    case numeric::KeyRole::LeaveBox:
+    case numeric::KeyRole::ForWindow:
         // Not a character for the box; the window may still take it.
         event->ignore();
-    } else {
-        for (const QChar c : event->text()) TypeCharacter(c);
+        break;
+    case numeric::KeyRole::Dropped:
         event->accept();
+        break;
     }
     if (thousands_) InsertSeparators();
 }
@@ -148,7 +165,11 @@ void TEditEx::focusInEvent(QFocusEvent* event)
 {
     QFocusEvent noSelectAll(event->type(), Qt::OtherFocusReason);
     QLineEdit::focusInEvent(&noSelectAll);
-    if (selectionWhileUnfocused_) {
+    const bool byTab = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    if (selectsAllOnTab_ && byTab) {
+        selectionWhileUnfocused_.reset();
+        selectAll();
+    } else if (selectionWhileUnfocused_) {
         SetSelection(selectionWhileUnfocused_->start, selectionWhileUnfocused_->end);
         selectionWhileUnfocused_.reset();
     }

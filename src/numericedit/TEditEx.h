@@ -31,6 +31,10 @@ public:
     // (seen once the box has the focus).
     void Loaded();
 
+    // A box that selects its whole text when Tab brings the focus to it (a
+    // read-only result field), instead of keeping the selection it had.
+    void SetSelectsAllOnTab(bool selects) { selectsAllOnTab_ = selects; }
+
     // Whether the key filter lets `c` into a box whose value is `value`
     // with the selection (or caret) starting at `selectionStart`.
     static bool KeyFilterPasses(QChar c, const QString& value, int selectionStart);
@@ -67,6 +71,7 @@ private:
 
     TAlignment alignment_ = TAlignment::taLeftJustify;
     bool thousands_ = false;
+    bool selectsAllOnTab_ = false;
     // The selection kept while the box has no focus, shown again on return.
     std::optional<Selection> selectionWhileUnfocused_;
 };

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <string>
 
 #include "form/NumericText.h"
@@ -20,6 +21,53 @@ std::string TextOf(HWND edit)
     return Narrow(text);
 }
 
+bool IsLowSurrogate(wchar_t c) { return (c & 0xFC00) == 0xDC00; }
+
+// Characters in the first `units` UTF-16 units of `text`, and back.
+std::size_t CharactersIn(const std::wstring& text, std::size_t units)
+{
+    units = std::min(units, text.size());
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(units),
+                                                  [](wchar_t c) { return !IsLowSurrogate(c); }));
+}
+
+std::size_t UnitsFor(const std::wstring& text, std::size_t characters)
+{
+    std::size_t units = 0;
+    for (std::size_t seen = 0; units < text.size() && seen < characters; ++seen) {
+        ++units;
+        if (units < text.size() && IsLowSurrogate(text[units])) ++units;
+    }
+    return units;
+}
+
+// Text from the clipboard, as much as the box has room for counted in
+// characters (the system's edit box counts otherwise for wide ones), told
+// to the window as a change of the text.
+void Paste(HWND edit)
+{
+    if ((GetWindowLongW(edit, GWL_STYLE) & ES_READONLY) != 0 || !OpenClipboard(edit)) return;
+    std::wstring pasted;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* text = static_cast<const wchar_t*>(GlobalLock(data))) {
+            pasted = text;
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    DWORD start = 0, end = 0;
+    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    const std::wstring before = Wide(TextOf(edit));
+    const auto limit = static_cast<std::size_t>(SendMessageW(edit, EM_GETLIMITTEXT, 0, 0));
+    const form::numeric::Edit after = form::numeric::Paste(
+        {Narrow(before), CharactersIn(before, start), CharactersIn(before, end)}, Narrow(pasted), limit);
+    const std::wstring text = Wide(after.text);
+    SetWindowTextW(edit, text.c_str());
+    const std::size_t caret = UnitsFor(text, after.selectionStart);
+    SendMessageW(edit, EM_SETSEL, caret, static_cast<LPARAM>(caret));
+    SendMessageW(GetParent(edit), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(edit), EN_CHANGE), reinterpret_cast<LPARAM>(edit));
+}
+
 LRESULT CALLBACK Proc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
 {
     switch (message) {
@@ -32,9 +80,14 @@ LRESULT CALLBACK Proc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UIN
         SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), 0);
         const form::numeric::Modifiers modifiers{GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_MENU) < 0};
         const auto role = form::numeric::RoleOf(static_cast<char32_t>(wParam), TextOf(edit), start, modifiers);
-        if (role != form::numeric::KeyRole::Insert && role != form::numeric::KeyRole::Backspace) return 0;
+        if (role != form::numeric::KeyRole::Insert && role != form::numeric::KeyRole::Backspace &&
+            role != form::numeric::KeyRole::Copy)
+            return 0;
         break;
     }
+    case WM_PASTE:
+        Paste(edit);
+        return 0;
     case WM_NCDESTROY:
         RemoveWindowSubclass(edit, Proc, SubclassId);
         break;

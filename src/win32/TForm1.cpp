@@ -224,6 +224,57 @@ void TForm1::CreateControls()
         if (caption != nullptr)
             SetWindowPos(caption, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
+    // The result fields' tooltip: the whole of a text too wide to show.
+    toolTip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, 0, 0,
+                               0, 0, hwnd_, nullptr, instance_, nullptr);
+    for (const form::ControlDescription& spec : form::Controls()) {
+        if (!form::Control(spec.id).readOnly || spec.kind == ControlKind::Label || spec.role == form::ControlRole::Contact)
+            continue;
+        TTTOOLINFOW tool{};
+        tool.cbSize = sizeof tool;
+        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        tool.hwnd = hwnd_;
+        tool.uId = reinterpret_cast<UINT_PTR>(Control(spec.id));
+        tool.lpszText = const_cast<wchar_t*>(L"");
+        SendMessageW(toolTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+}
+
+std::wstring TForm1::ToolTipOf(HWND control) const
+{
+    wchar_t text[512] = {};
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = hwnd_;
+    tool.uId = reinterpret_cast<UINT_PTR>(control);
+    tool.lpszText = text;
+    SendMessageW(toolTip_, TTM_GETTEXTW, std::size(text), reinterpret_cast<LPARAM>(&tool));
+    return text;
+}
+
+// A result field shows its whole text where it fits; where it is too wide
+// (a long name in a wider face than the one named), its end, which tells a
+// name's variants apart, stays in view and the whole text is its tooltip.
+void TForm1::ShowWholeOrItsEnd(HWND field)
+{
+    const std::wstring text = TextOf(field);
+    RECT room;
+    SendMessageW(field, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&room));
+    HDC dc = GetDC(field);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(field, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(field, dc);
+    const bool fits = size.cx <= room.right - room.left;
+    if (!fits && GetFocus() != field) SendMessageW(field, EM_SETSEL, text.size(), static_cast<LPARAM>(text.size()));
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = hwnd_;
+    tool.uId = reinterpret_cast<UINT_PTR>(field);
+    const std::wstring tip = fits ? std::wstring() : text;
+    tool.lpszText = const_cast<wchar_t*>(tip.c_str());
+    SendMessageW(toolTip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 void TForm1::ApplyFonts()
@@ -234,7 +285,18 @@ void TForm1::ApplyFonts()
             TPictureButton::SetLook(Control(spec.id), look_.get());
             continue;
         }
-        SendMessageW(Control(spec.id), WM_SETFONT, reinterpret_cast<WPARAM>(look_->Font(spec.font)), TRUE);
+        if (const std::string widest = form::WidestWholeText(spec.id, ","); !widest.empty()) {
+            // A field that must show its widest text whole: thin margins,
+            // and a smaller font where the face the system has draws wider.
+            const int margin = WinLook::Scale(1, Dpi());
+            const int room = WinLook::Scale(spec.rect.width, Dpi()) - 2 - 2 * margin;
+            HWND field = Control(spec.id);
+            SendMessageW(field, WM_SETFONT,
+                         reinterpret_cast<WPARAM>(look_->FontFitting(form::Font(spec.font), Wide(widest), room)), TRUE);
+            SendMessageW(field, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(margin, margin));
+        } else {
+            SendMessageW(Control(spec.id), WM_SETFONT, reinterpret_cast<WPARAM>(look_->Font(spec.font)), TRUE);
+        }
         if (HWND caption = Caption(spec.id))
             SendMessageW(caption, WM_SETFONT, reinterpret_cast<WPARAM>(look_->Font(spec.editCaptionFont)), TRUE);
         if (spec.kind == ControlKind::ChoiceList) {
@@ -362,6 +424,9 @@ void TForm1::Draw(const form::FormPicture& picture)
     Place(picture);
     for (const form::ControlPicture& p : picture.controls) {
         HWND control = Control(p.id);
+        const form::ControlDescription& spec = form::Control(p.id);
+        if (spec.readOnly && spec.kind != ControlKind::Label && spec.role != form::ControlRole::Contact)
+            ShowWholeOrItsEnd(control);
         if (((GetWindowLongW(control, GWL_STYLE) & WS_VISIBLE) != 0) != p.shown)
             ShowWindow(control, p.shown ? SW_SHOWNA : SW_HIDE);
         if (HWND caption = Caption(p.id)) ShowWindow(caption, p.shown ? SW_SHOWNA : SW_HIDE);
@@ -512,7 +577,10 @@ bool TForm1::TakeKey(const MSG& message)
 {
     if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) return false;
     if (message.hwnd != hwnd_ && !IsChild(hwnd_, message.hwnd)) return false;
-    const bool control = GetKeyState(VK_CONTROL) < 0, alt = GetKeyState(VK_MENU) < 0, shift = GetKeyState(VK_SHIFT) < 0;
+    const bool control = GetKeyState(VK_CONTROL) < 0, shift = GetKeyState(VK_SHIFT) < 0;
+    // A key with Alt comes as a system key, which says so itself.
+    const bool alt = message.message == WM_SYSKEYDOWN ? (message.lParam & (LPARAM{1} << 29)) != 0
+                                                      : GetKeyState(VK_MENU) < 0;
     HWND focused = GetFocus();
     const auto focusedId = IdOf(focused);
     const bool onList = focusedId && form::Control(*focusedId).kind == ControlKind::ChoiceList;

@@ -38,6 +38,9 @@ public:
     std::optional<form::ControlId> IdOf(HWND control) const;
     const form::FormModel& Model() const { return presenter_.Model(); }
     UINT Dpi() const { return look_->Dpi(); }
+    // What the control's tooltip says: the whole text of a result field too
+    // wide for it, else nothing.
+    std::wstring ToolTipOf(HWND control) const;
 
     // One message of the loop: the window's own keys first, then the
     // dialog manager; true when the message was taken.
@@ -62,6 +65,7 @@ private:
     LRESULT OnColour(HDC dc, HWND control);
     void DrawListItem(const DRAWITEMSTRUCT& item);
     void OnDpiChanged(UINT dpi, const RECT& suggested);
+    void ShowWholeOrItsEnd(HWND field);
     bool TakeKey(const MSG& message);
 
     HINSTANCE instance_;
@@ -70,6 +74,7 @@ private:
     std::unique_ptr<WinLook::Resources> look_;
     std::array<HWND, form::ControlCount> controls_{};
     std::array<HWND, form::ControlCount> captions_{};
+    HWND toolTip_ = nullptr;
     int placedHeight_ = 0;  // the client height last given, at 96 DPI
     UINT placedDpi_ = 0;
     std::map<HWND, RECT> placed_;  // where each control was last put

@@ -25,15 +25,32 @@ bool IsInstalled(const std::wstring& face)
     return found;
 }
 
-HFONT MakeFont(const form::FontStyle& style, int pixelHeight, UINT dpi)
+HFONT MakeScaledFont(const form::FontStyle& style, int scaledHeight)
 {
     const std::wstring face = FaceFor(style);
-    return CreateFontW(-Scale(pixelHeight, dpi), 0, 0, 0, style.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
+    return CreateFontW(-scaledHeight, 0, 0, 0, style.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
                        SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
                        static_cast<BYTE>((style.fixedPitch ? FIXED_PITCH : VARIABLE_PITCH) | FF_MODERN), face.c_str());
 }
 
+HFONT MakeFont(const form::FontStyle& style, int pixelHeight, UINT dpi)
+{
+    return MakeScaledFont(style, Scale(pixelHeight, dpi));
+}
+
+
 }  // namespace
+
+int WidthOf(HFONT font, const std::wstring& text)
+{
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font);
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    return static_cast<int>(size.cx);
+}
 
 RECT Scale(const form::Rect& r, UINT dpi)
 {
@@ -68,8 +85,23 @@ Resources::Resources(UINT dpi)
     buttonFont_ = MakeFont(form::Font(form::ButtonPicture.textFont), form::ButtonPicture.textPixelHeight, dpi);
 }
 
+HFONT Resources::FontFitting(const form::FontStyle& style, const std::wstring& text, int width)
+{
+    const int full = Scale(style.pixelHeight, dpi_);
+    for (int height = full; height > full / 2; --height) {
+        HFONT font = MakeScaledFont(style, height);
+        if (WidthOf(font, text) <= width || height == full / 2 + 1) {
+            fitted_.push_back(font);
+            return font;
+        }
+        DeleteObject(font);
+    }
+    return Font(style.id);
+}
+
 Resources::~Resources()
 {
+    for (HFONT font : fitted_) DeleteObject(font);
     for (HBRUSH brush : brushes_) DeleteObject(brush);
     for (HFONT font : fonts_) DeleteObject(font);
     DeleteObject(buttonFont_);

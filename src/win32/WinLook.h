@@ -8,6 +8,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "form/FormDescription.h"
 
@@ -23,6 +24,9 @@ COLORREF Colour(form::ColourId id);
 // the first of its fallbacks that is installed, else the first fallback.
 std::wstring FaceFor(const form::FontStyle& font);
 
+// How wide `text` is in `font`, in pixels.
+int WidthOf(HFONT font, const std::wstring& text);
+
 // One brush for each colour of the description and one font for each font,
 // at one DPI; rebuilt when the window moves to a screen of another DPI.
 class Resources {
@@ -37,12 +41,17 @@ public:
     HFONT Font(form::FontId id) const { return fonts_[static_cast<std::size_t>(id) - 1]; }
     // The picture buttons' text: the caption font's face at its own height.
     HFONT ButtonFont() const { return buttonFont_; }
+    // A font of `style`, as high as it may be for `text` to fit `width`
+    // pixels: its own height where that fits, else smaller (a face the
+    // system put in the named one's place may draw wider).
+    HFONT FontFitting(const form::FontStyle& style, const std::wstring& text, int width);
 
 private:
     UINT dpi_;
     std::array<HBRUSH, static_cast<std::size_t>(form::ColourId::HighlightText) + 1> brushes_{};
     std::array<HFONT, static_cast<std::size_t>(form::FontId::Minutes)> fonts_{};
     HFONT buttonFont_ = nullptr;
+    std::vector<HFONT> fitted_;
 };
 
 }  // namespace WinLook

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -31,6 +32,36 @@ form::RegionalSeparators SystemSeparators()
 }
 
 QRect ToQt(const form::Rect& r) { return {r.left, r.top, r.width, r.height}; }
+
+bool IsResultField(ControlId id)
+{
+    const form::ControlDescription& spec = form::Control(id);
+    return spec.readOnly && spec.kind != ControlKind::Label && spec.role != form::ControlRole::Contact;
+}
+
+// A result field shows its whole text where it fits; where it is too wide
+// (a long name in a wider face than the one named), its end, which tells a
+// name's variants apart, stays in view and the whole text is its tooltip.
+void ShowWholeOrItsEnd(QLineEdit* field)
+{
+    const bool fits = QFontMetrics(field->font()).horizontalAdvance(field->text()) <= WindowLook::TextRoom(field);
+    if (!fits && !field->hasFocus()) field->setCursorPosition(static_cast<int>(field->text().size()));
+    const QString tip = fits ? QString() : field->text();
+    if (field->toolTip() != tip) field->setToolTip(tip);
+}
+
+// A field that must show its widest text whole, in a smaller size of its
+// font where the face the system has draws wider.
+void FitWidest(QLineEdit* field, const std::string& widest)
+{
+    QFont font = field->font();
+    const int full = font.pixelSize();
+    for (int size = full; size > full / 2 + 1; --size) {
+        font.setPixelSize(size);
+        if (QFontMetrics(font).horizontalAdvance(FromUtf8(widest)) <= WindowLook::TextRoom(field)) break;
+    }
+    if (font.pixelSize() != full) field->setFont(font);
+}
 
 const char* const IdProperty = "ippatsumaruControl";
 
@@ -135,7 +166,15 @@ void TForm1::CreateControls()
     for (const form::ControlDescription& spec : form::Controls()) {
         if (auto* box = qobject_cast<TEditEx*>(Widget(spec.id))) {
             box->SetText(FromUtf8(picture[spec.id].text));
+            box->SetSelectsAllOnTab(picture[spec.id].selectsAllOnTab);
             box->Loaded();
+        }
+    }
+    for (const form::ControlDescription& spec : form::Controls()) {
+        if (const std::string widest = form::WidestWholeText(spec.id, SystemSeparators().thousands); !widest.empty()) {
+            auto* field = static_cast<QLineEdit*>(Widget(spec.id));
+            field->setGeometry(ToQt(spec.rect));
+            FitWidest(field, widest);
         }
     }
     // Each control in its layer among its parent's, back to front; a
@@ -281,6 +320,7 @@ void TForm1::Draw(const form::FormPicture& picture)
         } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
             if (edit->text() != text) edit->setText(text);
         }
+        if (auto* field = qobject_cast<QLineEdit*>(w); field != nullptr && IsResultField(p.id)) ShowWholeOrItsEnd(field);
 
         const ControlKind kind = form::Control(p.id).kind;
         if (kind != ControlKind::Panel && !p.drawnBehind) {

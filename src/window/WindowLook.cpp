@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QStyledItemDelegate>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTranslator>
 #include <QWidget>
 
@@ -132,6 +134,17 @@ void InstallFontSubstitutions()
         for (const std::string_view face : spec.fallbacks) fallbacks << FromUtf8(face);
         QFont::insertSubstitutions(FromUtf8(spec.face), fallbacks);
     }
+}
+
+int TextRoom(const QLineEdit* edit)
+{
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.rect = edit->rect();
+    option.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
+    const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+    const QMargins margins = edit->textMargins();
+    return contents.width() - margins.left() - margins.right() - 4;
 }
 
 QString DisplayText(std::string_view text)

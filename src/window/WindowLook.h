@@ -49,6 +49,10 @@ void Paint(QWidget* widget, int role, form::ColourId id);
 // the system lacks it. Call once after the application object exists.
 void InstallFontSubstitutions();
 
+// The width an edit box draws its text in: inside its frame, its margins
+// and the line edit's own 2 pixels on each side.
+int TextRoom(const QLineEdit* edit);
+
 // Window texts keep Windows line breaks; Qt breaks lines at "\n" alone.
 QString DisplayText(std::string_view text);
 

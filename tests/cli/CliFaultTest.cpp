@@ -47,7 +47,7 @@ TEST(CliFaults, EachFaultIsReportedWithItsStatus)
          "", 0, "cannot write the output: Broken pipe\nstatus 2", nullptr},
         {"unreadable input", "\"$CLI\" batch < /", "", 2, "cannot read the input: Is a directory", ""},
         {"a record over the limit among good ones", "\"$CLI\" batch --max-record-bytes 100", Oversized, 1,
-         "3 件を読み込みました（正常 2 件、警告 0 件、エラー 1 件）。",
+         "3 records read: 2 ok, 0 with a warning, 1 in error.",
          "id,ServiceKind,BodyCareBand,status,code,name,units,message\n"
          "a,0,2,ok,111311,身体介護3,584,\n"
          ",,,error,,,,レコードが上限の 100 バイトを超えています\n"
@@ -56,11 +56,10 @@ TEST(CliFaults, EachFaultIsReportedWithItsStatus)
          "the header line goes on past the limit of 10 bytes (--max-record-bytes)", ""},
         {"a stray quote swallowing lines", "\"$CLI\" batch",
          "note,ServiceKind\n\"Sato,0\nSuzuki,1\nTanaka\",2\nIto,2\n", 0,
-         "2 件のレコードは 5 行から読み込みました。引用符の中に改行を含むレコードがあり、最初のものは 2 "
-         "行目から始まります",
+         "The 2 records came from 5 lines: quoted cells hold line breaks; the first such record starts on line 2.",
          nullptr},
         {"extra cells stay after the added ones", "\"$CLI\" batch", "ServiceKind,note\n2,a,extra,more\n", 1,
-         "エラー 1 件",
+         "1 in error.",
          "ServiceKind,note,status,code,name,units,message\n"
          "2,a,error,,,,レコードのセルは 4 個で、見出しの 2 個と合いません,extra,more\n"},
         {"condition columns in the wrong case", "\"$CLI\" batch", "servicekind,bodycareband\n0,2\n", 2,
@@ -84,7 +83,7 @@ TEST(CliFaults, EachFaultIsReportedWithItsStatus)
          "the column ServiceKind is given twice (columns 1 and 3)", ""},
         {"a file run through before", "\"$CLI\" batch",
          "ServiceKind,status,BodyCareBand,message,code,name,units\n0,old,2,old,1,n,9\n", 0,
-         "入力にあった列 status, code, name, units, message は置き換えました",
+         "The input's columns status, code, name, units, message were replaced.",
          "ServiceKind,status,BodyCareBand,message,code,name,units\n0,ok,2,,111311,身体介護3,584\n"},
         {"a column of the user's that shares an output column's name", "\"$CLI\" batch", "name,ServiceKind\nSato,2\n",
          2, "the header has name (column 1), a name the batch writes its result into", ""},
@@ -95,11 +94,11 @@ TEST(CliFaults, EachFaultIsReportedWithItsStatus)
          "name",
          ""},
         {"blank lines are skipped and counted", "\"$CLI\" batch", "ServiceKind,BodyCareBand\n\n0,2\r\n\n", 0,
-         "1 件を読み込みました（正常 1 件、警告 0 件、エラー 0 件）。\n"
-         "ippatsumaru-cli batch: 空行 2 行を読み飛ばしました。",
+         "1 record read: 1 ok, 0 with a warning, 0 in error.\n"
+         "ippatsumaru-cli batch: 2 blank lines skipped.",
          "ServiceKind,BodyCareBand,status,code,name,units,message\n0,2,ok,111311,身体介護3,584,\n"},
         {"with one column an empty line is a record", "\"$CLI\" batch", "ServiceKind\n2\n\n", 0,
-         "2 件を読み込みました（正常 1 件、警告 1 件、エラー 0 件）。\n",
+         "2 records read: 1 ok, 1 with a warning, 0 in error.\n",
          "ServiceKind,status,code,name,units,message\n2,ok,118111,通院等乗降介助,100,\n"
          ",warning,,,,\"サービスコードが取得出来ませんでした。\r\n検索条件を見直してください。\"\n"},
         {"an empty input", "\"$CLI\" batch", "", 2, "the input is empty", ""},

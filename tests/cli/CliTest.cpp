@@ -40,6 +40,7 @@ TEST(CliSearch, AnswersAndExitStatus)
         // Usage errors: exit 2.
         {"--kind 3", 2, ""},
         {"--kind 身体介護", 2, ""},
+        {"--kind 身体介護が中心 --band 0", 0, "111111\t身体介護1\t254\n"},  // without its leading イ．
         {"--colour red", 2, ""},
         {"--band", 2, ""},
         {"--kind 0 --band 1 --continue --total-time 9時間以上", 2, ""},
@@ -58,7 +59,7 @@ TEST(CliSearch, AnswersAndExitStatus)
 TEST(CliSearch, MessagesNameTheProblem)
 {
     EXPECT_EQ(Cli("search --kind 0 --band 8 --minutes 239").err,
-              "4時間以上サービスの身体介護中心提供時間には、\r\n240分以上を入力してください。\n");
+              "For body care of four hours or more,\nenter 240 minutes or more.\n");
     EXPECT_NE(Cli("search --kind 3").err.find("--kind"), std::string::npos);
     EXPECT_NE(Cli("search --colour red").err.find("--colour"), std::string::npos);
     EXPECT_NE(Cli("search --time-of-day 昼間").err.find("--time-of-day"), std::string::npos);
@@ -228,6 +229,49 @@ TEST(CliBatch, NoHeaderOrBadOptions)
     EXPECT_EQ(Cli("batch --encoding latin1", "a\n").status, 2);
     EXPECT_EQ(Cli("batch --fast", "a\n").status, 2);
     EXPECT_EQ(Cli("nonsense").status, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// Every message of every command in the user's language: Japanese where the
+// locale is Japanese, English otherwise; the output stays the same bytes.
+TEST(CliLanguage, JapaneseWhereTheLocaleIsJapanese)
+{
+    struct Case {
+        const char* command;
+        const char* english;
+        const char* japanese;
+    };
+    const Case cases[] = {
+        {"", "usage: ippatsumaru-cli COMMAND", "使い方: ippatsumaru-cli コマンド"},
+        {"nonsense", "unknown command nonsense", "nonsense というコマンドはありません"},
+        {"search --colour red", "unknown option --colour", "--colour というオプションはありません"},
+        {"search --band", "option --band needs a value", "オプション --band には値が必要です"},
+        {"search --kind 3", "--kind: position 3 is outside the list", "--kind: 位置 3 はリストの範囲"},
+        {"search --kind 0", "The service code could not be found.", "サービスコードが取得出来ませんでした。"},
+        {"table extra", "takes no arguments, not extra", "引数はとりません（extra があります）"},
+        {"code 999999", "no service code 999999 in the table", "サービスコード 999999 はありません"},
+        {"batch --encoding latin1", "--encoding takes utf-8, cp932 or auto", "--encoding には utf-8、cp932、auto"},
+        {"batch < /dev/null", "the input is empty", "ファイルが空です"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        const std::string run = std::string("\"$CLI\" ") + c.command;
+        const Outcome english = Shell(run);
+        const Outcome japanese = Shell("LC_ALL=ja_JP.UTF-8 " + run);
+        const Outcome byLang = Shell("unset LC_ALL; LANG=ja_JP.UTF-8 " + run);
+        EXPECT_NE(english.err.find(c.english), std::string::npos) << english.err;
+        EXPECT_NE(japanese.err.find(c.japanese), std::string::npos) << japanese.err;
+        EXPECT_NE(byLang.err.find(c.japanese), std::string::npos) << "LANG alone: " << byLang.err;
+        EXPECT_EQ(english.status, japanese.status);
+        EXPECT_EQ(english.out, japanese.out);
+    }
+    const Outcome summary = Shell("LC_ALL=ja_JP.UTF-8 \"$CLI\" batch", "ServiceKind\n2\n");
+    EXPECT_NE(summary.err.find("1 件を読み込みました（正常 1 件、警告 0 件、エラー 0 件）。"), std::string::npos) << summary.err;
+    const Outcome code = Shell("LC_ALL=ja_JP.UTF-8 \"$CLI\" code 111322");
+    EXPECT_EQ(code.out, "111322\t身体介護3･2人･夜朝\nイ．身体介護が中心／１時間以上１時間半未満／２人の介護員等／夜間早朝の場合\n");
 }
 
 }  // namespace

@@ -3,6 +3,14 @@
 #include "form/FormFocus.h"
 #include "form/FormModel.h"
 
+#include <algorithm>
+#include <variant>
+
+#include "catalogue/BaseUnits.h"
+#include "catalogue/ChoiceLists.h"
+#include "search/ServiceCodeSearch.h"
+#include "search/WindowChoices.h"
+
 namespace {
 
 using form::ControlId;
@@ -120,3 +128,20 @@ TEST(OpenList, KeysMoveTheHighlightWithinTheList)
 }
 
 }  // namespace
+
+// No choice the window offers, with the most minutes its box holds, gives
+// a larger unit count than the one the result field is made to hold.
+TEST(FormDescriptionTest, TheLargestUnitCountIsTheLargestAnySearchGives)
+{
+    std::int64_t largest = 0;
+    for (TSearchConditions c : WindowChoices()) {
+        if (c.BodyCareBand == ChoiceLists::BodyCareBandFromMinutes)
+            c.BodyCareMinutes = std::to_string(UnitConstants::LargestMinutes);
+        const TSearchOutcome outcome = SearchServiceCode(c);
+        if (const auto* result = std::get_if<TSearchResult>(&outcome))
+            largest = std::max<std::int64_t>(largest, result->UnitCount);
+    }
+    EXPECT_EQ(largest, form::LargestUnitCount);
+    EXPECT_EQ(form::WidestWholeText(form::ControlId::txtTanka, ","), "12,262");
+    EXPECT_EQ(form::WidestWholeText(form::ControlId::txtName, ","), "") << "a name keeps its end in view instead";
+}

@@ -28,7 +28,7 @@ TEST(NumericKeyFilter, EachCharacterByTextAndCaret)
         {U'-', "12", 1, KeyRole::Dropped},     {U'-', "-12", 0, KeyRole::Dropped},  {U'.', "1.2", 0, KeyRole::Insert},
         {U'\b', "", 0, KeyRole::Backspace},    {U'\t', "1", 1, KeyRole::LeaveBox},  {U'\r', "1", 1, KeyRole::ForWindow},
         {U'\x1b', "1", 1, KeyRole::ForWindow}, {U'a', "", 0, KeyRole::Dropped},     {U' ', "", 0, KeyRole::Dropped},
-        {U',', "1", 1, KeyRole::Dropped},      {U'\x03', "1", 1, KeyRole::Dropped}, {U'\x16', "1", 1, KeyRole::Dropped},
+        {U',', "1", 1, KeyRole::Dropped},      {U'\x03', "1", 1, KeyRole::Copy}, {U'\x16', "1", 1, KeyRole::Dropped},
         {U'１', "", 0, KeyRole::Dropped},
     };
     for (const FilterCase& c : cases) {
@@ -38,6 +38,32 @@ TEST(NumericKeyFilter, EachCharacterByTextAndCaret)
         EXPECT_EQ(KeyFilterPasses(c.c, c.value, c.selectionStart),
                   c.role == KeyRole::Insert || c.role == KeyRole::Backspace || c.role == KeyRole::LeaveBox);
     }
+}
+
+// Pasted text is no typed text: the filter does not see it, and the box's
+// length counts characters, whatever their width.
+TEST(NumericPaste, InsertsWhatFitsByCharacters)
+{
+    struct Case {
+        const char* label;
+        Edit before;
+        const char* pasted;
+        Edit after;
+    };
+    const Case cases[] = {
+        {"three full-width digits", {"", 0, 0}, "２４０", {"２４０", 3, 3}},
+        {"three kana", {"", 0, 0}, "あいう", {"あいう", 3, 3}},
+        {"two of them", {"", 0, 0}, "２４", {"２４", 2, 2}},
+        {"more than fits", {"1", 1, 1}, "２３４", {"1２３", 3, 3}},
+        {"over a selection", {"999", 0, 3}, "240", {"240", 3, 3}},
+        {"into a full box", {"240", 3, 3}, "5", {"240", 3, 3}},
+        {"letters too", {"", 0, 0}, "$FF", {"$FF", 3, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(Paste(c.before, c.pasted, 3), c.after);
+    }
+    EXPECT_EQ(Paste({"", 0, 0}, "１２３４", 0), (Edit{"１２３４", 4, 4})) << "no limit";
 }
 
 TEST(NumericKeyFilter, CtrlOrAltDropEveryCharacterButTabEnterAndEscape)

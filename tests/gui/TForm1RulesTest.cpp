@@ -312,3 +312,41 @@ INSTANTIATE_TEST_SUITE_P(Searches, EachWindowSearch, ::testing::ValuesIn(form_ta
                          [](const auto& row) { return form_tables::TestName(row.param.label); });
 
 }  // namespace
+
+namespace {
+
+// The unit field holds the largest count whole; a name too wide for its
+// field keeps its end in view and gives the whole name as its tooltip.
+TEST(ResultFields, ShowTheLargestCountWholeAndTheEndOfTheLongestName)
+{
+    QtFormPlayer player;
+    player.Reset();
+    for (const form_tables::WindowSearch& search : form_tables::WindowSearches()) {
+        if (search.label == std::string("largest count")) {
+            for (const recording::Action& action : search.actions) player.Perform(action);
+        }
+    }
+    player.Perform({"search", "", ""});
+    TForm1& form = player.Form();
+    ASSERT_EQ(form.txtTanka->text(), "12,262");
+    EXPECT_LE(QFontMetrics(form.txtTanka->font()).horizontalAdvance(form.txtTanka->text()),
+              WindowLook::TextRoom(form.txtTanka));
+    EXPECT_GE(form.txtTanka->font().pixelSize(), 12) << "still readable";
+
+    player.Reset();
+    for (const recording::Action& action : std::vector<recording::Action>{
+             {"pick", "cmbService", "2"}, {"click", "chk3kyuu", ""}, {"pick", "cmbTimeKasan", "1"},
+             {"pick", "cmbJigyouKasan", "3"}, {"search", "", ""}})
+        player.Perform(action);
+    TLabeledEdit* name = player.Form().txtName;
+    ASSERT_EQ(name->text(), "通院等乗降介助･3級･夜朝･事Ⅲ");
+    if (QFontMetrics(name->font()).horizontalAdvance(name->text()) > WindowLook::TextRoom(name)) {
+        EXPECT_EQ(name->cursorPosition(), name->text().size()) << "the end in view";
+        EXPECT_EQ(name->toolTip(), name->text());
+    } else {
+        EXPECT_TRUE(name->toolTip().isEmpty());
+    }
+    EXPECT_EQ(name->accessibleName(), "サービス名称");
+}
+
+}  // namespace

@@ -94,10 +94,16 @@ protected:
             EXPECT_EQ(described_font.lfHeight, -WinLook::Scale(form::Font(spec.font).pixelHeight, dpi));
             if (!Seen(control)) continue;
 
-            // What it shows fits its box.
+            // What it shows fits its box: for an edit box, the rectangle it
+            // draws its text in, inside its margins.
             RECT inside;
             GetClientRect(control, &inside);
             int room = inside.right;
+            const bool edit = spec.kind == ControlKind::LabeledEdit || spec.kind == ControlKind::NumericEdit;
+            if (edit) {
+                SendMessageW(control, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&inside));
+                room = inside.right - inside.left;
+            }
             std::vector<std::wstring> texts;
             if (spec.kind == ControlKind::ChoiceList) {
                 room -= GetSystemMetricsForDpi(SM_CXVSCROLL, dpi);
@@ -113,8 +119,18 @@ protected:
                     room -= GetSystemMetricsForDpi(SM_CXMENUCHECK, dpi) + WinLook::Scale(4, dpi);
                 texts.push_back(TextOf(control));
             }
-            for (const std::wstring& text : texts)
+            for (const std::wstring& text : texts) {
+                if (spec.id == ControlId::txtName && TextWidth(control, font, text) > room) {
+                    // A name too long for the field keeps its end in view,
+                    // and the whole of it is the field's tooltip.
+                    const auto last = SendMessageW(control, EM_POSFROMCHAR, text.size() - 1, 0);
+                    const int lastRight = static_cast<short>(LOWORD(last)) + TextWidth(control, font, text.substr(text.size() - 1));
+                    EXPECT_LE(lastRight, inside.right) << Narrow(text) << " loses its end";
+                    EXPECT_EQ(Narrow(form.ToolTipOf(control)), Narrow(text));
+                    continue;
+                }
                 EXPECT_LE(TextWidth(control, font, text), room) << Narrow(text) << " is cut off";
+            }
             if (HWND caption = form.Caption(spec.id)) {
                 RECT c;
                 GetClientRect(caption, &c);
@@ -160,6 +176,61 @@ TEST_F(WindowAtItsDpi, EveryStateScalesAndNothingIsCut)
     ExpectLaidOutAsDescribed("life support");
     Do({{"pick", "cmbService", "2"}});
     ExpectLaidOutAsDescribed("hospital ride");
+    // The longest name of the table.
+    Do({{"click", "chk3kyuu", ""}, {"pick", "cmbTimeKasan", "1"}, {"pick", "cmbJigyouKasan", "3"}, {"search", "", ""}});
+    EXPECT_EQ(Narrow(TextOf(player.Control("txtName"))), "通院等乗降介助･3級･夜朝･事Ⅲ");
+    ExpectLaidOutAsDescribed("hospital ride, the longest name");
+}
+
+// Grown by a rule, the window stays inside the screen's work area, moving
+// up as needed, and its search button stays in view; shrunk again, it stays.
+TEST_F(WindowAtItsDpi, StaysOnTheScreenInItsTallestState)
+{
+    HWND window = player.Form().Handle();
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const RECT area = monitor.rcWork;
+    const auto inside = [&](HWND w, const char* what) {
+        RECT r;
+        GetWindowRect(w, &r);
+        EXPECT_GE(r.top, area.top) << what;
+        EXPECT_LE(r.bottom, area.bottom) << what;
+        EXPECT_GE(r.left, area.left) << what;
+        EXPECT_LE(r.right, area.right) << what;
+    };
+    Do({{"pick", "cmbService", "0"}, {"pick", "cmbShintai", "8"}, {"type", "Edit1", "300"}, {"click", "chkSeikatu", ""}});
+    ASSERT_EQ(player.Form().Model().State().height, 550) << "the tallest state";
+    RECT frame;
+    GetWindowRect(window, &frame);
+    if (frame.bottom - frame.top <= area.bottom - area.top) inside(window, "the window");
+    inside(player.Control("btnSerch"), "the search button");
+    inside(player.Control("btnClose"), "the close button");
+    Do({{"pick", "cmbService", "1"}});
+    inside(window, "the window shrunk again");
+}
+
+// The unit field holds the largest count whole whatever face draws it:
+// each face the tests can have, at its full height where that fits, else
+// smaller, in the room the field has for its text.
+TEST_F(WindowAtItsDpi, TheLargestUnitCountFitsItsFieldInEveryFace)
+{
+    HWND field = player.Control("txtTanka");
+    RECT room;
+    SendMessageW(field, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&room));
+    const std::wstring widest = Wide(form::WidestWholeText(ControlId::txtTanka, ","));
+    WinLook::Resources look(player.Form().Dpi());
+    for (const char* face : {"IPAPGothic", "VL PGothic", "VL Gothic", "Tahoma", "Arial", "DejaVu Sans", "no such face"}) {
+        SCOPED_TRACE(face);
+        form::FontStyle style = form::Font(form::FontId::Result);
+        style.face = face;
+        style.fallbacks = {};
+        HFONT font = look.FontFitting(style, widest, room.right - room.left);
+        EXPECT_LE(WinLook::WidthOf(font, widest), room.right - room.left);
+        LOGFONTW chosen{};
+        GetObjectW(font, sizeof chosen, &chosen);
+        EXPECT_GE(-chosen.lfHeight, WinLook::Scale(12, player.Form().Dpi())) << "still readable";
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 """The command line for Windows under Wine against the Linux build: the
 same bytes out, the same summary and the same exit status for the same
-files and arguments."""
+files and arguments, both speaking Japanese (Wine runs as a Japanese
+Windows, the Linux build in a Japanese locale)."""
 import os
 import subprocess
 import sys
@@ -25,7 +26,7 @@ def run(program, args, data=b""):
         stdin.write(data)
         stdin.seek(0)
         status = subprocess.run(command, stdin=stdin, stdout=out, stderr=err,
-                                env=dict(os.environ, LC_ALL="C.UTF-8")).returncode
+                                env=dict(os.environ, LC_ALL="ja_JP.UTF-8")).returncode
         out.seek(0)
         err.seek(0)
         return status, out.read(), err.read()

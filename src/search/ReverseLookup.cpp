@@ -1,10 +1,13 @@
-#include "cli/ReverseLookup.h"
+#include "search/ReverseLookup.h"
 
-#include "search/WindowChoices.h"
+#include <variant>
 
 #include "catalogue/ChoiceLists.h"
+#include "catalogue/ServiceCodeTable.h"
+#include "search/WindowChoices.h"
 #include "search/ServiceCodeSearch.h"
 #include "search/TotalTimeOptions.h"
+#include "search/WholeNumber.h"
 #include "text/Quoting.h"
 
 namespace {
@@ -26,6 +29,46 @@ std::vector<TSearchConditions> ChoicesComposing(const std::string& name)
         if (ComposeServiceName(c) == name) found.push_back(c);
     }
     return found;
+}
+
+std::optional<CodeLookup> LookUpCode(std::string_view code)
+{
+    for (const auto& row : TServiceCodeTable::Builtin().Rows()) {
+        if (row.Code != code) continue;
+        CodeLookup found{row.Code, row.Name, std::nullopt, ChoicesComposing(row.Name)};
+        if (!found.choices.empty()) {
+            const TSearchOutcome outcome = SearchServiceCode(found.choices.front());
+            if (const auto* result = std::get_if<TSearchResult>(&outcome)) found.units = result->UnitCount;
+        }
+        return found;
+    }
+    return std::nullopt;
+}
+
+std::string DescribeInWindowWords(const TSearchConditions& c)
+{
+    std::string line(ChoiceLists::ServiceKinds[static_cast<std::size_t>(c.ServiceKind)]);
+    const auto add = [&](std::string_view words) {
+        line += "／";
+        line += words;
+    };
+    if (c.ServiceKind == BodyCare) {
+        add(ChoiceLists::BodyCareBands[static_cast<std::size_t>(c.BodyCareBand)]);
+        if (c.BodyCareBand == ChoiceLists::BodyCareBandFromMinutes) add(c.BodyCareMinutes + "分");
+        if (c.ContinueLifeSupport) {
+            add("引き続き生活援助が中心");
+            const auto texts = BuildTotalTimeOptions(c.BodyCareBand, ParseInteger(c.BodyCareMinutes).value_or(0));
+            if (c.TotalTimeOption >= 0 && static_cast<std::size_t>(c.TotalTimeOption) < texts.size())
+                add(texts[static_cast<std::size_t>(c.TotalTimeOption)]);
+        }
+    }
+    if (c.ServiceKind == LifeSupport) add(ChoiceLists::LifeSupportBands[static_cast<std::size_t>(c.LifeSupportBand)]);
+    if (c.TwoCarers) add("２人の介護員等");
+    if (c.Grade3Carer) add("３級介護訪問員");
+    if (c.TimeOfDayAddition > 0) add(ChoiceLists::TimeOfDayAdditions[static_cast<std::size_t>(c.TimeOfDayAddition)]);
+    if (c.EstablishmentAddition > 0)
+        add(ChoiceLists::EstablishmentAdditions[static_cast<std::size_t>(c.EstablishmentAddition)]);
+    return line;
 }
 
 std::string DescribeChoices(const TSearchConditions& c)

@@ -1,0 +1,128 @@
+#include "cli/CliMessages.h"
+
+#include <array>
+#include <utility>
+
+#include "search/ServiceCodeSearch.h"
+
+namespace {
+
+struct Sentence {
+    CliText text;
+    std::string_view english;
+    std::string_view japanese;
+};
+
+// clang-format off
+constexpr Sentence Table[] = {
+    {CliText::Usage,
+     "usage: ippatsumaru-cli COMMAND [OPTIONS]   (ippatsumaru-cli COMMAND --help for more)\n"
+     "  search   look up one visit\n"
+     "  table    list every service code\n"
+     "  code     what a service code means\n"
+     "  batch    look up every visit of a CSV file\n"
+     "  --version, --help\n",
+     "使い方: ippatsumaru-cli コマンド [オプション]   (詳しくは ippatsumaru-cli コマンド --help)\n"
+     "  search   1 回の訪問のサービスコードを調べます\n"
+     "  table    サービスコードをすべて書き出します\n"
+     "  code     サービスコードの意味を調べます\n"
+     "  batch    CSV ファイルの訪問をまとめて調べます\n"
+     "  --version, --help\n"},
+    {CliText::SearchUsage,
+     "usage: ippatsumaru-cli search [--kind K] [--band B] [--minutes TEXT] [--life-band L] [--continue]\n"
+     "                              [--total-time T] [--two-carers] [--grade3] [--time-of-day D]\n"
+     "                              [--establishment E]\n"
+     "  Prints the code, name and unit count (tab-separated, UTF-8) of one visit, as the window's\n"
+     "  search does; a warning goes to standard error with exit status 1. A list option takes a\n"
+     "  position (-1 up to the list's last) or the item's text as the window shows it (a service\n"
+     "  kind with or without its leading イ．, ロ．or ハ．).\n",
+     "使い方: ippatsumaru-cli search [--kind K] [--band B] [--minutes 分] [--life-band L] [--continue]\n"
+     "                              [--total-time T] [--two-carers] [--grade3] [--time-of-day D]\n"
+     "                              [--establishment E]\n"
+     "  1 回の訪問のサービスコード、サービス名称、単位数を、画面の検索と同じように（タブ区切り、UTF-8 で）\n"
+     "  書き出します。警告は標準エラーに書き、終了コードは 1 です。リストのオプションには位置（-1 から\n"
+     "  リストの最後まで）か、画面に出るとおりの項目（サービス内容は先頭の イ．ロ．ハ．を省いても可）を\n"
+     "  指定します。\n"},
+    {CliText::TableUsage,
+     "usage: ippatsumaru-cli table\n"
+     "  Prints the built-in service codes and names as CSV.\n",
+     "使い方: ippatsumaru-cli table\n"
+     "  組み込みのサービスコードとサービス名称を CSV で書き出します。\n"},
+    {CliText::CodeUsage,
+     "usage: ippatsumaru-cli code CODE\n"
+     "  Prints the name of a six-digit service code and every set of window choices that gives it.\n",
+     "使い方: ippatsumaru-cli code サービスコード\n"
+     "  6 桁のサービスコードのサービス名称と、そのコードになる画面の選び方をすべて書き出します。\n"},
+    {CliText::BatchUsage,
+     "usage: ippatsumaru-cli batch [--encoding utf-8|cp932|auto] [--max-record-bytes N] < visits.csv > codes.csv\n"
+     "  Adds status, code, name, units and message to every record of a CSV file with a header line\n"
+     "  naming some of the condition columns:\n{1}.\n"
+     "  A record longer than N bytes (default {2}) becomes one error row.\n"
+     "  --encoding auto reads the file once first to tell UTF-8 from CP932 (a file, not a pipe).\n"
+     "  Exit status: 0 every record ok or warning, 1 some record in error, 2 bad options, an input\n"
+     "  that cannot be read as such a file, or a failed read or write.\n",
+     "使い方: ippatsumaru-cli batch [--encoding utf-8|cp932|auto] [--max-record-bytes N] < visits.csv > codes.csv\n"
+     "  1 行目に列の名前（条件の列のいくつか:\n{1}）がある CSV ファイルの\n"
+     "  各レコードに、status、code、name、units、message の列を足します。\n"
+     "  N バイト（既定は {2}）を超えるレコードは 1 行のエラーになります。\n"
+     "  --encoding auto は、まずファイルを読んで UTF-8 か CP932 かを決めます（パイプではなくファイルに）。\n"
+     "  終了コード: 0 すべて正常か警告、1 エラーのレコードあり、2 オプションの誤り、読めない入力、\n"
+     "  読み書きの失敗。\n"},
+    {CliText::UnknownCommand, "unknown command {1}", "{1} というコマンドはありません"},
+    {CliText::UnknownOption, "unknown option {1}", "{1} というオプションはありません"},
+    {CliText::NeedsValue, "option {1} needs a value", "オプション {1} には値が必要です"},
+    {CliText::CannotWrite, "cannot write the output: {1}", "出力を書き込めません: {1}"},
+    {CliText::TakesNoArguments, "takes no arguments, not {1}", "引数はとりません（{1} があります）"},
+    {CliText::TakesOneCode, "takes one service code", "サービスコードを 1 つ指定してください"},
+    {CliText::NoSuchCode, "no service code {1} in the table", "サービスコード {1} はありません"},
+    {CliText::AdditionOnly, "an addition-only row: no search composes it", "加算だけの行です。どの検索でもこのコードにはなりません"},
+    {CliText::Units, "units {1}", "単位数 {1}"},
+    {CliText::EncodingChoices, "--encoding takes utf-8, cp932 or auto, not {1}",
+     "--encoding には utf-8、cp932、auto のどれかを指定してください（{1} は使えません）"},
+    {CliText::DigitsOnly, "{1} takes a whole number above 0 written in digits, not '{2}'",
+     "{1} には 0 より大きい整数を数字だけで指定してください（'{2}' は使えません）"},
+    {CliText::AutoNeedsAFile,
+     "--encoding auto reads the input twice, first to tell its encoding, and a pipe can be read once only: give a "
+     "file (< visits.csv) or name the encoding (--encoding utf-8 or --encoding cp932)",
+     "--encoding auto は文字コードを決めるために入力を 2 回読みますが、パイプは 1 回しか読めません。"
+     "ファイルを渡すか（< visits.csv）、文字コードを指定してください（--encoding utf-8 か --encoding cp932）"},
+    {CliText::ReadAs, "read the input as {1} (--encoding auto)", "入力を {1} として読み込みました（--encoding auto）"},
+    {CliText::OutOfMemory, "out of memory; a record may be too large (see batch --max-record-bytes)",
+     "メモリが足りません。大きすぎるレコードがあるかもしれません（batch --max-record-bytes を参照）"},
+    {CliText::IncompleteConditions, "The service code could not be found.\nCheck the search conditions.",
+     SearchWarnings::IncompleteConditions},
+    {CliText::TooFewMinutes, "For body care of four hours or more,\nenter 240 minutes or more.",
+     SearchWarnings::TooFewMinutes},
+};
+// clang-format on
+
+}  // namespace
+
+std::string Words(Language language, CliText text, std::initializer_list<std::string_view> args)
+{
+    std::string_view pattern;
+    for (const Sentence& s : Table) {
+        if (s.text == text) pattern = language == Language::Japanese ? s.japanese : s.english;
+    }
+    std::string out;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '{' && i + 2 < pattern.size() && pattern[i + 2] == '}' && pattern[i + 1] >= '1' &&
+            pattern[i + 1] <= '9') {
+            const auto n = static_cast<std::size_t>(pattern[i + 1] - '1');
+            if (n < args.size()) out += *(args.begin() + n);
+            i += 2;
+            continue;
+        }
+        out += pattern[i];
+    }
+    return out;
+}
+
+std::string WarningIn(Language language, std::string_view japanese)
+{
+    if (language == Language::Japanese) return std::string(japanese);
+    for (const CliText text : {CliText::IncompleteConditions, CliText::TooFewMinutes}) {
+        if (Words(Language::Japanese, text) == japanese) return Words(Language::English, text);
+    }
+    return std::string(japanese);
+}
