@@ -53,14 +53,17 @@ self.onmessage = async (/** @type {MessageEvent<RunRequest>} */ event) => {
   // How far the work has got, by the bytes the engine has taken in: told
   // every 100 ms or every 1 % at most, so the bar moves smoothly and the
   // page is not flooded.
+  // A new phase starts again from the file's first byte and is told at once.
   let toldAt = 0;
   let toldShare = -1;
+  let toldPhase = -1;
   module.progress = (phase, records, bytes) => {
     const share = file.size > 0 ? bytes / file.size : 1;
     const now = performance.now();
-    if (now - toldAt < 100 && share - toldShare < 0.01) return;
+    if (phase === toldPhase && now - toldAt < 100 && share - toldShare < 0.01) return;
     toldAt = now;
     toldShare = share;
+    toldPhase = phase;
     /** @type {ProgressMessage} */
     const message = { type: "progress", phase: phase === 0 ? "sniffing" : "running", records, bytes, size: file.size };
     self.postMessage(message);
