@@ -2,6 +2,7 @@
 download compared byte for byte with the command line's output."""
 import base64
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -37,6 +38,7 @@ class BatchTest(unittest.TestCase):
     @classmethod
     def tearDownClass(cls):
         cls.driver.quit()
+        shutil.rmtree(cls.folder, ignore_errors=True)
 
     def setUp(self):
         open_page(self.driver)

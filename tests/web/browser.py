@@ -1,6 +1,7 @@
 """Headless Chromium driven through Selenium, for the page's tests."""
 import json
 import os
+import shutil
 import tempfile
 
 from selenium import webdriver
@@ -10,6 +11,7 @@ from selenium.webdriver.support.ui import WebDriverWait
 
 
 def chromium(log_network=True):
+    profile = tempfile.mkdtemp(prefix="ippatsumaru-chromium-")
     options = webdriver.ChromeOptions()
     options.binary_location = "/usr/bin/chromium"
     # As root Chromium needs --no-sandbox; background networking off, so the
@@ -17,10 +19,20 @@ def chromium(log_network=True):
     for flag in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
                  "--disable-background-networking", "--disable-component-update", "--disable-sync",
                  "--disable-default-apps", "--disable-extensions", "--window-size=900,900",
-                 "--lang=ja-JP", "--user-data-dir=" + tempfile.mkdtemp(prefix="ippatsumaru-chromium-")):
+                 "--lang=ja-JP", "--user-data-dir=" + profile):
         options.add_argument(flag)
     options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL" if log_network else "OFF"})
-    return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+    driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+    # The profile goes with the browser: a test run leaves nothing behind.
+    quit_browser = driver.quit
+
+    def quit_and_clean():
+        try:
+            quit_browser()
+        finally:
+            shutil.rmtree(profile, ignore_errors=True)
+    driver.quit = quit_and_clean
+    return driver
 
 
 def page_url():

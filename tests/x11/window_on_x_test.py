@@ -1,6 +1,7 @@
 """The window as it starts on a real X server, from a bare session: no
 locale, no runtime folder, as under a root shell or CI."""
 import os
+import shutil
 import signal
 import subprocess
 import sys
@@ -28,6 +29,8 @@ class WindowOnX(unittest.TestCase):
         of its own for temporary files, to see whether it writes there."""
         self.tmp = tempfile.mkdtemp(prefix="ippatsumaru-x-")
         self.home = tempfile.mkdtemp(prefix="ippatsumaru-home-")  # mode 0700, as a home folder
+        for folder in (self.tmp, self.home):
+            self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
         env = {k: v for k, v in self.x.env().items()
                if k not in ("LANG", "LC_ALL", "LC_CTYPE", "LANGUAGE", "XDG_RUNTIME_DIR", "QT_QPA_PLATFORM")}
         env.update(TMPDIR=self.tmp, HOME=self.home)
