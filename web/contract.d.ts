@@ -77,6 +77,7 @@ interface Frame {
   controls: ControlPicture[];
   tabbed?: string | null;  // tab(): where the focus went; none at an end of the form
   searched?: boolean;      // key(): whether the key searched
+  announcement?: string;   // what a search found, for a screen reader user to hear
 }
 
 interface TypedCharacter {

@@ -405,11 +405,9 @@
 
   // A screen reader hears each search's result as it comes, the same result
   // again too: the region is emptied first and filled on the next frame.
-  function announceResult() {
-    const code = pictures.txtCode.text, name = pictures.txtName.text, units = pictures.txtTanka.text;
-    if (name === "") return;
+  function announce(/** @type {string} */ text) {
     resultStatus.textContent = "";
-    requestAnimationFrame(() => { resultStatus.textContent = TEXT.searchResult(code, name, units); });
+    requestAnimationFrame(() => { resultStatus.textContent = text; });
   }
 
   /**
@@ -425,7 +423,7 @@
     draw(frame);
     const searched = frame.searched === undefined ? searching : frame.searched;
     if (frame.warning !== null) showWarning(frame.warning);
-    else if (searched) announceResult();
+    else if (frame.announcement !== undefined) announce(frame.announcement);
     return searched;
   }
 

@@ -7,8 +7,6 @@
 const TEXT = {
   version: (/** @type {string} */ version) => "バージョン " + version,
   noAddition: "なし",
-  searchResult: (/** @type {string} */ code, /** @type {string} */ name, /** @type {string} */ units) =>
-    "検索結果：サービスコード " + (code || "（なし）") + "、サービス名称 " + name + "、単位数 " + units,
   confirmLeave: "まとめて検索が処理中か、その結果をまだダウンロードしていません。この結果を捨ててもよろしいですか？",
   reading: "読み込み中…",
   sniffing: (/** @type {number} */ percent) => "文字コードを調べています（" + percent + "%）",

@@ -138,6 +138,21 @@ std::string WidestWholeText(ControlId id, std::string_view thousands)
     return {};
 }
 
+std::optional<ControlId> LabelledBy(ControlId id)
+{
+    switch (id) {
+    case C::cmbService: return C::Label1;
+    case C::cmbShintai:
+    case C::cmbSeikatu: return C::Label2;
+    case C::Edit1: return C::Label3;
+    case C::cmbServiceTime: return C::Label6;
+    case C::txtTanka: return C::Label9;
+    case C::cmbTimeKasan: return C::Label5;
+    case C::cmbJigyouKasan: return C::Label4;
+    default: return std::nullopt;
+    }
+}
+
 bool DrawnBehind(ControlId id)
 {
     const ControlKind kind = Control(id).kind;

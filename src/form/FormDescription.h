@@ -212,6 +212,10 @@ std::string WidestWholeText(ControlId id, std::string_view thousands);
 
 // Labels and picture buttons are drawn behind every other control of their
 // parent, whatever their order of creation.
+// The label that names a control on screen, where one does: a screen
+// reader gives it as the control's label.
+std::optional<ControlId> LabelledBy(ControlId id);
+
 bool DrawnBehind(ControlId id);
 
 // The picture buttons' faces.

@@ -69,12 +69,26 @@ FormPicture PictureOf(const FormModel& model)
             p.text = spec.caption;
             break;
         }
+        p.readerName = spec.kind == ControlKind::Label ? p.text : std::string(spec.accessibleName);
+        const bool valued = spec.kind == ControlKind::ChoiceList || spec.kind == ControlKind::LabeledEdit ||
+                            spec.kind == ControlKind::NumericEdit;
+        if (valued) p.readerValue = p.text;
+        p.labelledBy = LabelledBy(spec.id);
         if (spec.kind == ControlKind::LabeledEdit) {
             p.caption = Rect{p.rect.left, p.rect.top - EditCaptionSpacing - spec.editCaptionHeight,
                              spec.editCaptionWidth, spec.editCaptionHeight};
         }
     }
     return picture;
+}
+
+std::string SearchAnnouncement(const FormPicture& picture)
+{
+    const std::string& code = picture[ControlId::txtCode].text;
+    const std::string& name = picture[ControlId::txtName].text;
+    if (name.empty()) return {};
+    return "検索結果：サービスコード " + (code.empty() ? std::string("（なし）") : code) + "、サービス名称 " + name +
+           "、単位数 " + picture[ControlId::txtTanka].text;
 }
 
 Rect OuterFrameOf(const Rect& client)

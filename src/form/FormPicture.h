@@ -43,6 +43,13 @@ struct ControlPicture {
     // its whole text when Tab brings the focus to it.
     bool selectsAllOnTab = false;
     std::optional<Rect> caption;  // a labelled edit box's own caption, on the same parent
+    // What a screen reader is told. The name: a label's own text, any other
+    // control's caption, which an item chosen never replaces. The value: a
+    // list's chosen item, a field's whole text. The label that names it on
+    // screen, where one does.
+    std::string readerName;
+    std::string readerValue;
+    std::optional<ControlId> labelledBy;
     bool operator==(const ControlPicture&) const = default;
 };
 
@@ -58,6 +65,10 @@ struct FormPicture {
 };
 
 FormPicture PictureOf(const FormModel& model);
+
+// What a screen reader user hears once a search has drawn its result ("" when
+// the search found nothing to tell): the code, the name and the unit count.
+std::string SearchAnnouncement(const FormPicture& picture);
 
 struct Point {
     int x, y;

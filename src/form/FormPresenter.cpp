@@ -91,7 +91,11 @@ void FormPresenter::Search()
 {
     if (drawing_ || model_.PendingWarning()) return;
     model_.btnSerchClick();
+    // A search that warns is heard through its warning.
+    const bool warned = model_.PendingWarning().has_value();
     Settle();
+    if (warned) return;
+    if (const std::string said = SearchAnnouncement(picture_); !said.empty()) view_.Announce(said);
 }
 
 std::optional<ControlId> FormPresenter::Tab(bool backwards, bool wrap)

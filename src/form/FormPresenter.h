@@ -23,6 +23,9 @@ public:
     // returns when closed); false when the view shows it and tells the
     // presenter later (WarningClosed), as a page must.
     virtual bool ShowWarning(const std::string& text) = 0;
+    // Tells a screen reader user what a search found, once it is drawn. A
+    // view with no way to speak to a reader ignores it.
+    virtual void Announce(const std::string& text) { (void)text; }
 
 protected:
     virtual ~FormView() = default;

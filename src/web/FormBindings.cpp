@@ -241,6 +241,7 @@ public:
 private:
     void Draw(const form::FormPicture&) override {}
     bool ShowWarning(const std::string&) override { return false; }
+    void Announce(const std::string& text) override { announcement_ = text; }
 
     template <typename More = void (*)(JsonWriter&)>
     std::string Frame(const More& more = [](JsonWriter&) {})
@@ -265,6 +266,10 @@ private:
         } else {
             j.Null();
         }
+        if (announcement_) {
+            j.Key("announcement").Value(*announcement_);
+            announcement_.reset();
+        }
         more(j);
         j.Key("controls").BeginArray();
         for (const form::ControlPicture& p : now.controls) {
@@ -278,6 +283,7 @@ private:
 
     form::FormPresenter presenter_;
     std::optional<form::FormPicture> drawn_;  // what the page has drawn
+    std::optional<std::string> announcement_;  // a search's, not yet sent
 };
 
 // Typing one character into the minutes box: the new text and selection.

@@ -1,14 +1,43 @@
 #include "window/TChoiceList.h"
 
+#include <QAbstractItemView>
 #include <QPen>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
+#include <QTimer>
+
+#include "window/ReaderAccess.h"
 
 #include "window/WindowLook.h"
 
 TChoiceList::TChoiceList(QWidget* parent)
     : QComboBox(parent)
 {
+    // A closed list's choice changed by the keys is the one news a reader
+    // needs; Qt tells it only as the list's selection, which readers
+    // cannot follow on this Qt.
+    connect(this, &QComboBox::currentIndexChanged, this, [this] {
+        if (hasFocus() && !view()->isVisible() && !closing_) ReaderAccess::ItemChosen(this);
+    });
+}
+
+void TChoiceList::hidePopup()
+{
+    // A pick in the opened list, heard there already, sets the choice as
+    // the list closes.
+    closing_ = true;
+    QComboBox::hidePopup();
+    QTimer::singleShot(0, this, [this] { closing_ = false; });
+}
+
+void TChoiceList::showPopup()
+{
+    QComboBox::showPopup();
+    // Qt gives the reader's focus to the opened list itself, after its
+    // chosen item: the item gets it back once the list has settled.
+    QTimer::singleShot(0, this, [this] {
+        if (view()->isVisible()) ReaderAccess::ItemChosen(this);
+    });
 }
 
 void TChoiceList::paintEvent(QPaintEvent*)

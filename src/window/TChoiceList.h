@@ -12,6 +12,12 @@ class TChoiceList : public QComboBox {
 public:
     explicit TChoiceList(QWidget* parent = nullptr);
 
+    void showPopup() override;
+    void hidePopup() override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool closing_ = false;
 };

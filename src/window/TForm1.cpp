@@ -77,6 +77,7 @@ TForm1::TForm1(QWidget* parent)
     , presenter_(*this, SystemSeparators())
 {
     InitWindowResources();
+    ReaderAccess::Install();
     setWindowTitle(FromUtf8(form::Window.caption));
     setWindowIcon(QIcon(QStringLiteral(":/ippatsumaru.png")));
     setAutoFillBackground(true);
@@ -84,6 +85,7 @@ TForm1::TForm1(QWidget* parent)
     setFont(WindowLook::Font(form::Window.font));
 
     CreateControls();
+    notice_ = ReaderAccess::CreateNotice(this);
     ConnectEvents();
     presenter_.Redraw();
 }
@@ -205,6 +207,16 @@ void TForm1::CreateControls()
     btnClose->setToolTip(FromUtf8(form::ButtonToolTip(ControlId::btnClose, true, true)));
 }
 
+const form::ControlPicture* TForm1::ReaderPictureOf(const QWidget* widget) const
+{
+    if (const auto id = IdOf(widget)) return &presenter_.Picture()[*id];
+    for (const form::ControlDescription& spec : form::Controls()) {
+        const auto* labelled = qobject_cast<const TLabeledEdit*>(Widget(spec.id));
+        if (labelled != nullptr && labelled->EditLabel() == widget) return &presenter_.Picture()[spec.id];
+    }
+    return nullptr;
+}
+
 std::optional<ControlId> TForm1::IdOf(const QWidget* widget) const
 {
     const QVariant index = widget != nullptr ? widget->property(IdProperty) : QVariant();
@@ -292,8 +304,10 @@ void TForm1::setVisible(bool visible)
 // ticks, which controls take the focus, the height and the focus.
 void TForm1::Draw(const form::FormPicture& picture)
 {
+    ReaderAccess::Withdraw(notice_);
     for (const form::ControlPicture& p : picture.controls) {
         QWidget* w = Widget(p.id);
+        const bool wasShown = !w->isHidden();
         if (auto* labelled = qobject_cast<TLabeledEdit*>(w)) {
             labelled->Place(ToQt(p.rect), ToQt(*p.caption));
         } else if (w->geometry() != ToQt(p.rect)) {
@@ -321,6 +335,10 @@ void TForm1::Draw(const form::FormPicture& picture)
             if (edit->text() != text) edit->setText(text);
         }
         if (auto* field = qobject_cast<QLineEdit*>(w); field != nullptr && IsResultField(p.id)) ShowWholeOrItsEnd(field);
+        // Shown or hidden, Qt tells a reader itself; covered or uncovered, we do.
+        bool& seen = seenDrawn_[form::Index(p.id)];
+        if (seen != p.seen && wasShown == p.shown) ReaderAccess::SeenChanged(w, p.seen);
+        seen = p.seen;
 
         const ControlKind kind = form::Control(p.id).kind;
         if (kind != ControlKind::Panel && !p.drawnBehind) {
@@ -350,6 +368,8 @@ bool TForm1::ShowWarning(const std::string& text)
     WarningDialog::Show(this, WindowLook::DisplayText(text));
     return true;
 }
+
+void TForm1::Announce(const std::string& text) { ReaderAccess::Announce(notice_, WindowLook::DisplayText(text)); }
 
 void TForm1::FormShow() { presenter_.Start(); }
 

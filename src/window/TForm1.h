@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "form/FormPresenter.h"
+#include "window/ReaderAccess.h"
 
 class QCheckBox;
 class QComboBox;
@@ -17,7 +18,7 @@ class TPictureButton;
 // form's description, every user action goes to the presenter, and the
 // pictures it is given are drawn as they are. Controls keep the names the
 // rules use.
-class TForm1 : public QWidget, private form::FormView {
+class TForm1 : public QWidget, private form::FormView, public ReaderAccess::Source {
     Q_OBJECT
 
 public:
@@ -64,6 +65,9 @@ public:
 
     const form::FormModel& Model() const { return presenter_.Model(); }
 
+    const form::ControlPicture* ReaderPictureOf(const QWidget* widget) const override;
+    QWidget* ReaderWidget(form::ControlId id) const override { return Widget(id); }
+
 public slots:
     // The window's handlers: each tells the presenter what the control
     // shows now, and the model runs whatever rule that calls for.
@@ -81,6 +85,7 @@ protected:
 private:
     void Draw(const form::FormPicture& picture) override;
     bool ShowWarning(const std::string& text) override;
+    void Announce(const std::string& text) override;
 
     void CreateControls();
     QWidget* CreateControl(const form::ControlDescription& spec, QWidget* parent);
@@ -91,6 +96,8 @@ private:
     form::FormPresenter presenter_;
     std::array<QWidget*, form::ControlCount> widgets_{};
     std::array<Qt::FocusPolicy, form::ControlCount> focusPolicies_{};
+    std::array<bool, form::ControlCount> seenDrawn_{};
+    QWidget* notice_ = nullptr;  // what a screen reader is told after a search
     int drawnHeight_ = 0;
     bool shown_ = false;
 };

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "form/FormPicture.h"
+#include "window/ReaderAccess.h"
 
 namespace WarningDialog {
 
@@ -25,6 +26,7 @@ void SetObserver(Observer observer) { CurrentObserver() = std::move(observer); }
 void Show(QWidget* owner, const QString& text)
 {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("警告"), text, QMessageBox::NoButton, owner);
+    ReaderAccess::Adopt(&box);
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);

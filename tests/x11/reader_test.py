@@ -1,0 +1,174 @@
+"""The Qt window over the accessibility bus a Linux screen reader uses: what a
+blind clerk is told, control by control, along a search."""
+import os
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from reader_bus import ReaderBus  # noqa: E402
+
+WINDOW = os.environ.get("IPPATSUMARU_WINDOW", "build/sanitize/src/ippatsumaru")
+TITLE = "サービスコード一発丸《訪問介護編》"
+LISTS = {  # name: the label beside it
+    "サービス内容": "サービス内容を選択：",
+    "身体介護中心時間": "身体介護中心時間：",
+    "時間帯加算": "時間帯加算：",
+    "事業所加算": "事業所加算：",
+}
+bus = None
+
+
+def setUpModule():
+    global bus
+    bus = ReaderBus()
+
+
+def tearDownModule():
+    bus.stop()
+
+
+class ReaderTest(unittest.TestCase):
+    def setUp(self):
+        self.a = bus.atspi
+        bus.start_window(WINDOW)
+        self.addCleanup(bus.stop_window)
+
+    def focus_events(self):
+        return [e for e in bus.events if e.type.startswith("object:state-changed:focused") and e.detail1]
+
+    def last_focus(self):
+        focus = self.focus_events()
+        self.assertTrue(focus, "no focus event")
+        return focus[-1].source
+
+    def search_by_keys(self):
+        """イ, then 1 hour to 1 and a half from the band list, then Enter:
+        111311 身体介護3 584."""
+        bus.key("Down", "Tab", "Tab", "Tab", "Tab", "Down", "Down", "Down")
+        self.assertEqual(self.last_focus().name, "１時間以上１時間半未満")
+        bus.events.clear()
+        bus.key("Return")
+
+    def test_the_start_state_names_each_control_by_its_caption_and_hides_what_the_window_hides(self):
+        self.assertEqual(bus.frame.name, TITLE)
+        self.assertEqual(bus.frame.getRole(), self.a.ROLE_FRAME)
+        for name, caption in LISTS.items():
+            with self.subTest(list=name):
+                box = bus.one(self.a.ROLE_COMBO_BOX, name)
+                labels = [r.getTarget(0) for r in box.getRelationSet()
+                          if r.getRelationType() == self.a.RELATION_LABELLED_BY]
+                self.assertEqual([label.name for label in labels], [caption])
+        notice = [label for label in bus.all(where=lambda a: a.getRole() == self.a.ROLE_LABEL)
+                  if label.name.startswith("©")]
+        self.assertEqual(len(notice), 1, "the copyright line is read as it shows")
+        self.assertTrue(bus.showing(notice[0]))
+        # Shown: the kind list, the result fields. Not: the band list a rule
+        # hides, and the additions below the window's lower edge.
+        for role, name, shows in [(self.a.ROLE_COMBO_BOX, "サービス内容", True),
+                                  (self.a.ROLE_TEXT, "単位数", True),
+                                  (self.a.ROLE_COMBO_BOX, "身体介護中心時間", False),
+                                  (self.a.ROLE_CHECK_BOX, "３級介護訪問員の場合", False),
+                                  (self.a.ROLE_COMBO_BOX, "事業所加算", False)]:
+            with self.subTest(control=name):
+                self.assertEqual(bus.showing(bus.one(role, name)), shows)
+
+    def test_a_list_keeps_its_caption_and_each_choice_is_heard(self):
+        kind = bus.one(self.a.ROLE_COMBO_BOX, "サービス内容")
+        self.assertIn(kind, bus.focused())
+        # Closed: each arrow key's item takes the reader's focus.
+        for item in ["イ．身体介護が中心", "ロ．生活援助が中心"]:
+            bus.key("Down")
+            self.assertEqual(self.last_focus().name, item)
+            self.assertEqual(kind.name, "サービス内容", "the caption stays the name")
+            self.assertEqual(bus.text_of(kind), item, "the item is the value")
+        # Opened: the highlighted item is where the reader is, first of all.
+        bus.events.clear()
+        bus.key("alt+Down")
+        bus.pump(0.5)
+        self.assertEqual(self.last_focus().name, "ロ．生活援助が中心")
+        bus.key("Up")
+        self.assertEqual(self.last_focus().name, "イ．身体介護が中心")
+        bus.key("Return")
+        self.assertEqual(bus.text_of(kind), "イ．身体介護が中心")
+        self.assertEqual(kind.name, "サービス内容")
+
+    def test_a_search_is_announced_and_its_result_read_whole(self):
+        self.search_by_keys()
+        said = "検索結果：サービスコード 111311、サービス名称 身体介護3、単位数 584"
+        bus.wait(lambda: [e for e in bus.events if e.type.startswith("object:state-changed:showing")
+                          and e.detail1 and e.source.getRole() == self.a.ROLE_NOTIFICATION and e.source.name == said],
+                 5, "the result was not announced")
+        # Back to the unit count: its focus carries the whole count, read
+        # whole as a line and as one run of text.
+        bus.events.clear()
+        bus.key("shift+Tab")
+        field = self.last_focus()
+        self.assertEqual((field.name, field.getRole()), ("単位数", self.a.ROLE_TEXT))
+        text = field.queryText()
+        self.assertEqual(text.getText(0, -1), "584")
+        for offset in range(4):
+            self.assertEqual(text.getTextAtOffset(offset, self.a.TEXT_BOUNDARY_LINE_START)[0], "584")
+            self.assertEqual(text.getAttributeRun(offset, False)[1:], [0, 3])
+        # The same result searched again is heard again.
+        bus.events.clear()
+        bus.key("shift+Tab", "Return")
+        self.assertIn(said, [e.source.name for e in bus.events if e.type.startswith("object:state-changed:showing")
+                             and e.detail1 and e.source.getRole() == self.a.ROLE_NOTIFICATION])
+
+    def test_a_field_is_heard_from_its_focus_empty_or_not(self):
+        # Tab from the kind list into the empty result fields: each field's
+        # focus comes before anything it tells of its caret.
+        for name in ["サービスコード", "サービス名称", "単位数"]:
+            bus.events.clear()
+            bus.key("Tab")
+            self.assertEqual(self.last_focus().name, name)
+            first = next(e for e in bus.events if e.source.name == name)
+            self.assertTrue(first.type.startswith("object:state-changed:focused"),
+                            "%s: %s came before its focus" % (name, first.type))
+            self.assertEqual(bus.text_of(first.source), "")
+
+    def test_every_text_query_is_answered_at_once(self):
+        self.search_by_keys()
+        bus.pump(0.5)
+        boundaries = [self.a.TEXT_BOUNDARY_CHAR, self.a.TEXT_BOUNDARY_WORD_START, self.a.TEXT_BOUNDARY_WORD_END,
+                      self.a.TEXT_BOUNDARY_SENTENCE_START, self.a.TEXT_BOUNDARY_SENTENCE_END,
+                      self.a.TEXT_BOUNDARY_LINE_START, self.a.TEXT_BOUNDARY_LINE_END]
+        fields = bus.all(where=lambda a: a.getRole() == self.a.ROLE_TEXT)
+        self.assertEqual(len(fields), 5)
+        for field in fields:
+            text = field.queryText()
+            whole = text.getText(0, -1)
+            for offset in range(len(whole) + 1):
+                for boundary in boundaries:
+                    for ask in (text.getTextAtOffset, text.getTextBeforeOffset, text.getTextAfterOffset):
+                        started = time.time()
+                        try:
+                            ask(offset, boundary)
+                        except Exception as e:  # a hung window answers nothing within the bus's timeout
+                            self.fail("%s %s(%d, %s): %s" % (field.name, ask.__name__, offset, boundary, e))
+                        self.assertLess(time.time() - started, 1.0, "%s %s(%d)" % (field.name, ask.__name__, offset))
+                with self.subTest(field=field.name, offset=offset):
+                    self.assertEqual(text.getTextAtOffset(offset, self.a.TEXT_BOUNDARY_LINE_START)[0], whole)
+
+    def test_the_warning_box_has_one_focus(self):
+        bus.key("Return")
+        alert = bus.wait(lambda: [a for a in bus.all() if a.getRole() == self.a.ROLE_ALERT], 10, "no warning")[0]
+        bus.pump(0.5)
+        focused = bus.focused(alert)
+        self.assertEqual([(a.getRole(), a.name) for a in focused], [(self.a.ROLE_PUSH_BUTTON, "OK")])
+        bus.key("Return")
+
+    def test_the_hospital_ride_hides_the_rows_its_panel_covers(self):
+        bus.key("Down", "Down", "Down")  # ハ．通院等乗降介助
+        for role, name, shows in [(self.a.ROLE_COMBO_BOX, "サービス提供時間", False),
+                                  (self.a.ROLE_COMBO_BOX, "身体介護中心時間", False),
+                                  (self.a.ROLE_CHECK_BOX, "３級介護訪問員の場合", True),
+                                  (self.a.ROLE_COMBO_BOX, "時間帯加算", True),
+                                  (self.a.ROLE_COMBO_BOX, "事業所加算", True)]:
+            with self.subTest(control=name):
+                self.assertEqual(bus.showing(bus.one(role, name)), shows)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
