@@ -91,6 +91,16 @@ std::string SearchAnnouncement(const FormPicture& picture)
            "、単位数 " + picture[ControlId::txtTanka].text;
 }
 
+std::string ResultLine(const FormPicture& picture)
+{
+    const std::string& name = picture[ControlId::txtName].text;
+    if (name.empty()) return {};
+    std::string units;
+    for (const char c : picture[ControlId::txtTanka].text)
+        if (c >= '0' && c <= '9') units += c;  // whatever separator the user's settings group by
+    return picture[ControlId::txtCode].text + '\t' + name + '\t' + units;
+}
+
 Rect OuterFrameOf(const Rect& client)
 {
     const int frame = Window.frameWidth;

@@ -70,6 +70,11 @@ FormPicture PictureOf(const FormModel& model);
 // the search found nothing to tell): the code, the name and the unit count.
 std::string SearchAnnouncement(const FormPicture& picture);
 
+// The result as one spreadsheet line: code, name and unit count apart by
+// tabs, the count as plain digits, so that a paste fills three cells of one
+// row. "" before a search has found anything.
+std::string ResultLine(const FormPicture& picture);
+
 struct Point {
     int x, y;
     bool operator==(const Point&) const = default;

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "catalogue/ChoiceLists.h"
+
 namespace form {
 
 FormPresenter::FormPresenter(FormView& view, RegionalSeparators separators)
@@ -96,6 +98,28 @@ void FormPresenter::Search()
     Settle();
     if (warned) return;
     if (const std::string said = SearchAnnouncement(picture_); !said.empty()) view_.Announce(said);
+}
+
+void FormPresenter::Fill(const TSearchConditions& c)
+{
+    if (drawing_ || model_.PendingWarning()) return;
+    using ChoiceLists::BodyCare;
+    // A user's actions in the window's order: the kind clears what hangs on
+    // it, the band clears the minutes, the minutes come before the
+    // continuation tick that checks them (the one rule here that may warn).
+    model_.Pick(ControlId::cmbService, c.ServiceKind);
+    if (c.ServiceKind == BodyCare) model_.Pick(ControlId::cmbShintai, c.BodyCareBand);
+    if (c.ServiceKind == BodyCare && c.BodyCareBand == ChoiceLists::BodyCareBandFromMinutes)
+        model_.SetMinutesText(c.BodyCareMinutes);
+    if (c.ServiceKind == ChoiceLists::LifeSupport) model_.Pick(ControlId::cmbSeikatu, c.LifeSupportBand);
+    model_.SetTick(ControlId::chkSeikatu, c.ContinueLifeSupport);
+    if (model_.PendingWarning()) return Settle();
+    if (c.ContinueLifeSupport) model_.Pick(ControlId::cmbServiceTime, c.TotalTimeOption);
+    model_.SetTick(ControlId::chk2ninn, c.TwoCarers);
+    model_.SetTick(ControlId::chk3kyuu, c.Grade3Carer);
+    model_.Pick(ControlId::cmbTimeKasan, c.TimeOfDayAddition);
+    model_.Pick(ControlId::cmbJigyouKasan, c.EstablishmentAddition);
+    Search();
 }
 
 std::optional<ControlId> FormPresenter::Tab(bool backwards, bool wrap)

@@ -53,6 +53,10 @@ public:
     std::optional<ControlId> Tab(bool backwards, bool wrap = true);
     // A key no control took: true when it searched.
     bool Key(WindowKey key, bool listOpen, bool frontEndOwnsF5);
+    // A set of choices from the code finder: the form filled with it as a
+    // user would, each list picked and each box ticked through its rule, in
+    // the window's order, then the search. Stops at a warning, as a user would.
+    void Fill(const TSearchConditions& choices);
     // The warning the view showed is closed.
     void WarningClosed();
 

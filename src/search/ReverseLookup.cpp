@@ -1,5 +1,6 @@
 #include "search/ReverseLookup.h"
 
+#include <unordered_map>
 #include <variant>
 
 #include "catalogue/ChoiceLists.h"
@@ -20,10 +21,30 @@ using ChoiceLists::LifeSupport;
 
 std::string Item(std::string_view text) { return text::Enclosed("\"", text, "\""); }
 
+bool useIndex = true;
+
+// Each name's sets, in the order of the window's choices, as the walk finds them.
+const std::unordered_map<std::string, std::vector<TSearchConditions>>& ChoicesByName()
+{
+    static const auto index = [] {
+        std::unordered_map<std::string, std::vector<TSearchConditions>> byName;
+        for (const TSearchConditions& c : WindowChoices()) byName[ComposeServiceName(c)].push_back(c);
+        return byName;
+    }();
+    return index;
+}
+
 }  // namespace
+
+void UseChoicesIndex(bool on) { useIndex = on; }
 
 std::vector<TSearchConditions> ChoicesComposing(const std::string& name)
 {
+    if (useIndex) {
+        const auto& index = ChoicesByName();
+        const auto sets = index.find(name);
+        return sets == index.end() ? std::vector<TSearchConditions>{} : sets->second;
+    }
     std::vector<TSearchConditions> found;
     for (const TSearchConditions& c : WindowChoices()) {
         if (ComposeServiceName(c) == name) found.push_back(c);

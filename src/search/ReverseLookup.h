@@ -16,6 +16,11 @@
 // composes.
 std::vector<TSearchConditions> ChoicesComposing(const std::string& name);
 
+// Off, every lookup walks all the window's choices again instead of using
+// the index of names built on the first one; the answers are the same. For
+// the tests that hold the index to the walk.
+void UseChoicesIndex(bool on);
+
 struct CodeLookup {
     std::string code;
     std::string name;

@@ -30,6 +30,8 @@ const Source* SourceOf(const QWidget* widget)
     return widget != nullptr ? dynamic_cast<const Source*>(widget->window()) : nullptr;
 }
 
+bool Adopted(const QWidget* widget) { return widget->window()->property(AdoptedProperty).toBool(); }
+
 // One line of text cut where a reader's boundary falls. A field holds one
 // value on one line: a line, sentence or paragraph is the whole of it.
 std::vector<Span> Pieces(const QString& text, QAccessible::TextBoundaryType boundary)
@@ -427,8 +429,11 @@ QAccessibleInterface* Factory(const QString&, QObject* object)
     auto* widget = qobject_cast<QWidget*>(object);
     if (widget == nullptr) return nullptr;
     if (widget->property(NoticeProperty).toBool()) return new Notice(widget);
-    if (widget->focusProxy() != nullptr && widget->window()->property(AdoptedProperty).toBool())
+    if (widget->focusProxy() != nullptr && Adopted(widget))
         return new FocusHandedOn(widget);
+    // A box of the window's own: its edit fields answer text queries as the
+    // window's do (Qt's would hang on some); the rest is Qt's.
+    if (Adopted(widget) && qobject_cast<QLineEdit*>(widget) != nullptr) return new Field(widget);
     if (SourceOf(widget) == nullptr) return nullptr;
     if (widget->isWindow()) return new Window(widget);
     if (qobject_cast<QLabel*>(widget) != nullptr) return new Label(widget);
@@ -476,8 +481,9 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const bool in = event->type() == QEvent::FocusIn;
+        const auto* widget = qobject_cast<QWidget*>(watched);
         if ((in || event->type() == QEvent::FocusOut) && qobject_cast<QLineEdit*>(watched) != nullptr &&
-            SourceOf(static_cast<QWidget*>(watched)) != nullptr) {
+            (SourceOf(widget) != nullptr || Adopted(widget))) {
             (in ? arriving : leaving) = watched;
             // Should Qt not tell of this focus, the next turn of the loop
             // lets the field's events through again.

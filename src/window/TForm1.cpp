@@ -1,6 +1,9 @@
 #include "window/TForm1.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QShortcut>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
@@ -12,7 +15,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "form/CodeFinder.h"
 #include "numericedit/TEditEx.h"
+#include "window/CodeFinderDialog.h"
 #include "window/TChoiceList.h"
 #include "window/TLabeledEdit.h"
 #include "window/TPictureButton.h"
@@ -279,6 +284,49 @@ void TForm1::ConnectEvents()
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (const auto id = IdOf(now)) presenter_.Focus(*id);
     });
+
+    namespace f = form::finder;
+    connect(new QShortcut(QKeySequence(FromUtf8(f::FindKeys)), this), &QShortcut::activated, this, &TForm1::FindByCode);
+    connect(new QShortcut(QKeySequence(FromUtf8(f::CopyKeys)), this), &QShortcut::activated, this, &TForm1::CopyResult);
+    for (const form::ControlDescription& spec : form::Controls()) {
+        if (!IsResultField(spec.id)) continue;
+        auto* field = static_cast<QLineEdit*>(Widget(spec.id));
+        field->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(field, &QWidget::customContextMenuRequested, this, [this, field](const QPoint& at) {
+            QMenu* menu = ResultMenu(field);
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->popup(field->mapToGlobal(at));
+        });
+    }
+}
+
+QMenu* TForm1::ResultMenu(QLineEdit* field)
+{
+    namespace f = form::finder;
+    auto* box = qobject_cast<TEditEx*>(field);
+    QMenu* menu = box != nullptr ? box->CreateContextMenu() : field->createStandardContextMenu();
+    menu->addSeparator();
+    menu->addAction(FromUtf8(f::FindItem) + u'\t' + FromUtf8(f::FindKeys), this, &TForm1::FindByCode);
+    QAction* copy = menu->addAction(FromUtf8(f::CopyItem) + u'\t' + FromUtf8(f::CopyKeys), this, &TForm1::CopyResult);
+    copy->setEnabled(!form::ResultLine(presenter_.Picture()).empty());
+    return menu;
+}
+
+void TForm1::FindByCode()
+{
+    if (presenter_.Model().PendingWarning()) return;
+    if (const auto chosen = CodeFinderDialog::Run(this, SystemSeparators())) presenter_.Fill(*chosen);
+}
+
+void TForm1::CopyResult()
+{
+    const std::string line = form::ResultLine(presenter_.Picture());
+    if (line.empty()) {
+        QApplication::beep();
+        return;
+    }
+    QGuiApplication::clipboard()->setText(FromUtf8(line));
+    ReaderAccess::Announce(notice_, FromUtf8(form::finder::Copied));
 }
 
 void TForm1::Picked(ControlId list) { presenter_.Pick(list, static_cast<QComboBox*>(Widget(list))->currentIndex()); }

@@ -10,6 +10,8 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLineEdit;
+class QMenu;
 class TEditEx;
 class TLabeledEdit;
 class TPictureButton;
@@ -78,6 +80,17 @@ public slots:
     void chkSeikatuClick();
     void btnSerchClick();
     void btnCloseClick();
+    // From a code on a bill to its visit: the box, then the form filled
+    // with the set chosen and searched (Ctrl+F, the result fields' menu).
+    void FindByCode();
+    // The result as one spreadsheet line on the clipboard (Ctrl+Shift+C,
+    // the result fields' menu); nothing to copy before a search.
+    void CopyResult();
+
+public:
+    // A result field's right-click menu: the field's own items, then the
+    // lookup and the copy. The caller owns it.
+    QMenu* ResultMenu(QLineEdit* field);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

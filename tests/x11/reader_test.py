@@ -159,6 +159,35 @@ class ReaderTest(unittest.TestCase):
         self.assertEqual([(a.getRole(), a.name) for a in focused], [(self.a.ROLE_PUSH_BUTTON, "OK")])
         bus.key("Return")
 
+    def announced(self, said):
+        return [e for e in bus.events if e.type.startswith("object:state-changed:showing") and e.detail1
+                and e.source.getRole() == self.a.ROLE_NOTIFICATION and e.source.name == said]
+
+    def test_a_code_looked_up_by_keys_fills_the_form_and_is_heard(self):
+        bus.events.clear()
+        bus.key("ctrl+f")
+        box = bus.wait(lambda: [a for a in bus.all() if a.getRole() == self.a.ROLE_DIALOG
+                                and a.name == "サービスコードから探す"], 10, "no lookup box")[0]
+        field = self.last_focus()
+        self.assertEqual((field.name, field.getRole()), ("サービスコード", self.a.ROLE_TEXT))
+        bus.key(*"111322")
+        self.assertEqual(bus.text_of(field), "111322")
+        # The code field answers every text query at once, as the window's do.
+        text = field.queryText()
+        for offset in range(7):
+            started = time.time()
+            text.getTextAtOffset(offset, self.a.TEXT_BOUNDARY_WORD_START)
+            text.getTextAtOffset(offset, self.a.TEXT_BOUNDARY_SENTENCE_START)
+            self.assertLess(time.time() - started, 1.0, offset)
+        bus.wait(lambda: self.announced("サービス名称 身体介護3･2人･夜朝、単位数 1,460、選択 1 通り"), 5,
+                 "the code's name and units were not announced")
+        self.assertTrue(bus.showing(box))
+        bus.events.clear()
+        bus.key("Return")
+        bus.wait(lambda: self.announced("検索結果：サービスコード 111322、サービス名称 身体介護3･2人･夜朝、単位数 1,460"),
+                 5, "the filled search was not announced")
+        self.assertEqual(bus.one(self.a.ROLE_COMBO_BOX, "時間帯加算").queryText().getText(0, -1), "夜間早朝の場合")
+
     def test_the_hospital_ride_hides_the_rows_its_panel_covers(self):
         bus.key("Down", "Down", "Down")  # ハ．通院等乗降介助
         for role, name, shows in [(self.a.ROLE_COMBO_BOX, "サービス提供時間", False),

@@ -1,0 +1,123 @@
+#include "form/CodeFinder.h"
+
+#include <utility>
+
+#include "search/ReverseLookup.h"
+#include "search/UnitFormat.h"
+
+namespace form {
+
+namespace finder {
+
+const BoxLayout& Layout()
+{
+    static constexpr BoxLayout layout = {
+        400,
+        300,
+        {12, 15, 110, 18},
+        {124, 12, 80, 24},
+        {12, 45, 110, 18},
+        {124, 45, 264, 18},
+        {12, 69, 110, 18},
+        {124, 69, 264, 18},
+        {12, 97, 376, 18},
+        {12, 117, 376, 136},
+        {12, 266, 212, 18},
+        {232, 262, 75, 26},
+        {313, 262, 75, 26},
+    };
+    return layout;
+}
+
+}  // namespace finder
+
+namespace {
+
+// The digits of a text, ASCII or full-width (what a Japanese input method
+// types), as ASCII, at most `limit` of them.
+std::string DigitsOf(std::string_view text, std::size_t limit)
+{
+    std::string digits;
+    for (std::size_t i = 0; i < text.size() && digits.size() < limit; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= '0' && c <= '9') {
+            digits += static_cast<char>(c);
+        } else if (c == 0xEF && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0xBC) {
+            const auto last = static_cast<unsigned char>(text[i + 2]);
+            if (last >= 0x90 && last <= 0x99) {
+                digits += static_cast<char>('0' + (last - 0x90));
+                i += 2;
+            }
+        }
+    }
+    return digits;
+}
+
+}  // namespace
+
+CodeFinder::CodeFinder(RegionalSeparators separators)
+    : separators_(std::move(separators))
+{
+}
+
+void CodeFinder::SetText(std::string_view text)
+{
+    std::string digits = DigitsOf(text, finder::CodeDigits);
+    if (digits == digits_) return;
+    digits_ = std::move(digits);
+    looked_ = found_ = false;
+    name_.clear();
+    units_.clear();
+    choices_.clear();
+    described_.clear();
+    selection_ = -1;
+    if (digits_.size() != finder::CodeDigits) return;
+
+    looked_ = true;
+    const std::optional<CodeLookup> found = LookUpCode(digits_);
+    if (!found) return;
+    found_ = true;
+    name_ = found->name;
+    if (found->units) units_ = FormatUnitCount(*found->units, separators_.thousands);
+    choices_ = found->choices;
+    for (const TSearchConditions& c : choices_) described_.push_back(DescribeInWindowWords(c));
+    if (!choices_.empty()) selection_ = 0;
+}
+
+void CodeFinder::Select(int index)
+{
+    if (index < -1 || index >= static_cast<int>(choices_.size())) return;
+    selection_ = index;
+}
+
+FinderPicture CodeFinder::Picture() const
+{
+    FinderPicture picture;
+    picture.code = digits_;
+    picture.name = name_;
+    picture.units = units_;
+    picture.choices = described_;
+    picture.selection = selection_;
+    if (looked_ && !found_) picture.message = finder::NoSuchCode;
+    if (found_ && choices_.empty()) picture.message = finder::AdditionOnly;
+    picture.canAccept = !choices_.empty();
+    return picture;
+}
+
+std::optional<TSearchConditions> CodeFinder::Chosen() const
+{
+    if (choices_.empty()) return std::nullopt;
+    return choices_[static_cast<std::size_t>(selection_ < 0 ? 0 : selection_)];
+}
+
+std::string CodeFinder::Spoken() const
+{
+    if (!looked_) return {};
+    if (!found_) return std::string(finder::NoSuchCode);
+    std::string said = "サービス名称 " + name_;
+    if (!units_.empty()) said += "、単位数 " + units_;
+    if (choices_.empty()) return said + "、" + std::string(finder::AdditionOnly);
+    return said + "、選択 " + std::to_string(choices_.size()) + " 通り";
+}
+
+}  // namespace form

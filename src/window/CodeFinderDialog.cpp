@@ -1,0 +1,144 @@
+#include "window/CodeFinderDialog.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "form/CodeFinder.h"
+#include "window/ReaderAccess.h"
+#include "window/WindowLook.h"
+
+using WindowLook::FromUtf8;
+
+namespace CodeFinderDialog {
+
+namespace {
+
+QRect ToQt(const form::Rect& r) { return {r.left, r.top, r.width, r.height}; }
+
+class Box : public QDialog {
+public:
+    Box(QWidget* owner, const form::RegionalSeparators& separators)
+        : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+        , finder_(separators)
+    {
+        ReaderAccess::Adopt(this);
+        namespace f = form::finder;
+        const f::BoxLayout& at = f::Layout();
+        setWindowTitle(FromUtf8(f::Title));
+        setFont(WindowLook::Font(form::Window.font));
+        setFixedSize(at.width, at.height);
+
+        const auto caption = [this](std::string_view text, const form::Rect& rect, QWidget* buddy) {
+            auto* label = new QLabel(FromUtf8(text), this);
+            label->setGeometry(ToQt(rect));
+            label->setBuddy(buddy);
+            return label;
+        };
+        code_ = new QLineEdit(this);
+        code_->setGeometry(ToQt(at.code));
+        code_->setMaxLength(f::CodeDigits * 3);  // room for full-width digits before they are turned
+        code_->setAccessibleName(FromUtf8(f::CodeCaption).chopped(1));
+        caption(f::CodeCaption, at.codeCaption, code_);
+        name_ = new QLineEdit(this);
+        units_ = new QLineEdit(this);
+        for (auto [field, rect, text] : {std::tuple{name_, at.name, f::NameCaption}, {units_, at.units, f::UnitsCaption}}) {
+            field->setReadOnly(true);
+            field->setFrame(false);
+            field->setGeometry(ToQt(rect));
+            field->setAccessibleName(FromUtf8(text).chopped(1));
+            caption(text, field == name_ ? at.nameCaption : at.unitsCaption, field);
+        }
+        choices_ = new QListWidget(this);
+        choices_->setGeometry(ToQt(at.choices));
+        choices_->setAccessibleName(FromUtf8(f::ChoicesCaption).chopped(1));
+        caption(f::ChoicesCaption, at.choicesCaption, choices_);
+        message_ = new QLabel(this);
+        message_->setGeometry(ToQt(at.message));
+        ok_ = new QPushButton(FromUtf8(f::Ok), this);
+        ok_->setGeometry(ToQt(at.ok));
+        ok_->setDefault(true);
+        auto* cancel = new QPushButton(FromUtf8(f::Cancel), this);
+        cancel->setGeometry(ToQt(at.cancel));
+        notice_ = ReaderAccess::CreateNotice(this);
+        setTabOrder(code_, choices_);
+        setTabOrder(choices_, ok_);
+        setTabOrder(ok_, cancel);
+        name_->setFocusPolicy(Qt::NoFocus);
+        units_->setFocusPolicy(Qt::NoFocus);
+
+        connect(code_, &QLineEdit::textEdited, this, [this](const QString& text) {
+            finder_.SetText(text.toStdString());
+            Draw(true);
+        });
+        connect(choices_, &QListWidget::currentRowChanged, this, [this](int row) {
+            if (!drawing_) finder_.Select(row);
+        });
+        connect(choices_, &QListWidget::itemActivated, this, [this] { accept(); });
+        connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
+        connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+        Draw(false);
+        code_->setFocus();
+    }
+
+    void accept() override
+    {
+        if (finder_.Chosen()) QDialog::accept();
+    }
+
+    std::optional<TSearchConditions> Chosen() const { return finder_.Chosen(); }
+
+private:
+    void Draw(bool speak)
+    {
+        const form::FinderPicture p = finder_.Picture();
+        drawing_ = true;
+        if (code_->text() != FromUtf8(p.code)) code_->setText(FromUtf8(p.code));
+        name_->setText(FromUtf8(p.name));
+        name_->setCursorPosition(0);
+        units_->setText(FromUtf8(p.units));
+        QStringList items;
+        for (const std::string& c : p.choices) items << FromUtf8(c);
+        QStringList shown;
+        for (int i = 0; i < choices_->count(); ++i) shown << choices_->item(i)->text();
+        if (shown != items) {
+            choices_->clear();
+            choices_->addItems(items);
+        }
+        if (choices_->currentRow() != p.selection) choices_->setCurrentRow(p.selection);
+        message_->setText(FromUtf8(p.message));
+        ok_->setEnabled(p.canAccept);
+        drawing_ = false;
+        ReaderAccess::Withdraw(notice_);
+        if (const std::string said = finder_.Spoken(); speak && !said.empty())
+            ReaderAccess::Announce(notice_, FromUtf8(said));
+    }
+
+    form::CodeFinder finder_;
+    QLineEdit* code_ = nullptr;
+    QLineEdit* name_ = nullptr;
+    QLineEdit* units_ = nullptr;
+    QListWidget* choices_ = nullptr;
+    QLabel* message_ = nullptr;
+    QPushButton* ok_ = nullptr;
+    QWidget* notice_ = nullptr;
+    bool drawing_ = false;
+};
+
+}  // namespace
+
+std::optional<TSearchConditions> Run(QWidget* owner, const form::RegionalSeparators& separators)
+{
+    Box box(owner, separators);
+    box.setWindowModality(Qt::ApplicationModal);
+    if (owner != nullptr) {
+        const QRect frame = owner->frameGeometry();
+        box.move(frame.center() - QPoint(box.width() / 2, box.height() / 2));
+    }
+    if (box.exec() != QDialog::Accepted) return std::nullopt;
+    return box.Chosen();
+}
+
+}  // namespace CodeFinderDialog

@@ -1,0 +1,169 @@
+// The code finder box over the Qt window, driven by the keyboard as a clerk
+// with a bill drives it, and the result copied as one spreadsheet line.
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+
+#include "FormDriver.h"
+
+namespace {
+
+class CodeFinderBoxTest : public FormTest {
+public:
+    // Runs `inBox` on the box once the window has opened it (it runs modal),
+    // then presses `keys` to open it.
+    void WithBox(const std::function<void(QDialog&)>& inBox, const std::function<void()>& open)
+    {
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr) << "no box opened";
+            ran = true;
+            inBox(*box);
+            if (box->isVisible()) box->reject();  // a failed step leaves no box behind
+        });
+        open();
+        if (!ran) QApplication::processEvents();  // the check runs now, not in a later test
+        EXPECT_TRUE(ran);
+        // The window is the active one again, as once a box closes on a desktop.
+        form->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+
+    // Keys go to the control with the focus: the box's own while it is
+    // open (the offscreen platform may not have made it the active window yet).
+    QWidget* Target() const
+    {
+        QWidget* box = QApplication::activeModalWidget();
+        return box != nullptr ? box->focusWidget() : form->focusWidget();
+    }
+    void Type(const char* text) const { QTest::keyClicks(Target(), QString::fromUtf8(text)); }
+    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const
+    {
+        QWidget* target = Target();
+        ASSERT_NE(target, nullptr) << "no control has the focus";
+        QTest::keyClick(target, key, modifiers);
+    }
+    static QString Field(QDialog& box, const char* name)
+    {
+        for (auto* field : box.findChildren<QLineEdit*>())
+            if (field->accessibleName() == QString::fromUtf8(name)) return field->text();
+        return "(no field " + QString::fromUtf8(name) + ")";
+    }
+    static QString Message(QDialog& box)
+    {
+        QString all;
+        for (auto* label : box.findChildren<QLabel*>()) all += label->text() + "|";
+        return all;
+    }
+};
+
+TEST_F(CodeFinderBoxTest, CtrlFTypedCodeAndEnterFillTheFormAndSearch)
+{
+    WithBox(
+        [&](QDialog& box) {
+            EXPECT_EQ(box.windowTitle(), "サービスコードから探す");
+            ASSERT_TRUE(qobject_cast<QLineEdit*>(Target())) << "the code box has the focus";
+            Type("1113");
+            EXPECT_EQ(Field(box, "サービス名称"), "");
+            Type("22");
+            EXPECT_EQ(Field(box, "サービス名称"), "身体介護3･2人･夜朝");
+            EXPECT_EQ(Field(box, "単位数"), "1,460");
+            auto* sets = box.findChild<QListWidget*>();
+            ASSERT_NE(sets, nullptr);
+            ASSERT_GE(sets->count(), 1);
+            EXPECT_EQ(sets->item(0)->text(), "イ．身体介護が中心／１時間以上１時間半未満／２人の介護員等／夜間早朝の場合");
+            Key(Qt::Key_Return);
+            EXPECT_FALSE(box.isVisible());
+        },
+        [&] { Key(Qt::Key_F, Qt::ControlModifier); });
+    EXPECT_EQ(form->cmbService->currentText(), "イ．身体介護が中心");
+    EXPECT_EQ(form->cmbShintai->currentText(), "１時間以上１時間半未満");
+    EXPECT_TRUE(form->chk2ninn->isChecked());
+    EXPECT_EQ(form->cmbTimeKasan->currentText(), "夜間早朝の場合");
+    EXPECT_TRUE(Seen(form->cmbTimeKasan));
+    EXPECT_EQ(Shown().code, "111322");
+    EXPECT_EQ(Shown().name, "身体介護3･2人･夜朝");
+    EXPECT_EQ(Shown().units, "1,460");
+    EXPECT_EQ(form->height() + 31, form->Height()) << "the window's height follows the filled form";
+    EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(CodeFinderBoxTest, FromTheSetListADoubleClickFillsAndEscapeOrAnUnknownCodeChangesNothing)
+{
+    ChooseKind(2);
+    Search();
+    const Result before = Shown();
+    ASSERT_EQ(before.code, "118111");
+    WithBox(
+        [&](QDialog& box) {
+            Type("999999");
+            EXPECT_TRUE(Message(box).contains("このサービスコードはありません。"));
+            Key(Qt::Key_Return);
+            EXPECT_TRUE(box.isVisible()) << "Enter with an unknown code closes nothing";
+            Key(Qt::Key_Escape);
+            EXPECT_FALSE(box.isVisible());
+        },
+        [&] { Key(Qt::Key_F, Qt::ControlModifier); });
+    EXPECT_EQ(Shown().code, before.code);
+    EXPECT_EQ(form->cmbService->currentIndex(), 2);
+
+    WithBox(
+        [&](QDialog& box) {
+            Type("111322");
+            auto* sets = box.findChild<QListWidget*>();
+            QListWidgetItem* first = sets->item(0);
+            const QPoint at = sets->visualItemRect(first).center();
+            // A double-click is a press and release, then a second press that
+            // the system reports as a double-click.
+            QTest::mouseClick(sets->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(sets->viewport(), Qt::LeftButton, {}, at);
+            EXPECT_FALSE(box.isVisible());
+        },
+        [&] { Key(Qt::Key_F, Qt::ControlModifier); });
+    EXPECT_EQ(Shown().code, "111322");
+}
+
+TEST_F(CodeFinderBoxTest, TheResultFieldsMenuOffersTheLookupAndTheCopy)
+{
+    const auto items = [&](QLineEdit* field) {
+        std::unique_ptr<QMenu> menu(form->ResultMenu(field));
+        std::vector<std::pair<QString, bool>> out;
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator()) out.emplace_back(a->text(), a->isEnabled());
+        return out;
+    };
+    for (QLineEdit* field : {static_cast<QLineEdit*>(form->txtCode), static_cast<QLineEdit*>(form->txtName),
+                             static_cast<QLineEdit*>(form->txtTanka)}) {
+        const auto before = items(field);
+        ASSERT_GE(before.size(), 2u);
+        EXPECT_EQ(before[before.size() - 2], std::pair(QString("コードから探す…\tCtrl+F"), true));
+        EXPECT_EQ(before.back(), std::pair(QString("コード・名称・単位数をコピー\tCtrl+Shift+C"), false))
+            << "nothing to copy before a search";
+    }
+    ChooseKind(2);
+    Search();
+    EXPECT_TRUE(items(form->txtName).back().second);
+}
+
+TEST_F(CodeFinderBoxTest, CtrlShiftCPutsTheResultOnTheClipboardAsOneLine)
+{
+    QApplication::clipboard()->setText("before");
+    Key(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "before") << "no result, nothing copied";
+    WithBox([&](QDialog&) { Type("111322"), Key(Qt::Key_Return); }, [&] { Key(Qt::Key_F, Qt::ControlModifier); });
+    // From a result field, whose own Ctrl+C copies its selection only.
+    form->txtTanka->setFocus();
+    Key(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "111322\t身体介護3･2人･夜朝\t1460");
+}
+
+}  // namespace
