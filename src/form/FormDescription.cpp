@@ -159,6 +159,12 @@ bool DrawnBehind(ControlId id)
     return kind == ControlKind::Label || kind == ControlKind::PictureButton;
 }
 
+bool IsResultField(ControlId id)
+{
+    const ControlDescription& spec = Control(id);
+    return spec.readOnly && spec.kind != ControlKind::Label && spec.role != ControlRole::Contact;
+}
+
 ColourId ButtonFace(ControlId button) { return *Control(button).background; }
 
 std::string_view RightsNotice() { return Notice; }

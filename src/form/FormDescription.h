@@ -218,6 +218,10 @@ std::optional<ControlId> LabelledBy(ControlId id);
 
 bool DrawnBehind(ControlId id);
 
+// The code, the name and the unit count: read-only fields a search fills,
+// whose menu offers the lookup and the copy of the result line.
+bool IsResultField(ControlId id);
+
 // The picture buttons' faces.
 ColourId ButtonFace(ControlId button);
 

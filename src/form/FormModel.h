@@ -26,6 +26,8 @@ public:
     explicit FormModel(RegionalSeparators separators = {});
 
     const FormState& State() const { return state_; }
+    // The user's separators the results are grouped by.
+    const RegionalSeparators& Separators() const { return separators_; }
     // The warning waiting to be closed, if any; no other action is taken
     // until it is acknowledged.
     const std::optional<FormWarning>& PendingWarning() const { return pending_; }

@@ -3,13 +3,16 @@
 #include <commctrl.h>
 #include <imm.h>
 #include <uxtheme.h>
+#include <windowsx.h>
 
 #include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "form/CodeFinder.h"
 #include "form/FormFocus.h"
+#include "win32/CodeFinderBox.h"
 #include "win32/TEditEx.h"
 #include "win32/TPictureButton.h"
 #include "win32/WarningBox.h"
@@ -29,6 +32,7 @@ constexpr DWORD FormExStyle = WS_EX_CONTROLPARENT;
 constexpr int FirstControlId = 100;
 // A panel asks the window to paint its background: wParam the DC, lParam the panel.
 constexpr UINT PanelErase = WM_APP + 1;
+constexpr UINT_PTR ResultFieldSubclass = 2;
 
 int CommandId(ControlId id) { return FirstControlId + static_cast<int>(form::Index(id)); }
 
@@ -228,8 +232,8 @@ void TForm1::CreateControls()
     toolTip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, 0, 0,
                                0, 0, hwnd_, nullptr, instance_, nullptr);
     for (const form::ControlDescription& spec : form::Controls()) {
-        if (!form::Control(spec.id).readOnly || spec.kind == ControlKind::Label || spec.role == form::ControlRole::Contact)
-            continue;
+        if (!form::IsResultField(spec.id)) continue;
+        SetWindowSubclass(Control(spec.id), ResultFieldProc, ResultFieldSubclass, reinterpret_cast<DWORD_PTR>(this));
         TTTOOLINFOW tool{};
         tool.cbSize = sizeof tool;
         tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
@@ -424,9 +428,7 @@ void TForm1::Draw(const form::FormPicture& picture)
     Place(picture);
     for (const form::ControlPicture& p : picture.controls) {
         HWND control = Control(p.id);
-        const form::ControlDescription& spec = form::Control(p.id);
-        if (spec.readOnly && spec.kind != ControlKind::Label && spec.role != form::ControlRole::Contact)
-            ShowWholeOrItsEnd(control);
+        if (form::IsResultField(p.id)) ShowWholeOrItsEnd(control);
         if (((GetWindowLongW(control, GWL_STYLE) & WS_VISIBLE) != 0) != p.shown)
             ShowWindow(control, p.shown ? SW_SHOWNA : SW_HIDE);
         if (HWND caption = Caption(p.id)) ShowWindow(caption, p.shown ? SW_SHOWNA : SW_HIDE);
@@ -594,6 +596,14 @@ bool TForm1::TakeKey(const MSG& message)
         if (dropped) SendMessageW(focused, CB_SHOWDROPDOWN, FALSE, 0);
         PostMessageW(hwnd_, WM_CLOSE, 0, 0);
         return true;
+    case 'F':
+        if (!control || alt || shift) break;
+        FindByCode();
+        return true;
+    case 'C':
+        if (!control || alt || !shift) break;  // Ctrl+C alone copies the field's selection
+        CopyResult();
+        return true;
     case VK_TAB:
         if (control || alt) return false;
         if (dropped) SendMessageW(focused, CB_SHOWDROPDOWN, FALSE, 0);
@@ -644,6 +654,85 @@ LRESULT CALLBACK TForm1::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPAR
     auto* form = reinterpret_cast<TForm1*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (form == nullptr) return DefWindowProcW(hwnd, message, wParam, lParam);
     return form->Handle(message, wParam, lParam);
+}
+
+// A result field's right-click menu (a click, Shift+F10 or the menu key)
+// is the window's own.
+LRESULT CALLBACK TForm1::ResultFieldProc(HWND field, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                         DWORD_PTR data)
+{
+    if (message == WM_NCDESTROY) RemoveWindowSubclass(field, ResultFieldProc, ResultFieldSubclass);
+    if (message != WM_CONTEXTMENU) return DefSubclassProc(field, message, wParam, lParam);
+    auto* form = reinterpret_cast<TForm1*>(data);
+    POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    if (at.x == -1 && at.y == -1) {  // from the keyboard: below the field's left end
+        RECT r;
+        GetWindowRect(field, &r);
+        at = {r.left, r.bottom};
+    }
+    SetFocus(field);
+    HMENU menu = form->ResultMenu(field);
+    const UINT command = static_cast<UINT>(
+        TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y, 0, form->hwnd_, nullptr));
+    DestroyMenu(menu);
+    switch (command) {
+    case MenuCopy:
+        SendMessageW(field, WM_COPY, 0, 0);
+        break;
+    case MenuSelectAll:
+        SendMessageW(field, EM_SETSEL, 0, -1);
+        break;
+    case MenuFind:
+        form->FindByCode();
+        break;
+    case MenuCopyLine:
+        form->CopyResult();
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+HMENU TForm1::ResultMenu(HWND field) const
+{
+    namespace f = form::finder;
+    DWORD start = 0, end = 0;
+    SendMessageW(field, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    const bool found = !form::ResultLine(presenter_.Picture()).empty();
+    const auto item = [menu = CreatePopupMenu()](UINT command, bool enabled, const std::wstring& text) {
+        AppendMenuW(menu, MF_STRING | (enabled ? UINT{MF_ENABLED} : UINT{MF_GRAYED}), command, text.c_str());
+        return menu;
+    };
+    item(MenuCopy, start != end, L"コピー(&C)");
+    HMENU menu = item(MenuSelectAll, GetWindowTextLengthW(field) > 0, L"すべて選択(&A)");
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    item(MenuFind, true, Wide(std::string(f::FindItem) + "\t" + std::string(f::FindKeys)));
+    item(MenuCopyLine, found, Wide(std::string(f::CopyItem) + "\t" + std::string(f::CopyKeys)));
+    return menu;
+}
+
+void TForm1::FindByCode()
+{
+    if (presenter_.Model().PendingWarning()) return;
+    const auto chosen = CodeFinderBox::Run(hwnd_, look_->Font(form::Window.font), Dpi(), presenter_.Model().Separators());
+    if (chosen) presenter_.Fill(*chosen);
+}
+
+void TForm1::CopyResult()
+{
+    const std::wstring line = Wide(form::ResultLine(presenter_.Picture()));
+    if (line.empty() || !OpenClipboard(hwnd_)) {
+        MessageBeep(MB_OK);
+        return;
+    }
+    EmptyClipboard();
+    if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (line.size() + 1) * sizeof(wchar_t))) {
+        std::copy_n(line.c_str(), line.size() + 1, static_cast<wchar_t*>(GlobalLock(memory)));
+        GlobalUnlock(memory);
+        if (SetClipboardData(CF_UNICODETEXT, memory) == nullptr) GlobalFree(memory);
+    }
+    CloseClipboard();
 }
 
 // A panel's children report to the window; the window paints the panel.

@@ -42,12 +42,25 @@ public:
     // wide for it, else nothing.
     std::wstring ToolTipOf(HWND control) const;
 
+    // A result field's right-click menu: copy and select all, then the
+    // lookup and the copy of the result line. The caller destroys it.
+    enum MenuCommand : UINT { MenuCopy = 1, MenuSelectAll, MenuFind, MenuCopyLine };
+    HMENU ResultMenu(HWND field) const;
+    // From a code on a bill to its visit: the box, then the form filled with
+    // the set chosen and searched (Ctrl+F, the result fields' menu).
+    void FindByCode();
+    // The result as one spreadsheet line on the clipboard (Ctrl+Shift+C,
+    // the menu); a beep before a search has found anything.
+    void CopyResult();
+
     // One message of the loop: the window's own keys first, then the
     // dialog manager; true when the message was taken.
     bool TakeMessage(MSG& message);
 
 private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK ResultFieldProc(HWND field, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                            DWORD_PTR form);
     static LRESULT CALLBACK PanelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
 

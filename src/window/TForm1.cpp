@@ -38,12 +38,6 @@ form::RegionalSeparators SystemSeparators()
 
 QRect ToQt(const form::Rect& r) { return {r.left, r.top, r.width, r.height}; }
 
-bool IsResultField(ControlId id)
-{
-    const form::ControlDescription& spec = form::Control(id);
-    return spec.readOnly && spec.kind != ControlKind::Label && spec.role != form::ControlRole::Contact;
-}
-
 // A result field shows its whole text where it fits; where it is too wide
 // (a long name in a wider face than the one named), its end, which tells a
 // name's variants apart, stays in view and the whole text is its tooltip.
@@ -289,7 +283,7 @@ void TForm1::ConnectEvents()
     connect(new QShortcut(QKeySequence(FromUtf8(f::FindKeys)), this), &QShortcut::activated, this, &TForm1::FindByCode);
     connect(new QShortcut(QKeySequence(FromUtf8(f::CopyKeys)), this), &QShortcut::activated, this, &TForm1::CopyResult);
     for (const form::ControlDescription& spec : form::Controls()) {
-        if (!IsResultField(spec.id)) continue;
+        if (!form::IsResultField(spec.id)) continue;
         auto* field = static_cast<QLineEdit*>(Widget(spec.id));
         field->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(field, &QWidget::customContextMenuRequested, this, [this, field](const QPoint& at) {
@@ -315,7 +309,7 @@ QMenu* TForm1::ResultMenu(QLineEdit* field)
 void TForm1::FindByCode()
 {
     if (presenter_.Model().PendingWarning()) return;
-    if (const auto chosen = CodeFinderDialog::Run(this, SystemSeparators())) presenter_.Fill(*chosen);
+    if (const auto chosen = CodeFinderDialog::Run(this, presenter_.Model().Separators())) presenter_.Fill(*chosen);
 }
 
 void TForm1::CopyResult()
@@ -382,7 +376,8 @@ void TForm1::Draw(const form::FormPicture& picture)
         } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
             if (edit->text() != text) edit->setText(text);
         }
-        if (auto* field = qobject_cast<QLineEdit*>(w); field != nullptr && IsResultField(p.id)) ShowWholeOrItsEnd(field);
+        if (auto* field = qobject_cast<QLineEdit*>(w); field != nullptr && form::IsResultField(p.id))
+            ShowWholeOrItsEnd(field);
         // Shown or hidden, Qt tells a reader itself; covered or uncovered, we do.
         bool& seen = seenDrawn_[form::Index(p.id)];
         if (seen != p.seen && wasShown == p.shown) ReaderAccess::SeenChanged(w, p.seen);

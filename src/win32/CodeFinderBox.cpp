@@ -1,0 +1,170 @@
+#include "win32/CodeFinderBox.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "form/CodeFinder.h"
+#include "win32/WinLook.h"
+#include "win32/Wide.h"
+
+namespace win32::CodeFinderBox {
+
+namespace {
+
+namespace f = form::finder;
+
+Observer& CurrentObserver()
+{
+    static Observer observer;
+    return observer;
+}
+
+constexpr DWORD BoxStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+
+struct Box {
+    form::CodeFinder finder;
+    HFONT font;
+    UINT dpi;
+    HWND hwnd = nullptr;
+    bool drawing = false;
+};
+
+std::wstring TextOf(HWND control)
+{
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+void SetText(HWND control, const std::wstring& text)
+{
+    if (TextOf(control) != text) SetWindowTextW(control, text.c_str());
+}
+
+HWND Add(Box& box, const wchar_t* cls, std::string_view text, DWORD style, const form::Rect& at, int id,
+         DWORD exStyle = 0)
+{
+    const RECT r = WinLook::Scale(at, box.dpi);
+    HWND control = CreateWindowExW(exStyle, cls, Wide(text).c_str(), WS_CHILD | WS_VISIBLE | style, r.left, r.top,
+                                   r.right - r.left, r.bottom - r.top, box.hwnd,
+                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(box.font), FALSE);
+    return control;
+}
+
+void Build(Box& box)
+{
+    const f::BoxLayout& at = f::Layout();
+    SetWindowTextW(box.hwnd, Wide(f::Title).c_str());
+    RECT outer{0, 0, WinLook::Scale(at.width, box.dpi), WinLook::Scale(at.height, box.dpi)};
+    AdjustWindowRectExForDpi(&outer, BoxStyle, FALSE, WS_EX_DLGMODALFRAME, box.dpi);
+    const int width = outer.right - outer.left, height = outer.bottom - outer.top;
+    RECT owner{};
+    GetWindowRect(GetWindow(box.hwnd, GW_OWNER), &owner);
+    SetWindowPos(box.hwnd, nullptr, (owner.left + owner.right - width) / 2, (owner.top + owner.bottom - height) / 2,
+                 width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+
+    Add(box, L"STATIC", f::CodeCaption, SS_LEFT, at.codeCaption, -1);
+    Add(box, L"EDIT", "", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, at.code, CodeField);
+    SendMessageW(GetDlgItem(box.hwnd, CodeField), EM_LIMITTEXT, f::CodeDigits * 3, 0);
+    Add(box, L"STATIC", f::NameCaption, SS_LEFT, at.nameCaption, -1);
+    Add(box, L"EDIT", "", ES_READONLY | ES_AUTOHSCROLL, at.name, NameField);
+    Add(box, L"STATIC", f::UnitsCaption, SS_LEFT, at.unitsCaption, -1);
+    Add(box, L"EDIT", "", ES_READONLY | ES_AUTOHSCROLL, at.units, UnitsField);
+    Add(box, L"STATIC", f::ChoicesCaption, SS_LEFT, at.choicesCaption, -1);
+    Add(box, L"LISTBOX", "", WS_TABSTOP | WS_BORDER | WS_VSCROLL | WS_HSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
+        at.choices, ChoicesList);
+    Add(box, L"STATIC", "", SS_LEFT | SS_NOPREFIX, at.message, MessageText);
+    Add(box, L"BUTTON", f::Ok, WS_TABSTOP | BS_DEFPUSHBUTTON, at.ok, IDOK);
+    Add(box, L"BUTTON", f::Cancel, WS_TABSTOP | BS_PUSHBUTTON, at.cancel, IDCANCEL);
+    SendMessageW(box.hwnd, DM_SETDEFID, IDOK, 0);
+}
+
+void Draw(Box& box)
+{
+    const form::FinderPicture p = box.finder.Picture();
+    box.drawing = true;
+    HWND code = GetDlgItem(box.hwnd, CodeField);
+    if (TextOf(code) != Wide(p.code)) {
+        SetWindowTextW(code, Wide(p.code).c_str());
+        SendMessageW(code, EM_SETSEL, p.code.size(), static_cast<LPARAM>(p.code.size()));
+    }
+    SetText(GetDlgItem(box.hwnd, NameField), Wide(p.name));
+    SetText(GetDlgItem(box.hwnd, UnitsField), Wide(p.units));
+    HWND list = GetDlgItem(box.hwnd, ChoicesList);
+    SendMessageW(list, LB_RESETCONTENT, 0, 0);
+    int widest = 0;
+    for (const std::string& set : p.choices) {
+        const std::wstring text = Wide(set);
+        SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        widest = std::max(widest, WinLook::WidthOf(box.font, text));
+    }
+    // A long set scrolls sideways rather than losing its end.
+    SendMessageW(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widest + 8), 0);
+    SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(p.selection), 0);
+    SetText(GetDlgItem(box.hwnd, MessageText), Wide(p.message));
+    EnableWindow(GetDlgItem(box.hwnd, IDOK), p.canAccept);
+    box.drawing = false;
+}
+
+INT_PTR CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_INITDIALOG) {
+        auto* box = reinterpret_cast<Box*>(lParam);
+        box->hwnd = hwnd;
+        SetWindowLongPtrW(hwnd, DWLP_USER, lParam);
+        Build(*box);
+        Draw(*box);
+        SetFocus(GetDlgItem(hwnd, CodeField));
+        if (CurrentObserver()) CurrentObserver()(hwnd);
+        return FALSE;  // the focus is set
+    }
+    auto* box = reinterpret_cast<Box*>(GetWindowLongPtrW(hwnd, DWLP_USER));
+    if (box == nullptr || message != WM_COMMAND) return FALSE;
+    const int id = LOWORD(wParam), code = HIWORD(wParam);
+    switch (id) {
+    case CodeField:
+        if (code == EN_CHANGE && !box->drawing) {
+            box->finder.SetText(Narrow(TextOf(GetDlgItem(hwnd, CodeField))));
+            Draw(*box);
+        }
+        return TRUE;
+    case ChoicesList:
+        if (code == LBN_SELCHANGE && !box->drawing)
+            box->finder.Select(static_cast<int>(SendMessageW(GetDlgItem(hwnd, ChoicesList), LB_GETCURSEL, 0, 0)));
+        if (code == LBN_DBLCLK && box->finder.Chosen()) EndDialog(hwnd, IDOK);
+        return TRUE;
+    case IDOK:
+        // Enter with nothing to fill leaves the box open.
+        if (box->finder.Chosen()) EndDialog(hwnd, IDOK);
+        return TRUE;
+    case IDCANCEL:
+        EndDialog(hwnd, IDCANCEL);
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+}  // namespace
+
+void SetObserver(Observer observer) { CurrentObserver() = std::move(observer); }
+
+std::optional<TSearchConditions> Run(HWND owner, HFONT font, UINT dpi, const form::RegionalSeparators& separators)
+{
+    // A template with no controls: they are placed in pixels from the
+    // layout, not in dialog units.
+    struct alignas(DWORD) Template {
+        DLGTEMPLATE dialog;
+        WORD menu, windowClass, title;
+    } blank{};
+    blank.dialog.style = BoxStyle;
+    blank.dialog.dwExtendedStyle = WS_EX_DLGMODALFRAME;
+    Box box{form::CodeFinder(separators), font, dpi};
+    const INT_PTR result = DialogBoxIndirectParamW(GetModuleHandleW(nullptr), &blank.dialog, owner, Proc,
+                                                   reinterpret_cast<LPARAM>(&box));
+    if (result != IDOK) return std::nullopt;
+    return box.finder.Chosen();
+}
+
+}  // namespace win32::CodeFinderBox

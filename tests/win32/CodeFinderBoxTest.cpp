@@ -1,0 +1,244 @@
+// The code finder box over the Win32 window, by the messages Windows sends
+// for a clerk's keys: Ctrl+F, the code typed, Enter; an unknown code, a
+// double-click on a set; and the result line copied to the clipboard.
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Win32FormPlayer.h"
+#include "win32/CodeFinderBox.h"
+#include "win32/Wide.h"
+
+namespace {
+
+namespace box = win32::CodeFinderBox;
+
+std::wstring TextOf(HWND control)
+{
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+std::string Field(HWND dialog, int id) { return Narrow(TextOf(GetDlgItem(dialog, id))); }
+
+std::wstring Clipboard()
+{
+    std::wstring text;
+    if (!OpenClipboard(nullptr)) return text;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
+            text = chars;
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
+void SetClipboard(const std::wstring& text)
+{
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    std::copy_n(text.c_str(), text.size() + 1, static_cast<wchar_t*>(GlobalLock(memory)));
+    GlobalUnlock(memory);
+    SetClipboardData(CF_UNICODETEXT, memory);
+    CloseClipboard();
+}
+
+void PostKey(HWND target, WPARAM key)
+{
+    PostMessageW(target, WM_KEYDOWN, key, 1);
+    PostMessageW(target, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001u));
+}
+
+void PostText(HWND target, const wchar_t* text)
+{
+    for (const wchar_t* c = text; *c != 0; ++c) PostMessageW(target, WM_CHAR, *c, 1);
+}
+
+// What a person does in the box, one step at a time: each step runs once
+// the box has handled every key the step before posted (a timer comes only
+// to an empty queue). Once the steps are done a box still open is
+// cancelled, so that a failed step never leaves the test waiting.
+struct Script {
+    static inline std::vector<std::function<void(HWND)>> steps;
+    static inline std::size_t next = 0;
+    static inline HWND dialog = nullptr;
+    static inline UINT_PTR timer = 0;
+    static inline bool opened = false;
+
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
+    {
+        if (IsWindow(dialog) && next < steps.size()) {
+            steps[next++](dialog);
+            return;
+        }
+        KillTimer(nullptr, timer);
+        timer = 0;
+        if (IsWindow(dialog)) PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    }
+};
+
+class CodeFinderBoxTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        player.Reset();
+        box::SetObserver([](HWND dialog) {
+            Script::dialog = dialog;
+            Script::next = 0;
+            Script::opened = true;
+            Script::timer = SetTimer(nullptr, 0, 10, &Script::Tick);
+        });
+    }
+    void TearDown() override
+    {
+        box::SetObserver({});
+        if (Script::timer != 0) KillTimer(nullptr, Script::timer);
+        Script::timer = 0;
+        Script::steps.clear();
+    }
+
+    // A key pressed on the control with the focus with Ctrl (and Shift) held.
+    void ControlKey(WPARAM key, bool shift = false)
+    {
+        BYTE keys[256];
+        GetKeyboardState(keys);
+        keys[VK_CONTROL] = 0x80;
+        keys[VK_SHIFT] = shift ? 0x80 : 0;
+        SetKeyboardState(keys);
+        HWND target = GetFocus();
+        ASSERT_NE(target, nullptr);
+        PostMessageW(target, WM_KEYDOWN, key, 1);
+        // The box's own loop runs with the keys let go, as a person's hand is.
+        PostMessageW(target, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001u));
+        Script::opened = false;
+        keys[VK_CONTROL] = keys[VK_SHIFT] = 0;
+        player.Pump();
+        SetKeyboardState(keys);
+        player.Pump();
+    }
+
+    // Ctrl+F with the steps a person takes in the box.
+    void FindWith(std::vector<std::function<void(HWND)>> steps)
+    {
+        Script::steps = std::move(steps);
+        ControlKey('F');
+        EXPECT_TRUE(Script::opened) << "Ctrl+F opened no box";
+        EXPECT_FALSE(IsWindow(Script::dialog)) << "the box is still open";
+    }
+
+    std::string Shown(const char* name) { return Narrow(TextOf(player.Control(name))); }
+
+    Win32FormPlayer player;
+};
+
+TEST_F(CodeFinderBoxTest, CtrlFTypedCodeAndEnterFillTheFormAndSearch)
+{
+    FindWith({
+        [](HWND dialog) {
+            EXPECT_EQ(Narrow(TextOf(dialog)), "サービスコードから探す");
+            EXPECT_EQ(GetFocus(), GetDlgItem(dialog, box::CodeField)) << "the code box has the focus";
+            PostText(GetFocus(), L"１１１3２");  // full-width digits, as an input method types them
+        },
+        [](HWND dialog) {
+            EXPECT_EQ(Field(dialog, box::CodeField), "11132");
+            EXPECT_EQ(Field(dialog, box::NameField), "");
+            EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDOK)));
+            PostText(GetFocus(), L"2x9");  // a letter and a seventh digit go nowhere
+        },
+        [](HWND dialog) {
+            EXPECT_EQ(Field(dialog, box::CodeField), "111322");
+            EXPECT_EQ(Field(dialog, box::NameField), "身体介護3･2人･夜朝");
+            EXPECT_EQ(Field(dialog, box::UnitsField), "1,460");
+            HWND list = GetDlgItem(dialog, box::ChoicesList);
+            ASSERT_GE(SendMessageW(list, LB_GETCOUNT, 0, 0), 1);
+            wchar_t first[200] = {};
+            SendMessageW(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(first));
+            EXPECT_EQ(Narrow(first), "イ．身体介護が中心／１時間以上１時間半未満／２人の介護員等／夜間早朝の場合");
+            EXPECT_EQ(Field(dialog, box::MessageText), "");
+            EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, IDOK)));
+            PostKey(GetFocus(), VK_RETURN);
+        },
+    });
+    EXPECT_EQ(Shown("cmbService"), "イ．身体介護が中心");
+    EXPECT_EQ(Shown("cmbShintai"), "１時間以上１時間半未満");
+    EXPECT_EQ(SendMessageW(player.Control("chk2ninn"), BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(Shown("cmbTimeKasan"), "夜間早朝の場合");
+    EXPECT_TRUE(IsWindowVisible(player.Control("cmbTimeKasan")));
+    EXPECT_EQ(Shown("txtCode"), "111322");
+    EXPECT_EQ(Shown("txtName"), "身体介護3･2人･夜朝");
+    EXPECT_EQ(Shown("txtTanka"), "1,460");
+}
+
+TEST_F(CodeFinderBoxTest, AnUnknownCodeOrEscapeChangesNothingAndADoubleClickOnASetFills)
+{
+    FindWith({
+        [](HWND) { PostText(GetFocus(), L"999999"); },
+        [](HWND dialog) {
+            EXPECT_EQ(Field(dialog, box::MessageText), "このサービスコードはありません。");
+            PostKey(GetFocus(), VK_RETURN);
+        },
+        [](HWND dialog) {
+            EXPECT_TRUE(IsWindow(dialog)) << "Enter with an unknown code closes nothing";
+            PostKey(GetFocus(), VK_ESCAPE);
+        },
+    });
+    EXPECT_EQ(Shown("txtCode"), "");
+    EXPECT_EQ(Shown("cmbService"), "");
+
+    FindWith({
+        [](HWND) { PostText(GetFocus(), L"111322"); },
+        [](HWND dialog) {
+            HWND list = GetDlgItem(dialog, box::ChoicesList);
+            RECT item{};
+            SendMessageW(list, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item));
+            const LPARAM at = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+            PostMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+            PostMessageW(list, WM_LBUTTONUP, 0, at);
+            PostMessageW(list, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+            PostMessageW(list, WM_LBUTTONUP, 0, at);
+        },
+    });
+    EXPECT_EQ(Shown("txtCode"), "111322");
+}
+
+TEST_F(CodeFinderBoxTest, TheResultLineGoesToTheClipboardByKeysAndByTheMenu)
+{
+    const auto menuItems = [&](HWND field) {
+        HMENU menu = player.Form().ResultMenu(field);
+        std::vector<std::pair<std::string, bool>> items;
+        for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+            wchar_t text[100] = {};
+            if (GetMenuStringW(menu, static_cast<UINT>(i), text, 100, MF_BYPOSITION) == 0) continue;  // the separator
+            items.emplace_back(Narrow(text),
+                               (GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_GRAYED) == 0);
+        }
+        DestroyMenu(menu);
+        return items;
+    };
+    using Items = std::vector<std::pair<std::string, bool>>;
+    EXPECT_EQ(menuItems(player.Control("txtName")),
+              (Items{{"コピー(&C)", false}, {"すべて選択(&A)", false}, {"コードから探す…\tCtrl+F", true},
+                     {"コード・名称・単位数をコピー\tCtrl+Shift+C", false}}));
+
+    SetClipboard(L"before");
+    ControlKey('C', true);
+    EXPECT_EQ(Narrow(Clipboard()), "before") << "nothing found, nothing copied";
+
+    FindWith({[](HWND) { PostText(GetFocus(), L"111322"); }, [](HWND) { PostKey(GetFocus(), VK_RETURN); }});
+    for (const char* name : {"txtCode", "txtName", "txtTanka"})
+        EXPECT_TRUE(menuItems(player.Control(name)).back().second) << name;
+    SetFocus(player.Control("txtTanka"));
+    ControlKey('C', true);
+    EXPECT_EQ(Narrow(Clipboard()), "111322\t身体介護3･2人･夜朝\t1460");
+}
+
+}  // namespace
