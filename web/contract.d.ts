@@ -42,8 +42,33 @@ interface ControlDescription {
   toolTip: string;
 }
 
+// The code finder's box: its words and where each part stands in it.
+interface FinderDescription {
+  texts: {
+    title: string; findButton: string; copyButton: string; codeCaption: string; nameCaption: string;
+    unitsCaption: string; choicesCaption: string; ok: string; cancel: string; copied: string;
+  };
+  width: number;
+  height: number;
+  rects: { [part in "codeCaption" | "code" | "nameCaption" | "name" | "unitsCaption" | "units" | "choicesCaption" |
+                   "choices" | "message" | "ok" | "cancel"]: Rect };
+}
+
+// What the box shows now.
+interface FinderPicture {
+  code: string;       // the digits kept of what was typed
+  name: string;
+  units: string;
+  choices: string[];  // each set of choices in the window's words
+  selection: number;
+  message: string;    // no such code, an addition-only code
+  canAccept: boolean;
+  spoken: string;     // for a screen reader user, once six digits are in
+}
+
 interface Description {
   version: string;
+  finder: FinderDescription;
   window: { caption: string; clientWidth: number; background: string; font: number; listItemHeight: number };
   fonts: { [id: string]: FontDescription };
   buttonPicture: { width: number; height: number; textPixels: number; font: number; edge: string; text: string };
@@ -102,6 +127,11 @@ interface WebForm {
   key(key: string, listOpen: boolean): string;
   warningClosed(): string;
   whole(): string;
+  openFinder(): string;              // a FinderPicture
+  finderText(text: string): string;  // a FinderPicture
+  finderSelect(index: number): string;
+  finderAccept(): string;            // a Frame, or "" when the box has nothing to fill with
+  resultLine(): string;
   delete(): void;
 }
 

@@ -395,6 +395,7 @@
       }
     }
     if (popup && !pictures[popup.name].seen) closePopup();
+    if (form) copyButton.disabled = form.resultLine() === "";
     if (frame.focus !== undefined) focus = frame.focus;
     if (focus && !warningDialog.open) {
       const target = focusTargetOf(focus);
@@ -454,6 +455,112 @@
   warningOk.addEventListener("click", closeWarning);
   warningDialog.addEventListener("cancel", closeWarning);  // Escape
   warningDialog.addEventListener("keydown", (e) => { if (e.key === "Enter") closeWarning(e); });
+
+  // From a code on a bill to its visit: the box over the page, a view of
+  // the model's code finder. The browser keeps Ctrl+F; a button opens it.
+  const finder = {
+    dialog: /** @type {HTMLDialogElement} */ (byId("finder")),
+    code: /** @type {HTMLInputElement} */ (byId("finder-code")),
+    name: /** @type {HTMLInputElement} */ (byId("finder-name")),
+    units: /** @type {HTMLInputElement} */ (byId("finder-units")),
+    choices: /** @type {HTMLSelectElement} */ (byId("finder-choices")),
+    message: byId("finder-message"),
+    status: byId("finder-status"),
+    composing: false,
+  };
+  const findButton = /** @type {HTMLButtonElement} */ (byId("find-code"));
+  const copyButton = /** @type {HTMLButtonElement} */ (byId("copy-result"));
+  const copyFallback = /** @type {HTMLInputElement} */ (byId("copy-fallback"));
+  const copyStatus = byId("copy-status");
+  {
+    const f = desc.finder;
+    findButton.textContent = f.texts.findButton;
+    copyButton.textContent = f.texts.copyButton;
+    byId("finder-title").textContent = f.texts.title;
+    const body = byId("finder-body");
+    body.style.width = f.width + "px";
+    body.style.height = f.height + "px";
+    for (const [part, rect] of Object.entries(f.rects)) place(byId("finder-" + part), rect);
+    for (const part of /** @type {const} */ (["codeCaption", "nameCaption", "unitsCaption", "choicesCaption", "ok",
+                                              "cancel"])) byId("finder-" + part).textContent = f.texts[part];
+    // A caption's colon is not part of the control's name.
+    for (const [part, caption] of /** @type {const} */ ([["code", "codeCaption"], ["name", "nameCaption"],
+                                                          ["units", "unitsCaption"], ["choices", "choicesCaption"]]))
+      byId("finder-" + part).setAttribute("aria-label", f.texts[caption].replace(/：$/, ""));
+  }
+
+  function drawFinder(/** @type {FinderPicture} */ p) {
+    if (finder.code.value !== p.code) finder.code.value = p.code;
+    finder.name.value = p.name;
+    finder.units.value = p.units;
+    const same = finder.choices.options.length === p.choices.length &&
+      p.choices.every((c, i) => finder.choices.options[i].text === c);
+    if (!same) finder.choices.replaceChildren(...p.choices.map((c) => new Option(c)));
+    finder.choices.selectedIndex = p.selection;
+    finder.message.textContent = p.message;
+    /** @type {HTMLButtonElement} */ (byId("finder-ok")).disabled = !p.canAccept;
+    if (finder.status.textContent !== p.spoken) finder.status.textContent = p.spoken;
+  }
+
+  function openFinder() {
+    if (warningDialog.open || !form) return;
+    closePopup();
+    drawFinder(JSON.parse(form.openFinder()));
+    finder.dialog.showModal();
+    finder.code.focus();
+  }
+
+  function acceptFinder() {
+    if (!form) return;
+    const frame = form.finderAccept();
+    if (frame === "") return;  // nothing to fill with: the box stays
+    finder.dialog.close();
+    act(() => frame, true);
+  }
+
+  const typedCode = () => {
+    if (form && !finder.composing) drawFinder(JSON.parse(form.finderText(finder.code.value)));
+  };
+  finder.code.addEventListener("input", typedCode);
+  finder.code.addEventListener("compositionstart", () => { finder.composing = true; });
+  finder.code.addEventListener("compositionend", () => { finder.composing = false; typedCode(); });
+  finder.choices.addEventListener("change", () => {
+    if (form) drawFinder(JSON.parse(form.finderSelect(finder.choices.selectedIndex)));
+  });
+  finder.choices.addEventListener("dblclick", acceptFinder);
+  finder.dialog.addEventListener("keydown", (e) => {
+    if (e.key === "Enter" && !e.isComposing && e.target !== byId("finder-cancel")) {
+      e.preventDefault();
+      acceptFinder();
+    }
+  });
+  byId("finder-ok").addEventListener("click", acceptFinder);
+  byId("finder-cancel").addEventListener("click", () => finder.dialog.close());
+  findButton.addEventListener("click", openFinder);
+
+  // The result as one spreadsheet line. Where the browser refuses the
+  // clipboard, the line is shown selected for Ctrl+C.
+  async function copyResult() {
+    if (!form) return;
+    const line = form.resultLine();
+    copyFallback.hidden = true;
+    copyStatus.textContent = "";
+    if (line === "") {
+      copyStatus.textContent = TEXT.nothingToCopy;
+      return;
+    }
+    try {
+      await navigator.clipboard.writeText(line);
+      copyStatus.textContent = desc.finder.texts.copied;
+    } catch {
+      copyFallback.value = line;
+      copyFallback.hidden = false;
+      copyFallback.focus();
+      copyFallback.select();
+      copyStatus.textContent = TEXT.copyRefused;
+    }
+  }
+  copyButton.addEventListener("click", copyResult);
 
   function start() {
     closePopup();

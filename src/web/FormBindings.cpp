@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Version.h"
+#include "form/CodeFinder.h"
 #include "form/FormDescription.h"
 #include "form/FormFocus.h"
 #include "form/FormPresenter.h"
@@ -133,6 +134,29 @@ std::string Description()
         j.EndObject();
     }
     j.EndArray();
+    // The code finder's box: its words and where each part stands.
+    namespace f = form::finder;
+    const f::BoxLayout& box = f::Layout();
+    j.Key("finder").BeginObject();
+    j.Key("texts").BeginObject();
+    j.Key("title").Value(f::Title).Key("findButton").Value(f::FindButton).Key("copyButton").Value(f::CopyButton);
+    j.Key("codeCaption").Value(f::CodeCaption).Key("nameCaption").Value(f::NameCaption);
+    j.Key("unitsCaption").Value(f::UnitsCaption).Key("choicesCaption").Value(f::ChoicesCaption);
+    j.Key("ok").Value(f::Ok).Key("cancel").Value(f::Cancel).Key("copied").Value(f::Copied);
+    j.EndObject();
+    j.Key("width").Value(box.width).Key("height").Value(box.height);
+    j.Key("rects").BeginObject();
+    const std::pair<const char*, const form::Rect*> parts[] = {
+        {"codeCaption", &box.codeCaption}, {"code", &box.code}, {"nameCaption", &box.nameCaption},
+        {"name", &box.name}, {"unitsCaption", &box.unitsCaption}, {"units", &box.units},
+        {"choicesCaption", &box.choicesCaption}, {"choices", &box.choices}, {"message", &box.message},
+        {"ok", &box.ok}, {"cancel", &box.cancel}};
+    for (const auto& [name, rect] : parts) {
+        j.Key(name);
+        Rect(j, *rect);
+    }
+    j.EndObject();
+    j.EndObject();
     j.EndObject();
     return j.Text();
 }
@@ -168,8 +192,38 @@ class WebForm : private form::FormView {
 public:
     WebForm(std::string thousands, std::string decimal)
         : presenter_(*this, form::RegionalSeparators{std::move(thousands), std::move(decimal)})
+        , finder_(presenter_.Model().Separators())
     {
     }
+
+    // The code finder's box: opened empty, a code typed, a set picked; each
+    // answers with what the box shows now.
+    std::string OpenFinder()
+    {
+        finder_ = form::CodeFinder(presenter_.Model().Separators());
+        return FinderPicture();
+    }
+    std::string FinderText(const std::string& text)
+    {
+        finder_.SetText(text);
+        return FinderPicture();
+    }
+    std::string FinderSelect(int index)
+    {
+        finder_.Select(index);
+        return FinderPicture();
+    }
+    // The set chosen fills the form and searches: the frame; "" when the
+    // box has nothing to fill with and stays open.
+    std::string FinderAccept()
+    {
+        const auto chosen = finder_.Chosen();
+        if (!chosen) return "";
+        presenter_.Fill(*chosen);
+        return Frame();
+    }
+    // The result as one spreadsheet line; "" before a search found anything.
+    std::string ResultLine() { return form::ResultLine(presenter_.Picture()); }
 
     std::string Start()
     {
@@ -281,7 +335,22 @@ private:
         return j.Text();
     }
 
+    std::string FinderPicture() const
+    {
+        const form::FinderPicture p = finder_.Picture();
+        JsonWriter j;
+        j.BeginObject().Key("code").Value(p.code).Key("name").Value(p.name).Key("units").Value(p.units);
+        j.Key("choices").BeginArray();
+        for (const std::string& c : p.choices) j.Value(c);
+        j.EndArray();
+        j.Key("selection").Value(p.selection).Key("message").Value(p.message).Key("canAccept").Value(p.canAccept);
+        j.Key("spoken").Value(finder_.Spoken());
+        j.EndObject();
+        return j.Text();
+    }
+
     form::FormPresenter presenter_;
+    form::CodeFinder finder_;
     std::optional<form::FormPicture> drawn_;  // what the page has drawn
     std::optional<std::string> announcement_;  // a search's, not yet sent
 };
@@ -367,5 +436,10 @@ EMSCRIPTEN_BINDINGS(ippatsumaru_form)
         .function("tab", &WebForm::Tab)
         .function("key", &WebForm::Key)
         .function("warningClosed", &WebForm::WarningClosed)
-        .function("whole", &WebForm::Whole);
+        .function("whole", &WebForm::Whole)
+        .function("openFinder", &WebForm::OpenFinder)
+        .function("finderText", &WebForm::FinderText)
+        .function("finderSelect", &WebForm::FinderSelect)
+        .function("finderAccept", &WebForm::FinderAccept)
+        .function("resultLine", &WebForm::ResultLine);
 }

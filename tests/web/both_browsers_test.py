@@ -13,7 +13,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from page_driver import ARROW_DOWN, ENTER, TAB, cpu_seconds, open_browser  # noqa: E402
+from page_driver import ARROW_DOWN, ENTER, ESCAPE, TAB, cpu_seconds, open_browser  # noqa: E402
 from pictures import Picture, fill_colours, tick_box  # noqa: E402
 
 CLI = os.environ.get("IPPATSUMARU_CLI", "build/sanitize/src/ippatsumaru-cli")
@@ -179,7 +179,7 @@ class BothBrowsersTest(unittest.TestCase):
         self.page.press(TAB, TAB, TAB, TAB)
         self.assertEqual(self.page.focused(), "txtmail")
         self.page.press(TAB)
-        self.assertEqual(self.page.focused(), "batch-file", "the file button is next; the drop zone is no stop")
+        self.assertEqual(self.page.focused(), "find-code", "the lookup's button is next")
         self.page.press(TAB, shift=True)
         self.assertEqual(self.page.focused(), "txtmail", "Shift+Tab comes back in at the form's last control")
         # A search with the focus deep inside, then out of the form and in again.
@@ -192,7 +192,7 @@ class BothBrowsersTest(unittest.TestCase):
                 "document.getElementById('before').focus();")
         self.page.press(TAB)
         self.assertEqual(self.page.focused(), "cmbService", "Tab from the page's start comes in at the first control")
-        self.js("document.getElementById('batch-file').focus()")
+        self.js("document.getElementById('find-code').focus()")
         self.page.press(TAB, shift=True)
         self.assertEqual(self.page.focused(), "txtmail", "Shift+Tab from below comes in at the last control")
 
@@ -221,6 +221,70 @@ class BothBrowsersTest(unittest.TestCase):
         heard = self.page.wait(lambda: (lambda h: h if len(h) >= 2 else None)(self.js("return window.heard")), 5,
                                lambda: str(self.js("return window.heard")))
         self.assertEqual(heard, ["検索結果：サービスコード 111311、サービス名称 身体介護3、単位数 584"] * 2)
+
+    # --- from a code to its visit -----------------------------------------
+    def finder(self):
+        return self.js("const v = (id) => document.getElementById(id).value;"
+                       "return {open: document.getElementById('finder').open, name: v('finder-name'),"
+                       " units: v('finder-units'), code: v('finder-code'),"
+                       " message: document.getElementById('finder-message').textContent,"
+                       " choices: [...document.getElementById('finder-choices').options].map((o) => o.text)};")
+
+    def form_shows(self):
+        return self.js("const t = (id) => document.querySelector('#' + id + ' .value').textContent;"
+                       "const v = (id) => document.getElementById(id).value;"
+                       "return [t('cmbService'), t('cmbShintai'), document.getElementById('chk2ninn-box').checked,"
+                       " t('cmbTimeKasan'), v('txtCode'), v('txtName'), v('txtTanka')];")
+
+    def test_a_code_typed_in_the_lookup_box_fills_the_form_and_searches(self):
+        self.page.click("#find-code")
+        self.assertTrue(self.finder()["open"])
+        self.assertEqual(self.page.focused(), "finder-code")
+        self.page.press("1", "1", "1", "a", "3", "2")  # a letter goes nowhere
+        self.assertEqual(self.finder()["name"], "")
+        self.page.press("2")
+        box = self.finder()
+        self.assertEqual((box["code"], box["name"], box["units"]), ("111322", "身体介護3･2人･夜朝", "1,460"))
+        self.assertEqual(box["choices"][0], "イ．身体介護が中心／１時間以上１時間半未満／２人の介護員等／夜間早朝の場合")
+        self.page.press(ENTER)
+        self.assertFalse(self.finder()["open"])
+        self.assertEqual(self.form_shows(), ["イ．身体介護が中心", "１時間以上１時間半未満", True, "夜間早朝の場合",
+                                             "111322", "身体介護3･2人･夜朝", "1,460"])
+        self.page.wait(lambda: self.js("return document.getElementById('result-status').textContent") ==
+                       "検索結果：サービスコード 111322、サービス名称 身体介護3･2人･夜朝、単位数 1,460", 5,
+                       "the filled search was not announced")
+
+    def test_an_unknown_code_or_escape_changes_nothing(self):
+        self.page.pick("cmbService", 2)
+        self.page.click("#btnSerch")
+        before = self.form_shows()
+        self.page.click("#find-code")
+        self.page.press(*"999999")
+        self.assertEqual(self.finder()["message"], "このサービスコードはありません。")
+        self.page.press(ENTER)
+        self.assertTrue(self.finder()["open"], "Enter with an unknown code closes nothing")
+        self.page.press(ESCAPE)
+        self.assertFalse(self.finder()["open"])
+        self.assertEqual(self.form_shows(), before)
+
+    def test_the_result_line_reaches_the_clipboard_or_is_held_out_selected(self):
+        self.assertTrue(self.js("return document.getElementById('copy-result').disabled"), "nothing to copy yet")
+        self.page.click("#find-code")
+        self.page.press(*"111322")
+        self.page.press(ENTER)
+        self.page.click("#copy-result")
+        line = "111322\t身体介護3･2人･夜朝\t1460"
+        self.page.wait(lambda: self.js("return document.getElementById('copy-status').textContent") == "コピーしました。",
+                       5, lambda: self.js("return document.getElementById('copy-status').textContent"))
+        self.assertEqual(self.page.clipboard(), line)
+        # A browser that refuses the clipboard: the line shown, selected, for Ctrl+C.
+        self.js("navigator.clipboard.writeText = () => Promise.reject(new Error('refused'));")
+        self.page.click("#copy-result")
+        self.page.wait(lambda: self.js("return !document.getElementById('copy-fallback').hidden"), 5,
+                       "no line held out")
+        self.assertEqual(self.js("const f = document.getElementById('copy-fallback');"
+                                 "return [f.value, f.selectionStart, f.selectionEnd, document.activeElement === f];"),
+                         [line, 0, len(line), True])
 
     # --- the batch --------------------------------------------------------
     def test_the_batch_gives_the_command_line_s_bytes(self):

@@ -19,7 +19,9 @@ class Firefox:
                         'user_pref("datareporting.policy.dataSubmissionEnabled", false);\n'
                         'user_pref("app.update.disabledForTesting", true);\n'
                         'user_pref("network.captive-portal-service.enabled", false);\n'
-                        'user_pref("intl.accept_languages", "ja");\n')
+                        'user_pref("intl.accept_languages", "ja");\n'
+                        # The tests read the clipboard back without the paste prompt.
+                        'user_pref("dom.events.testing.asyncClipboard", true);\n')
         self.process = subprocess.Popen(
             ["firefox-esr", "--headless", "--marionette", "--no-remote", "--profile", self.profile,
              "--window-size=%d,%d" % (width, height)],

@@ -44,6 +44,11 @@ class Page:
         self.click("#" + name)
         self.click("#%s-option-%d" % (name, index))
 
+    def clipboard(self):
+        """The clipboard's text, read as the page would read it."""
+        return self.js_async("const done = arguments[arguments.length - 1];"
+                             "navigator.clipboard.readText().then(done, (e) => done('refused: ' + e));")
+
 
 class ChromiumPage(Page):
     name = "chromium"
@@ -51,6 +56,10 @@ class ChromiumPage(Page):
     def __init__(self):
         from browser import chromium
         self.driver = chromium(log_network=False)
+        # A clerk's browser lets a page write the clipboard on a click; the
+        # tests read it back too.
+        self.driver.execute_cdp_cmd("Browser.grantPermissions",
+                                    {"permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
 
     def pid(self):
         return self.driver.service.process.pid
