@@ -47,4 +47,12 @@ for state, actions in states.items():
         subprocess.run(["convert", "-background", "white", "-gravity", "north", window, page, "-bordercolor", "white",
                         "-border", "8", "+append", os.path.join(out, "compare-%s.png" % state)], check=True)
     print("saved", page)
+
+# The code lookup's box over the page, a code typed.
+open_page(driver)
+driver.find_element(By.ID, "find-code").click()
+driver.find_element(By.ID, "finder-code").send_keys("111322")
+page = os.path.join(out, "page-code-finder.png")
+driver.find_element(By.ID, "finder").screenshot(page)
+print("saved", page)
 driver.quit()

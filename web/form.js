@@ -463,7 +463,8 @@
     code: /** @type {HTMLInputElement} */ (byId("finder-code")),
     name: /** @type {HTMLInputElement} */ (byId("finder-name")),
     units: /** @type {HTMLInputElement} */ (byId("finder-units")),
-    choices: /** @type {HTMLSelectElement} */ (byId("finder-choices")),
+    choices: byId("finder-choices"),
+    selection: -1,
     message: byId("finder-message"),
     status: byId("finder-status"),
     composing: false,
@@ -493,10 +494,27 @@
     if (finder.code.value !== p.code) finder.code.value = p.code;
     finder.name.value = p.name;
     finder.units.value = p.units;
-    const same = finder.choices.options.length === p.choices.length &&
-      p.choices.every((c, i) => finder.choices.options[i].text === c);
-    if (!same) finder.choices.replaceChildren(...p.choices.map((c) => new Option(c)));
-    finder.choices.selectedIndex = p.selection;
+    const items = [...finder.choices.children];
+    const same = items.length === p.choices.length && p.choices.every((c, i) => items[i].textContent === c);
+    if (!same) {
+      finder.choices.replaceChildren(...p.choices.map((c, i) => {
+        const li = document.createElement("li");
+        li.setAttribute("role", "option");
+        li.id = "finder-choice-" + i;
+        li.textContent = c;
+        li.addEventListener("mousedown", (e) => { e.preventDefault(); finder.choices.focus(); pickSet(i); });
+        li.addEventListener("dblclick", acceptFinder);
+        return li;
+      }));
+    }
+    finder.selection = p.selection;
+    [...finder.choices.children].forEach((li, i) => li.setAttribute("aria-selected", String(i === p.selection)));
+    if (p.selection >= 0) {
+      finder.choices.setAttribute("aria-activedescendant", "finder-choice-" + p.selection);
+      finder.choices.children[p.selection].scrollIntoView({ block: "nearest" });
+    } else {
+      finder.choices.removeAttribute("aria-activedescendant");
+    }
     finder.message.textContent = p.message;
     /** @type {HTMLButtonElement} */ (byId("finder-ok")).disabled = !p.canAccept;
     if (finder.status.textContent !== p.spoken) finder.status.textContent = p.spoken;
@@ -524,10 +542,16 @@
   finder.code.addEventListener("input", typedCode);
   finder.code.addEventListener("compositionstart", () => { finder.composing = true; });
   finder.code.addEventListener("compositionend", () => { finder.composing = false; typedCode(); });
-  finder.choices.addEventListener("change", () => {
-    if (form) drawFinder(JSON.parse(form.finderSelect(finder.choices.selectedIndex)));
+  function pickSet(/** @type {number} */ index) {
+    if (form) drawFinder(JSON.parse(form.finderSelect(index)));
+  }
+  finder.choices.addEventListener("keydown", (e) => {
+    const count = finder.choices.children.length;
+    const next = module.listIndexAfterKey(finder.selection, count, e.key);
+    if (next === -2) return;
+    e.preventDefault();
+    pickSet(next);
   });
-  finder.choices.addEventListener("dblclick", acceptFinder);
   finder.dialog.addEventListener("keydown", (e) => {
     if (e.key === "Enter" && !e.isComposing && e.target !== byId("finder-cancel")) {
       e.preventDefault();

@@ -1,6 +1,5 @@
 #include "win32/CodeFinderBox.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "form/CodeFinder.h"
@@ -72,7 +71,11 @@ void Build(Box& box)
     Add(box, L"STATIC", f::UnitsCaption, SS_LEFT, at.unitsCaption, -1);
     Add(box, L"EDIT", "", ES_READONLY | ES_AUTOHSCROLL, at.units, UnitsField);
     Add(box, L"STATIC", f::ChoicesCaption, SS_LEFT, at.choicesCaption, -1);
-    Add(box, L"LISTBOX", "", WS_TABSTOP | WS_BORDER | WS_VSCROLL | WS_HSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
+    // A set is longer than the box is wide: each item wraps, its end (the
+    // additions that tell sets apart) in view.
+    Add(box, L"LISTBOX", "",
+        WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_OWNERDRAWVARIABLE |
+            LBS_HASSTRINGS,
         at.choices, ChoicesList);
     Add(box, L"STATIC", "", SS_LEFT | SS_NOPREFIX, at.message, MessageText);
     Add(box, L"BUTTON", f::Ok, WS_TABSTOP | BS_DEFPUSHBUTTON, at.ok, IDOK);
@@ -93,18 +96,57 @@ void Draw(Box& box)
     SetText(GetDlgItem(box.hwnd, UnitsField), Wide(p.units));
     HWND list = GetDlgItem(box.hwnd, ChoicesList);
     SendMessageW(list, LB_RESETCONTENT, 0, 0);
-    int widest = 0;
-    for (const std::string& set : p.choices) {
-        const std::wstring text = Wide(set);
-        SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
-        widest = std::max(widest, WinLook::WidthOf(box.font, text));
-    }
-    // A long set scrolls sideways rather than losing its end.
-    SendMessageW(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widest + 8), 0);
+    for (const std::string& set : p.choices)
+        SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(set).c_str()));
     SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(p.selection), 0);
     SetText(GetDlgItem(box.hwnd, MessageText), Wide(p.message));
     EnableWindow(GetDlgItem(box.hwnd, IDOK), p.canAccept);
     box.drawing = false;
+}
+
+std::wstring ItemText(HWND list, UINT index)
+{
+    const auto length = SendMessageW(list, LB_GETTEXTLEN, index, 0);
+    if (length <= 0) return {};
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    SendMessageW(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
+
+constexpr int ItemPadding = 2;
+
+// How tall an item is with its text wrapped to the list's width.
+void MeasureItem(const Box& box, MEASUREITEMSTRUCT& item)
+{
+    HWND list = GetDlgItem(box.hwnd, ChoicesList);
+    RECT r;
+    GetClientRect(list, &r);
+    r.left += ItemPadding;
+    r.right -= ItemPadding;
+    const std::wstring text = ItemText(list, item.itemID);
+    HDC dc = GetDC(list);
+    HGDIOBJ old = SelectObject(dc, box.font);
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    SelectObject(dc, old);
+    ReleaseDC(list, dc);
+    item.itemHeight = static_cast<UINT>(r.bottom - r.top + 2 * ItemPadding);
+}
+
+void DrawItem(const Box& box, const DRAWITEMSTRUCT& item)
+{
+    if (item.itemID == static_cast<UINT>(-1)) return;
+    const bool selected = (item.itemState & ODS_SELECTED) != 0;
+    FillRect(item.hDC, &item.rcItem, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+    SetTextColor(item.hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+    SetBkMode(item.hDC, TRANSPARENT);
+    HGDIOBJ old = SelectObject(item.hDC, box.font);
+    RECT r = item.rcItem;
+    InflateRect(&r, -ItemPadding, -ItemPadding);
+    const std::wstring text = ItemText(item.hwndItem, item.itemID);
+    DrawTextW(item.hDC, text.c_str(), static_cast<int>(text.size()), &r, DT_WORDBREAK | DT_NOPREFIX);
+    SelectObject(item.hDC, old);
+    if ((item.itemState & ODS_FOCUS) != 0) DrawFocusRect(item.hDC, &item.rcItem);
 }
 
 INT_PTR CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -120,7 +162,16 @@ INT_PTR CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return FALSE;  // the focus is set
     }
     auto* box = reinterpret_cast<Box*>(GetWindowLongPtrW(hwnd, DWLP_USER));
-    if (box == nullptr || message != WM_COMMAND) return FALSE;
+    if (box == nullptr) return FALSE;
+    if (message == WM_MEASUREITEM && wParam == ChoicesList) {
+        MeasureItem(*box, *reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
+        return TRUE;
+    }
+    if (message == WM_DRAWITEM && wParam == ChoicesList) {
+        DrawItem(*box, *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+        return TRUE;
+    }
+    if (message != WM_COMMAND) return FALSE;
     const int id = LOWORD(wParam), code = HIWORD(wParam);
     switch (id) {
     case CodeField:

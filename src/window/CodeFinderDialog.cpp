@@ -53,6 +53,13 @@ public:
         }
         choices_ = new QListWidget(this);
         choices_->setGeometry(ToQt(at.choices));
+        // A set is longer than the box is wide: it wraps, its end (the
+        // additions that tell sets apart) in view.
+        choices_->setWordWrap(true);
+        choices_->setTextElideMode(Qt::ElideNone);
+        choices_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        choices_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        choices_->setResizeMode(QListView::Adjust);
         choices_->setAccessibleName(FromUtf8(f::ChoicesCaption).chopped(1));
         caption(f::ChoicesCaption, at.choicesCaption, choices_);
         message_ = new QLabel(this);

@@ -228,7 +228,9 @@ class BothBrowsersTest(unittest.TestCase):
                        "return {open: document.getElementById('finder').open, name: v('finder-name'),"
                        " units: v('finder-units'), code: v('finder-code'),"
                        " message: document.getElementById('finder-message').textContent,"
-                       " choices: [...document.getElementById('finder-choices').options].map((o) => o.text)};")
+                       " choices: [...document.getElementById('finder-choices').children].map((o) => o.textContent),"
+                       " selected: [...document.getElementById('finder-choices').children].map("
+                       "(o) => o.getAttribute('aria-selected') === 'true')};")
 
     def form_shows(self):
         return self.js("const t = (id) => document.querySelector('#' + id + ' .value').textContent;"
@@ -245,7 +247,11 @@ class BothBrowsersTest(unittest.TestCase):
         self.page.press("2")
         box = self.finder()
         self.assertEqual((box["code"], box["name"], box["units"]), ("111322", "身体介護3･2人･夜朝", "1,460"))
-        self.assertEqual(box["choices"][0], "イ．身体介護が中心／１時間以上１時間半未満／２人の介護員等／夜間早朝の場合")
+        self.assertEqual(box["choices"], ["イ．身体介護が中心／１時間以上１時間半未満／２人の介護員等／夜間早朝の場合"])
+        self.assertEqual(box["selected"], [True])
+        # Enter from the list of sets as from the code.
+        self.page.press(TAB)
+        self.assertEqual(self.page.focused(), "finder-choices")
         self.page.press(ENTER)
         self.assertFalse(self.finder()["open"])
         self.assertEqual(self.form_shows(), ["イ．身体介護が中心", "１時間以上１時間半未満", True, "夜間早朝の場合",
