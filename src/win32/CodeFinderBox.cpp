@@ -5,6 +5,7 @@
 #include "form/CodeFinder.h"
 #include "win32/WinLook.h"
 #include "win32/Wide.h"
+#include "win32/WindowText.h"
 
 namespace win32::CodeFinderBox {
 
@@ -27,18 +28,6 @@ struct Box {
     HWND hwnd = nullptr;
     bool drawing = false;
 };
-
-std::wstring TextOf(HWND control)
-{
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
-
-void SetText(HWND control, const std::wstring& text)
-{
-    if (TextOf(control) != text) SetWindowTextW(control, text.c_str());
-}
 
 HWND Add(Box& box, const wchar_t* cls, std::string_view text, DWORD style, const form::Rect& at, int id,
          DWORD exStyle = 0)

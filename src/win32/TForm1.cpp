@@ -17,6 +17,7 @@
 #include "win32/TPictureButton.h"
 #include "win32/WarningBox.h"
 #include "win32/Wide.h"
+#include "win32/WindowText.h"
 
 namespace win32 {
 
@@ -41,18 +42,6 @@ std::optional<ControlId> IdOfCommand(int command)
     const int index = command - FirstControlId;
     if (index < 0 || index >= static_cast<int>(form::ControlCount)) return std::nullopt;
     return static_cast<ControlId>(index);
-}
-
-std::wstring TextOf(HWND control)
-{
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
-
-void SetText(HWND control, const std::wstring& text)
-{
-    if (TextOf(control) != text) SetWindowTextW(control, text.c_str());
 }
 
 std::optional<form::ListKey> ListKeyOf(WPARAM key)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "catalogue/ServiceCodeTable.h"
+#include "HeardView.h"
 #include "form/CodeFinder.h"
 #include "form/FormPresenter.h"
 #include "search/ReverseLookup.h"
@@ -19,21 +20,6 @@ namespace {
 
 using form::CodeFinder;
 using form::ControlId;
-
-// A view that fails the test on any warning: a set the box offers must
-// never be refused by the form.
-class QuietView : public form::FormView {
-public:
-    void Draw(const form::FormPicture&) override {}
-    bool ShowWarning(const std::string& text) override
-    {
-        warnings.push_back(text);
-        return true;
-    }
-    void Announce(const std::string& text) override { heard.push_back(text); }
-    std::vector<std::string> warnings;
-    std::vector<std::string> heard;
-};
 
 TEST(CodeFinderTest, KeepsTheFirstSixDigitsOfWhatIsTypedOrPasted)
 {
@@ -132,7 +118,7 @@ TEST(CodeFinderTest, WithNoSetPickedTheFirstIsChosenAndAnIndexOutsideTheListIsIg
 // its name and its units, with no warning on the way.
 TEST(CodeFinderTest, EverySetOfEveryCodeFillsTheFormToThatCode)
 {
-    QuietView view;
+    HeardView view;
     form::FormPresenter presenter(view, form::RegionalSeparators{",", "."});
     presenter.Start();
     std::size_t filled = 0;
@@ -165,7 +151,7 @@ TEST(CodeFinderTest, EverySetOfEveryCodeFillsTheFormToThatCode)
 
 TEST(CodeFinderTest, FillingShowsTheControlsOfTheSetAndTheWindowHeightFollows)
 {
-    QuietView view;
+    HeardView view;
     form::FormPresenter presenter(view);
     presenter.Start();
     CodeFinder finder;
@@ -221,7 +207,7 @@ TEST(CodeFinderTest, TheIndexOfNamesAnswersAsTheWalkDoes)
 TEST(CodeFinderTest, TheResultLineHoldsTheUnitsAsPlainDigitsWhateverTheSeparator)
 {
     for (const char* thousands : {",", ".", "\u00A0", "'"}) {
-        QuietView view;
+        HeardView view;
         form::FormPresenter presenter(view, form::RegionalSeparators{thousands, ","});
         presenter.Start();
         EXPECT_EQ(form::ResultLine(presenter.Picture()), "") << "nothing found yet";

@@ -6,26 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "HeardView.h"
 #include "form/FormPresenter.h"
 
 namespace {
 
 using form::ControlId;
-
-// A view that keeps what it was told and closes each warning at once.
-class HeardView : public form::FormView {
-public:
-    void Draw(const form::FormPicture&) override {}
-    bool ShowWarning(const std::string& text) override
-    {
-        warnings.push_back(text);
-        return true;
-    }
-    void Announce(const std::string& text) override { heard.push_back(text); }
-
-    std::vector<std::string> warnings;
-    std::vector<std::string> heard;
-};
 
 class ReaderTest : public ::testing::Test {
 protected:

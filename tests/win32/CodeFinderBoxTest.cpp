@@ -10,47 +10,19 @@
 #include <string>
 #include <vector>
 
+#include "Clipboard.h"
 #include "Win32FormPlayer.h"
 #include "win32/CodeFinderBox.h"
 #include "win32/Wide.h"
+#include "win32/WindowText.h"
 
 namespace {
 
+using win32::TextOf;
+
 namespace box = win32::CodeFinderBox;
 
-std::wstring TextOf(HWND control)
-{
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
-
 std::string Field(HWND dialog, int id) { return Narrow(TextOf(GetDlgItem(dialog, id))); }
-
-std::wstring Clipboard()
-{
-    std::wstring text;
-    if (!OpenClipboard(nullptr)) return text;
-    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-        if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
-            text = chars;
-            GlobalUnlock(data);
-        }
-    }
-    CloseClipboard();
-    return text;
-}
-
-void SetClipboard(const std::wstring& text)
-{
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    EmptyClipboard();
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-    std::copy_n(text.c_str(), text.size() + 1, static_cast<wchar_t*>(GlobalLock(memory)));
-    GlobalUnlock(memory);
-    SetClipboardData(CF_UNICODETEXT, memory);
-    CloseClipboard();
-}
 
 void PostKey(HWND target, WPARAM key)
 {
