@@ -14,7 +14,7 @@ shots=docs/screenshots
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 export WINEPREFIX=${WINEPREFIX:-$PWD/build/windows/wine}
-for state in start search band8-continuation life-support hospital-ride keyboard-focus focused-list open-list code-finder; do
+for state in start search band8-continuation life-support hospital-ride keyboard-focus focused-list open-list code-finder largest-units longest-name; do
   {
     echo "source '$PWD/$actions/wine-frame.sh'"
     [[ -f "$actions/$state.sh" ]] && echo "source '$PWD/$actions/$state.sh'"
@@ -23,6 +23,12 @@ for state in start search band8-continuation life-support hospital-ride keyboard
   [[ $state == open-list || $state == code-finder ]] && menus=(-m)
   scripts/screenshot.sh "${menus[@]}" -t 一発丸 -a "$tmp/$state.sh" "$shots/win32-$state.png" scripts/wine-run.sh "$exe"
 done
+# The tallest state at 144 DPI, on the same screen.
+{
+  echo "source '$PWD/$actions/wine-frame.sh'"
+  echo "source '$PWD/$actions/largest-units.sh'"
+} >"$tmp/dpi.sh"
+WINE_DPI=144 scripts/screenshot.sh -t 一発丸 -a "$tmp/dpi.sh" "$shots/win32-largest-units-144dpi.png" scripts/wine-run.sh "$exe"
 convert "$shots/search.png" -bordercolor white -border 8 \( "$shots/win32-search.png" -bordercolor white -border 8 \) \
   -gravity north +append "$shots/compare-win32-search.png"
 echo "saved $shots/compare-win32-search.png"

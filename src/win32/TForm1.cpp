@@ -281,8 +281,11 @@ void TForm1::ApplyFonts()
         if (const std::string widest = form::WidestWholeText(spec.id, ","); !widest.empty()) {
             // A field that must show its widest text whole: thin margins,
             // and a smaller font where the face the system has draws wider.
-            const int margin = WinLook::Scale(1, Dpi());
-            const int room = WinLook::Scale(spec.rect.width, Dpi()) - 2 - 2 * margin;
+            // The box measures a line a pixel wider than the text's extent
+            // and breaks a line that fills it (seen under Wine: 「12,2」 over
+            // 「62」): no margins, and two pixels of the room kept free.
+            const int margin = 0;
+            const int room = WinLook::Scale(spec.rect.width, Dpi()) - 2 - 2;
             HWND field = Control(spec.id);
             SendMessageW(field, WM_SETFONT,
                          reinterpret_cast<WPARAM>(look_->FontFitting(form::Font(spec.font), Wide(widest), room)), TRUE);

@@ -130,6 +130,13 @@ protected:
                     continue;
                 }
                 EXPECT_LE(TextWidth(control, font, text), room) << Narrow(text) << " is cut off";
+                // ... and the box shows it from its first character, not
+                // scrolled past it.
+                if (edit && !text.empty()) {
+                    const auto first = SendMessageW(control, EM_POSFROMCHAR, 0, 0);
+                    EXPECT_GE(static_cast<short>(LOWORD(first)), inside.left) << Narrow(text) << " is scrolled";
+                    EXPECT_GE(static_cast<short>(HIWORD(first)), inside.top) << Narrow(text) << " is broken in two";
+                }
             }
             if (HWND caption = form.Caption(spec.id)) {
                 RECT c;
