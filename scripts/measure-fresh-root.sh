@@ -11,19 +11,23 @@ cd "$(dirname "$0")/.."
 [[ $(id -u) -eq 0 ]] || { echo "this needs root (debootstrap, chroot, mount)" >&2; exit 1; }
 scripts/install-deps.sh debootstrap
 repo=$PWD
-roots=()
+made=$(mktemp)  # every root made, one path a line
 cleanup() {
-  for root in "${roots[@]}"; do
+  while read -r root; do
+    [[ -d "$root" ]] || continue
     for m in dev/shm dev/pts dev sys proc; do mountpoint -q "$root/$m" && umount -l "$root/$m" || true; done
     rm -rf --one-file-system "$root"
-  done
+  done <"$made"
+  rm -f "$made"
 }
 trap cleanup EXIT
 
+# Prints the new root's path. Run in a subshell ($(fresh_root)), it
+# writes the path to the file the cleanup reads: a variable would not reach it.
 fresh_root() {
   local root
   root=$(mktemp -d /var/tmp/ippatsumaru-fresh.XXXXXX)
-  roots+=("$root")
+  echo "$root" >>"$made"
   debootstrap --variant=minbase bookworm "$root" http://deb.debian.org/debian >/dev/null
   cp /etc/resolv.conf "$root/etc/resolv.conf"
   mount --bind /proc "$root/proc"
