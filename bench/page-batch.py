@@ -97,3 +97,5 @@ print("%.0f MB file: %.1f s in the page, Chromium's processes %.0f MiB before, p
       "the result held for the download is %.0f MiB"
       % (os.path.getsize(big) / 1e6, seconds, idle / 1024, peak / 1024, result / 1048576))
 driver.quit()
+# The visits files go with the run.
+subprocess.run(["rm", "-rf", folder])

@@ -26,11 +26,15 @@ cmake --build "$windows"
 # the tests' output (they would hold it open): starting them for each test
 # costs seconds.
 export WINEPREFIX=$PWD/$windows/wine
-scripts/wine-run.sh "$windows/src/ippatsumaru-cli.exe" --version </dev/null >/dev/null 2>&1
-wineserver -k
-wineserver -p </dev/null >/dev/null 2>&1
-scripts/wine-run.sh "$windows/src/ippatsumaru-cli.exe" --version </dev/null >/dev/null 2>&1
-trap 'WINEPREFIX=$PWD/$windows/wine wineserver -k 2>/dev/null || true' EXIT
+# Wine keeps its server's sockets in a folder of the temporary folder, which
+# it leaves behind: for the Wine commands, that is a folder of the build.
+wine_tmp=$PWD/$windows/tmp
+mkdir -p "$wine_tmp"
+TMPDIR=$wine_tmp scripts/wine-run.sh "$windows/src/ippatsumaru-cli.exe" --version </dev/null >/dev/null 2>&1
+TMPDIR=$wine_tmp wineserver -k
+TMPDIR=$wine_tmp wineserver -p </dev/null >/dev/null 2>&1
+TMPDIR=$wine_tmp scripts/wine-run.sh "$windows/src/ippatsumaru-cli.exe" --version </dev/null >/dev/null 2>&1
+trap 'TMPDIR=$wine_tmp WINEPREFIX=$PWD/$windows/wine wineserver -k 2>/dev/null || true' EXIT
 # Started here without a display, Wine's desktop process turns every window
 # away until it gives up a second or two later; the window tests start after
 # it has gone, and the next one starts on their own X server.
@@ -52,7 +56,7 @@ export QT_QPA_PLATFORM=offscreen
 
 # The Windows tests mostly wait on Wine and X: they run beside the others.
 windows_log=$(mktemp)
-ctest --test-dir "$windows" --output-on-failure -j 3 >"$windows_log" 2>&1 &
+TMPDIR=$wine_tmp ctest --test-dir "$windows" --output-on-failure -j 3 >"$windows_log" 2>&1 &
 windows_tests=$!
 native_status=0
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)" || native_status=$?
