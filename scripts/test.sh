@@ -3,8 +3,7 @@
 # the browser page, and runs every test through CTest: window tests with no
 # display, the page in headless Chromium. Then the same for Windows: the
 # program cross-built with mingw-w64, its tests under Wine in a Japanese
-# locale, the Win32 window on a private X server; the Windows side is built
-# and run beside the native tests.
+# locale, the Win32 window on a private X server.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,44 +17,35 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DIPPATSUMARU_SANITIZE=
   -DIPPATSUMARU_WEB_PAGE="$PWD/build/web/ippatsumaru.html" >/dev/null
 cmake --build "$build"
 
-# The Windows side, beside the native tests, which mostly wait on browsers,
-# X and screen readers: the programs cross-built with mingw-w64, then their
-# tests under Wine.
 windows=build/windows-tests
+cmake -S . -B "$windows" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
+  -DIPPATSUMARU_WERROR=ON -DIPPATSUMARU_NATIVE_CLI="$PWD/$build/src/ippatsumaru-cli" >/dev/null
+cmake --build "$windows"
+
+# One Wine server for the whole run, its services started here, away from
+# the tests' output (they would hold it open): starting them for each test
+# costs seconds.
 export WINEPREFIX=$PWD/$windows/wine
 # Wine keeps its server's sockets in a folder of the temporary folder, which
 # it leaves behind: for the Wine commands, that is a folder of the build.
 wine_tmp=$PWD/$windows/tmp
+mkdir -p "$wine_tmp"
+TMPDIR=$wine_tmp scripts/wine-run.sh "$windows/src/ippatsumaru-cli.exe" --version </dev/null >/dev/null 2>&1
+TMPDIR=$wine_tmp wineserver -k
+TMPDIR=$wine_tmp wineserver -p </dev/null >/dev/null 2>&1
+TMPDIR=$wine_tmp scripts/wine-run.sh "$windows/src/ippatsumaru-cli.exe" --version </dev/null >/dev/null 2>&1
 trap 'TMPDIR=$wine_tmp WINEPREFIX=$PWD/$windows/wine wineserver -k 2>/dev/null || true' EXIT
-windows_side() {
-  cmake -S . -B "$windows" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
-    -DIPPATSUMARU_WERROR=ON -DIPPATSUMARU_NATIVE_CLI="$PWD/$build/src/ippatsumaru-cli" >/dev/null
-  cmake --build "$windows"
-  mkdir -p "$wine_tmp"
-  # One Wine server for the whole run, its services started here, away from
-  # the tests' output (they would hold it open): starting them for each test
-  # costs seconds.
-  TMPDIR=$wine_tmp scripts/wine-run.sh "$windows/src/ippatsumaru-cli.exe" --version </dev/null >/dev/null 2>&1
-  TMPDIR=$wine_tmp wineserver -k
-  TMPDIR=$wine_tmp wineserver -p </dev/null >/dev/null 2>&1
-  TMPDIR=$wine_tmp scripts/wine-run.sh "$windows/src/ippatsumaru-cli.exe" --version </dev/null >/dev/null 2>&1
-  # Started here without a display, Wine's desktop process turns every window
-  # away until it gives up a second or two later; the window tests start after
-  # it has gone, and the next one starts on their own X server.
-  local desktop
-  for _ in $(seq 100); do
-    desktop=0
-    for pid in $(pgrep -f 'explorer.exe /desktop' || true); do
-      grep -qz "^WINEPREFIX=$WINEPREFIX\$" "/proc/$pid/environ" 2>/dev/null && desktop=1
-    done
-    [[ $desktop -eq 0 ]] && break
-    sleep 0.1
+# Started here without a display, Wine's desktop process turns every window
+# away until it gives up a second or two later; the window tests start after
+# it has gone, and the next one starts on their own X server.
+for _ in $(seq 100); do
+  desktop=0
+  for pid in $(pgrep -f 'explorer.exe /desktop' || true); do
+    grep -qz "^WINEPREFIX=$WINEPREFIX\$" "/proc/$pid/environ" 2>/dev/null && desktop=1
   done
-  TMPDIR=$wine_tmp ctest --test-dir "$windows" --output-on-failure -j 3
-}
-windows_log=$(mktemp)
-windows_side >"$windows_log" 2>&1 &
-windows_side_pid=$!
+  [[ $desktop -eq 0 ]] && break
+  sleep 0.1
+done
 
 # Any sanitizer report fails its test. Leaks inside Qt's and fontconfig's own
 # libraries are suppressed by library name; ours are not.
@@ -64,10 +54,14 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export QT_QPA_PLATFORM=offscreen
 
+# The Windows tests mostly wait on Wine and X: they run beside the others.
+windows_log=$(mktemp)
+TMPDIR=$wine_tmp ctest --test-dir "$windows" --output-on-failure -j 3 >"$windows_log" 2>&1 &
+windows_tests=$!
 native_status=0
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)" || native_status=$?
 windows_status=0
-wait "$windows_side_pid" || windows_status=$?
+wait "$windows_tests" || windows_status=$?
 echo "== Windows, under Wine"
 cat "$windows_log"
 rm -f "$windows_log"
