@@ -201,6 +201,14 @@ TEST(CodeFinderTest, TheIndexOfNamesAnswersAsTheWalkDoes)
         ASSERT_TRUE(walked && indexed) << rows[i].Code;
         EXPECT_EQ(walked->choices, indexed->choices) << rows[i].Code;
         EXPECT_EQ(walked->units, indexed->units) << rows[i].Code;
+        // What the command line and the box write from them, byte for byte.
+        const auto written = [](const CodeLookup& found) {
+            std::string text = found.code + '\t' + found.name + '\n';
+            for (const TSearchConditions& c : found.choices)
+                text += DescribeInWindowWords(c) + '\n' + DescribeChoices(c) + '\n';
+            return text;
+        };
+        EXPECT_EQ(written(*walked), written(*indexed));
     }
 }
 
