@@ -31,16 +31,18 @@ public:
         setFont(WindowLook::Font(form::Window.font));
         setFixedSize(at.width, at.height);
 
+        // A caption beside its control, which a reader names after it
+        // (without the colon).
         const auto caption = [this](std::string_view text, const form::Rect& rect, QWidget* buddy) {
             auto* label = new QLabel(FromUtf8(text), this);
             label->setGeometry(ToQt(rect));
             label->setBuddy(buddy);
+            buddy->setAccessibleName(FromUtf8(text).chopped(1));
             return label;
         };
         code_ = new QLineEdit(this);
         code_->setGeometry(ToQt(at.code));
         code_->setMaxLength(f::CodeDigits * 3);  // room for full-width digits before they are turned
-        code_->setAccessibleName(FromUtf8(f::CodeCaption).chopped(1));
         caption(f::CodeCaption, at.codeCaption, code_);
         name_ = new QLineEdit(this);
         units_ = new QLineEdit(this);
@@ -48,7 +50,6 @@ public:
             field->setReadOnly(true);
             field->setFrame(false);
             field->setGeometry(ToQt(rect));
-            field->setAccessibleName(FromUtf8(text).chopped(1));
             caption(text, field == name_ ? at.nameCaption : at.unitsCaption, field);
         }
         choices_ = new QListWidget(this);
@@ -60,7 +61,6 @@ public:
         choices_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         choices_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
         choices_->setResizeMode(QListView::Adjust);
-        choices_->setAccessibleName(FromUtf8(f::ChoicesCaption).chopped(1));
         caption(f::ChoicesCaption, at.choicesCaption, choices_);
         message_ = new QLabel(this);
         message_->setGeometry(ToQt(at.message));
