@@ -51,6 +51,27 @@ void Win32FormPlayer::Reset()
     form_->Show(SW_SHOWNORMAL);
     SetForegroundWindow(form_->Handle());
     Pump();
+    // Under Wine the X server's focus events arrive a little later and can
+    // take the activation back: act only once the window holds it.
+    SettleActive();
+}
+
+void Win32FormPlayer::SettleActive()
+{
+    const HWND window = form_->Handle();
+    const auto active = [&] { return GetActiveWindow() == window && GetFocus() != nullptr && IsChild(window, GetFocus()); };
+    int steady = 0;
+    for (int waited = 0; waited < 3000 && steady < 5; waited += 10) {
+        Pump();
+        if (active()) {
+            ++steady;
+        } else {
+            steady = 0;
+            SetForegroundWindow(window);
+        }
+        Sleep(10);
+    }
+    Pump();
 }
 
 void Win32FormPlayer::Pump()
@@ -179,6 +200,12 @@ std::vector<recording::Warning> Win32FormPlayer::Perform(const recording::Action
         // Open the list with the mouse, walk to the item with the keys and
         // take it with Enter.
         ClickCentre(list);
+        if (SendMessageW(list, CB_GETDROPPEDSTATE, 0, 0) == 0) {
+            // A click that came while the window was losing the activation
+            // to a late focus event: a person clicks again.
+            SettleActive();
+            ClickCentre(list);
+        }
         if (SendMessageW(list, CB_GETDROPPEDSTATE, 0, 0) == 0)
             throw std::runtime_error(action.target + " did not open");
         Key(VK_HOME);

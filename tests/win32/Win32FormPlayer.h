@@ -36,6 +36,8 @@ public:
     // A key pressed on the control with the focus, with Shift held or not.
     void Key(WPARAM key, bool shift = false);
     void Character(wchar_t c);
+    // Waits, pumping, until the window is active with a control focused.
+    void SettleActive();
 
 private:
     std::unique_ptr<win32::TForm1> form_;
