@@ -9,43 +9,66 @@ cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh test
 
-# The browser page first: its tests run in the same CTest run.
-scripts/web.sh
-
 build=build/sanitize
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DIPPATSUMARU_SANITIZE=ON -DIPPATSUMARU_WERROR=ON \
-  -DIPPATSUMARU_WEB_PAGE="$PWD/build/web/ippatsumaru.html" >/dev/null
-cmake --build "$build"
-
 windows=build/windows-tests
-cmake -S . -B "$windows" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
-  -DIPPATSUMARU_WERROR=ON -DIPPATSUMARU_NATIVE_CLI="$PWD/$build/src/ippatsumaru-cli" >/dev/null
-cmake --build "$windows"
+logs=build/test-logs
+mkdir -p "$logs" "$windows"
 
 # One Wine server for the whole run, its services started here, away from
 # the tests' output (they would hold it open): starting them for each test
-# costs seconds.
+# costs seconds. Wine keeps its server's sockets in a folder of the
+# temporary folder, which it leaves behind: for the Wine commands, that is
+# a folder of the build.
 export WINEPREFIX=$PWD/$windows/wine
-# Wine keeps its server's sockets in a folder of the temporary folder, which
-# it leaves behind: for the Wine commands, that is a folder of the build.
 wine_tmp=$PWD/$windows/tmp
 mkdir -p "$wine_tmp"
-TMPDIR=$wine_tmp scripts/wine-run.sh "$windows/src/ippatsumaru-cli.exe" --version </dev/null >/dev/null 2>&1
-TMPDIR=$wine_tmp wineserver -k
-TMPDIR=$wine_tmp wineserver -p </dev/null >/dev/null 2>&1
-TMPDIR=$wine_tmp scripts/wine-run.sh "$windows/src/ippatsumaru-cli.exe" --version </dev/null >/dev/null 2>&1
-trap 'TMPDIR=$wine_tmp WINEPREFIX=$PWD/$windows/wine wineserver -k 2>/dev/null || true' EXIT
-# Started here without a display, Wine's desktop process turns every window
-# away until it gives up a second or two later; the window tests start after
-# it has gone, and the next one starts on their own X server.
-for _ in $(seq 100); do
-  desktop=0
-  for pid in $(pgrep -f 'explorer.exe /desktop' || true); do
-    grep -qz "^WINEPREFIX=$WINEPREFIX\$" "/proc/$pid/environ" 2>/dev/null && desktop=1
+trap 'jobs -p | xargs -r kill 2>/dev/null || true; TMPDIR=$wine_tmp WINEPREFIX=$PWD/$windows/wine wineserver -k 2>/dev/null || true' EXIT
+start_wine() {
+  export TMPDIR=$wine_tmp
+  scripts/wine-run.sh cmd /c exit </dev/null
+  wineserver -k || true
+  wineserver -p </dev/null
+  scripts/wine-run.sh cmd /c exit </dev/null
+  # Started here without a display, Wine's desktop process turns every
+  # window away until it gives up a second or two later; the window tests
+  # start after it has gone, and the next one starts on their own X server.
+  for _ in $(seq 100); do
+    local desktop=0
+    for pid in $(pgrep -f 'explorer.exe /desktop' || true); do
+      grep -qz "^WINEPREFIX=$WINEPREFIX\$" "/proc/$pid/environ" 2>/dev/null && desktop=1
+    done
+    [[ $desktop -eq 0 ]] && return 0
+    sleep 0.1
   done
-  [[ $desktop -eq 0 ]] && break
-  sleep 0.1
-done
+}
+# Made while the programs build: making a prefix mostly waits. So does much
+# of the page's build (its configure and its final link use one core), which
+# runs beside the native build for the same reason.
+start_wine >"$logs/wine.log" 2>&1 &
+wine_started=$!
+scripts/web.sh >"$logs/web.log" 2>&1 &
+web_built=$!
+finish() {
+  local what=$1 pid=$2
+  if ! wait "$pid"; then
+    cat "$logs/$what.log"
+    echo "$what failed" >&2
+    exit 1
+  fi
+}
+
+# Line tables are all a sanitizer's report needs, and they build faster than
+# full debug information.
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DIPPATSUMARU_SANITIZE=ON \
+  -DIPPATSUMARU_UNITY=ON -DIPPATSUMARU_WERROR=ON -DIPPATSUMARU_WEB_PAGE="$PWD/build/web/ippatsumaru.html" >/dev/null
+cmake --build "$build"
+finish web "$web_built"
+cat "$logs/web.log"
+
+cmake -S . -B "$windows" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
+  -DIPPATSUMARU_WERROR=ON -DIPPATSUMARU_NATIVE_CLI="$PWD/$build/src/ippatsumaru-cli" >/dev/null
+cmake --build "$windows"
+finish wine "$wine_started"
 
 # Any sanitizer report fails its test. Leaks inside Qt's and fontconfig's own
 # libraries are suppressed by library name; ours are not.
@@ -53,9 +76,15 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export QT_QPA_PLATFORM=offscreen
+# Without a session's runtime folder Qt makes one in the temporary folder and
+# leaves it there: the tests get one in the build.
+if [[ -z "${XDG_RUNTIME_DIR:-}" ]]; then
+  export XDG_RUNTIME_DIR=$PWD/build/runtime
+  mkdir -p -m 0700 "$XDG_RUNTIME_DIR"
+fi
 
 # The Windows tests mostly wait on Wine and X: they run beside the others.
-windows_log=$(mktemp)
+windows_log=$logs/windows-tests.log
 TMPDIR=$wine_tmp ctest --test-dir "$windows" --output-on-failure -j 3 >"$windows_log" 2>&1 &
 windows_tests=$!
 native_status=0
@@ -64,5 +93,4 @@ windows_status=0
 wait "$windows_tests" || windows_status=$?
 echo "== Windows, under Wine"
 cat "$windows_log"
-rm -f "$windows_log"
 [[ $native_status -eq 0 && $windows_status -eq 0 ]]

@@ -7,17 +7,13 @@
 #include "win32/WarningBox.h"
 #include "win32/Wide.h"
 #include "win32/WinLook.h"
+#include "win32/WindowText.h"
 
 using recording::Escape;
+using win32::TextOf;
 
 namespace {
 
-std::wstring TextOf(HWND control)
-{
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
 
 // As the window shows it: a line break is "\n".
 std::string Shown(HWND control)

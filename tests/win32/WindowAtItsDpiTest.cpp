@@ -14,18 +14,14 @@
 #include "form/FormDescription.h"
 #include "win32/Wide.h"
 #include "win32/WinLook.h"
+#include "win32/WindowText.h"
 
 namespace {
 
 using form::ControlId;
 using form::ControlKind;
 
-std::wstring TextOf(HWND control)
-{
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
+using win32::TextOf;
 
 // How far the ink of the widest line of `text` in `font` reaches: its
 // advance less the space the last character leaves after its ink.
