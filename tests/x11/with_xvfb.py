@@ -45,5 +45,4 @@ try:
     status = subprocess.run(sys.argv[1:], env=x.env()).returncode
 finally:
     x.stop()
-    x.wait_for_clients_to_end()
 sys.exit(status)

@@ -49,25 +49,3 @@ class Xvfb:
     def stop(self):
         self.process.terminate()
         self.process.wait()
-
-    def wait_for_clients_to_end(self, timeout=30):
-        """Waits until no process started for this display is left: Wine's
-        desktop process outlives the program it served and ends only when
-        its X server has gone; a program started meanwhile on the same
-        Wine prefix would be given that dying desktop."""
-        wanted = ("DISPLAY=" + self.display).encode()
-        deadline = time.time() + timeout
-        while time.time() < deadline:
-            left = False
-            for pid in filter(str.isdigit, os.listdir("/proc")):
-                try:
-                    with open("/proc/%s/environ" % pid, "rb") as environ:
-                        if wanted in environ.read().split(b"\0"):
-                            left = True
-                            break
-                except OSError:
-                    pass
-            if not left:
-                return
-            time.sleep(0.1)
-        raise RuntimeError("processes of display %s still run %d s after its server stopped" % (self.display, timeout))
