@@ -14,7 +14,6 @@ using win32::TextOf;
 
 namespace {
 
-
 // As the window shows it: a line break is "\n".
 std::string Shown(HWND control)
 {
