@@ -3,7 +3,9 @@
 # Release command line and lines per second of mawk copying the same lines
 # with a fixed 35-byte result appended, their ratio, and the batch's peak
 # memory over ten million streamed rows. Once for UTF-8 and once for a CP932
-# file (a carried column of Japanese names) read with --encoding cp932.
+# file (a carried column of Japanese names) read with --encoding cp932, and
+# the same two for a month file as an office keeps it (make-office-visits.sh:
+# the columns and cells in the window's words, a name column, CR LF).
 #   bench/batch.sh [records, default 1000000] [runs, default 7]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -29,6 +31,13 @@ with_names() {
 }
 bench/make-visits.sh "$records" >"$tmp/utf-8.csv"
 bench/make-visits.sh "$records" | with_names | iconv -f UTF-8 -t CP932 >"$tmp/cp932.csv"
+bench/make-office-visits.sh "$records" >"$tmp/office-utf-8.csv"
+iconv -f UTF-8 -t CP932 <"$tmp/office-utf-8.csv" >"$tmp/office-cp932.csv"
+
+# The name column for a pipe of its own, below.
+declare -f with_names >"$tmp/with-names.sh"
+printf '#!/usr/bin/env bash\n. "%s"\nwith_names\n' "$tmp/with-names.sh" >"$tmp/with-names"
+chmod +x "$tmp/with-names"
 
 suffix=',ok,111322,ShintaiKaigo3-2nin,1460,'
 [[ ${#suffix} -eq 35 ]] || { echo "the floor's suffix must be 35 bytes" >&2; exit 1; }
@@ -46,8 +55,9 @@ seconds() {
 rate() { echo "$1 / $2" | bc -l | xargs printf '%.2f'; }
 median() { sort -g | mawk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
-for encoding in utf-8 cp932; do
-  file=$tmp/$encoding.csv
+for shape in utf-8 cp932 office-utf-8 office-cp932; do
+  encoding=${shape#office-}
+  file=$tmp/$shape.csv
   # The batch and the floor take turns, so both meet the same load; the
   # ratio is the median of the runs' own ratios.
   : >"$tmp/batch" >"$tmp/floor" >"$tmp/ratio"
@@ -59,11 +69,17 @@ for encoding in utf-8 cp932; do
     echo "$f / $b" | bc -l >>"$tmp/ratio"
   done
   megarecords="$records / 1000000"
-  echo "$encoding, $records records, $(stat -c %s "$file") bytes, $runs runs each on one core, medians:"
+  echo "$shape, $records records, $(stat -c %s "$file") bytes, $runs runs each on one core, medians:"
   echo "  batch   $(rate "$megarecords" "$(median <"$tmp/batch")") M records/s"
   echo "  mawk    $(rate "$megarecords" "$(median <"$tmp/floor")") M lines/s"
   echo "  ratio   $(median <"$tmp/ratio" | xargs printf '%.2f') (batch rate / mawk rate, run by run)"
-  bench/make-visits.sh 10000000 | if [[ $encoding == cp932 ]]; then with_names | iconv -f UTF-8 -t CP932; else cat; fi |
+  case $shape in
+    utf-8) make=(bench/make-visits.sh 10000000) ;;
+    cp932) make=(sh -c 'bench/make-visits.sh 10000000 | "$0" | iconv -f UTF-8 -t CP932' "$tmp/with-names") ;;
+    office-utf-8) make=(bench/make-office-visits.sh 10000000) ;;
+    office-cp932) make=(sh -c 'bench/make-office-visits.sh 10000000 | iconv -f UTF-8 -t CP932') ;;
+  esac
+  "${make[@]}" |
     taskset -c 0 /usr/bin/time -o "$tmp/peak" -f '%M' "$cli" batch --encoding "$encoding" >/dev/null 2>&1 || true
   peak=$(tail -1 "$tmp/peak")
   echo "  peak memory over 10,000,000 streamed rows: $peak KiB"

@@ -159,6 +159,34 @@
     run(files[0]);
   }
 
+  // The template and the table of columns, from the engine itself.
+  pageModule().then((module) => {
+    /** @type {ColumnGuideRow[]} */
+    const rows = JSON.parse(module.columnGuide());
+    const body = byId("batch-columns").querySelector("tbody");
+    for (const row of rows) {
+      const tr = document.createElement("tr");
+      const name = document.createElement("th");
+      name.scope = "row";
+      name.textContent = row.japanese;
+      tr.append(name);
+      for (const text of [row.english, row.values, row.example]) {
+        const cell = document.createElement("td");
+        cell.textContent = text;
+        tr.append(cell);
+      }
+      if (body) body.append(tr);
+    }
+    for (const [id, encoding, fileName] of /** @type {const} */ ([["template-utf8", "utf-8", TEXT.templateName],
+      ["template-cp932", "cp932", TEXT.templateCp932Name]])) {
+      const link = /** @type {HTMLAnchorElement} */ (byId(id));
+      const bytes = module.batchTemplate(encoding);
+      link.download = fileName;
+      link.href = URL.createObjectURL(new Blob([bytes], { type: "text/csv" }));
+      Object.assign(link, { ippatsumaruOutput: new Blob([bytes]) });  // what the download holds, for the page's tests
+    }
+  });
+
   picker.addEventListener("change", () => {
     const files = [...(picker.files || [])];
     // Picking the same file again, changed or not, is a new run.

@@ -158,8 +158,18 @@ interface BatchReport {
   changed: boolean;  // the file was saved again while it ran: the output is no one version of it
 }
 
+// One column a month file may use, as the page's table shows it.
+interface ColumnGuideRow {
+  japanese: string;
+  english: string;
+  values: string;
+  example: string;
+}
+
 interface IppatsumaruModule {
   description(): string;
+  batchTemplate(encoding: "utf-8" | "cp932"): Uint8Array;  // a month file to start from
+  columnGuide(): string;                                   // ColumnGuideRow[]
   typeCharacter(text: string, start: number, end: number, codePoint: number, maxLength: number, control: boolean,
                 alt: boolean): string;
   listIndexAfterKey(current: number, count: number, key: string): number;

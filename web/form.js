@@ -5,7 +5,7 @@
 "use strict";
 
 (async function () {
-  const module = await createIppatsumaru({ instantiateWasm: instantiateIppatsumaru });
+  const module = await pageModule();
   /** @type {Description} */
   const desc = JSON.parse(module.description());
   const formElement = byId("Form1");

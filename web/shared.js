@@ -28,12 +28,22 @@ const TEXT = {
   nothingToCopy: "まだ検索結果がありません。",
   copyRefused: "この画面からはクリップボードに書き込めませんでした。選んである行を Ctrl+C でコピーしてください。",
   busy: "前のファイルを処理しています。終わるのを待つか、中止してから選び直してください。",
+  templateName: "訪問記録ひな形.csv",
+  templateCp932Name: "訪問記録ひな形_Shift_JIS.csv",
 };
 
 // Whether leaving the page (or starting another run) would lose a batch run
 // or a result not yet saved: the batch answers; the close button, the
 // browser and a new file ask first.
 const leaving = { pending: () => false, confirmed: false };
+
+/** The page's one module, made on first asking: the form and the batch share it. */
+/** @type {Promise<IppatsumaruModule> | null} */
+let pageModuleMade = null;
+function pageModule() {
+  if (!pageModuleMade) pageModuleMade = createIppatsumaru({ instantiateWasm: instantiateIppatsumaru });
+  return pageModuleMade;
+}
 
 /** The element of that id, which the page's markup always has. */
 function byId(/** @type {string} */ id) {

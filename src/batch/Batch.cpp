@@ -178,11 +178,13 @@ private:
                 decoded = codec_.Decode(cell).value_or(std::string());
                 text = decoded;
             }
-            if (auto problem = SetConditionField(conditions, ConditionFields[f].field, text, ConditionFields[f].column,
-                                                 totalTimeText))
+            if (auto problem =
+                    SetConditionField(conditions, ConditionFields[f].field, text, layout_.ConditionName(f), totalTimeText))
                 return Error(*problem);
         }
-        if (auto problem = ResolveTotalTimeText(conditions, totalTimeText, "TotalTimeOption")) return Error(*problem);
+        const auto totalTime = static_cast<std::size_t>(TConditionField::TotalTimeOption);
+        if (auto problem = ResolveTotalTimeText(conditions, totalTimeText, layout_.ConditionName(totalTime)))
+            return Error(*problem);
 
         const TSearchOutcome outcome = SearchServiceCode(conditions);
         if (const auto* warning = std::get_if<TSearchWarning>(&outcome))
@@ -202,10 +204,11 @@ private:
     RecordOutcome Make(RecordStatus status, std::string code, const std::string& name, std::string units,
                        std::string message, std::string_view messageFallback)
     {
-        static constexpr std::array<std::string_view, 3> StatusTexts = {"ok", "warning", "error"};
+        const std::string_view statusText =
+            (layout_.japanese ? JapaneseStatusTexts : StatusTexts)[static_cast<std::size_t>(status)];
         RecordOutcome outcome;
         outcome.status = status;
-        outcome.added = {std::string(StatusTexts[static_cast<std::size_t>(status)]), std::move(code),
+        outcome.added = {texts_.Get(std::string(statusText), "?"), std::move(code),
                          texts_.Get(name, ""), std::move(units), texts_.Get(message, messageFallback)};
         outcome.message = std::move(message);
         for (const std::string& cell : outcome.added) {
@@ -426,7 +429,7 @@ bool BatchJob::State::Start()
 
     BatchSummary& summary = report.summary;
     for (std::size_t a = 0; a < OutputColumns.size(); ++a) {
-        if (layout.outputAt[a] >= 0) summary.replacedColumns.emplace_back(OutputColumns[a]);
+        if (layout.outputAt[a] >= 0) summary.replacedColumns.emplace_back(layout.OutputName(a));
     }
     if (extraByteOrderMarks > 0)
         report.notes.push_back({.problem = BatchProblem::ExtraByteOrderMarks, .number = extraByteOrderMarks});
@@ -435,7 +438,7 @@ bool BatchJob::State::Start()
     if (byteOrderMark) writer->Raw("\xEF\xBB\xBF");
     for (const std::string_view cell : header.cells) writer->Cell(cell);
     for (std::size_t a = 0; a < OutputColumns.size(); ++a) {
-        if (layout.outputAt[a] < 0) writer->Cell(OutputColumns[a]);
+        if (layout.outputAt[a] < 0) writer->Cell(codec.Encode(std::string(layout.OutputName(a))).value_or(std::string(OutputColumns[a])));
     }
     writer->EndRecord();
 

@@ -9,10 +9,16 @@
 
 namespace {
 
-// A column name as a person means it: the full-width forms of ASCII as
-// ASCII, letters in lower case, and no blanks or invisible characters of any
-// kind (a no-break space, the ideographic space, a stray byte-order mark).
-std::u32string Folded(std::string_view name)
+bool IsBlank(char32_t c)
+{
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200D) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+           c == 0x2060 || c == 0x3000 || c == 0xFEFF;
+}
+
+// The characters of a name, the full-width forms of ASCII as ASCII
+// ("２人" and "2人" alike), a byte that is no UTF-8 as U+FFFD.
+std::u32string Widened(std::string_view name)
 {
     std::u32string out;
     for (std::size_t i = 0; i < name.size();) {
@@ -23,16 +29,34 @@ std::u32string Folded(std::string_view name)
             continue;
         }
         i += ch.length;
-        char32_t c = ch.codePoint;
-        if (c >= 0xFF01 && c <= 0xFF5E) c -= 0xFEE0;
-        const bool blank = (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-                           (c >= 0x2000 && c <= 0x200D) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
-                           c == 0x205F || c == 0x2060 || c == 0x3000 || c == 0xFEFF;
-        if (blank) continue;
+        const char32_t c = ch.codePoint;
+        out += c >= 0xFF01 && c <= 0xFF5E ? c - 0xFEE0 : c;
+    }
+    return out;
+}
+
+// A column name as a person means it: letters in lower case, and no blanks
+// or invisible characters of any kind (a no-break space, the ideographic
+// space, a stray byte-order mark).
+std::u32string Folded(std::string_view name)
+{
+    std::u32string out;
+    for (char32_t c : Widened(name)) {
+        if (IsBlank(c)) continue;
         if (c >= 'A' && c <= 'Z') c += 'a' - 'A';
         out += c;
     }
     return out;
+}
+
+// A Japanese column name as offices write it: blanks around it dropped.
+std::u32string WidthFolded(std::string_view name)
+{
+    const std::u32string out = Widened(name);
+    const auto blank = [](char32_t c) { return IsBlank(c); };
+    const auto first = std::find_if_not(out.begin(), out.end(), blank);
+    const auto last = std::find_if_not(out.rbegin(), out.rend(), blank).base();
+    return first < last ? std::u32string(first, last) : std::u32string();
 }
 
 // The edits (a character missing, added, wrong, or two swapped) that turn
@@ -56,18 +80,27 @@ std::size_t Edits(const std::u32string& a, const std::u32string& b, std::size_t 
 }
 
 // The condition column a header cell that names none was most likely meant
-// to name: the same once folded, or one edit away (two for the longer
-// names). Plainly different names (note, 利用者名, TwoCarersMemo) resemble none.
+// to name, by its English or its Japanese name: the same once folded, or one
+// edit away (two for the longer names). Plainly different names (note,
+// 利用者名, TwoCarersMemo, 時間帯) resemble none.
 std::optional<std::string_view> Resembled(std::string_view name)
 {
     if (name.size() > 256) return std::nullopt;  // far longer than any column's name
     const std::u32string folded = Folded(name);
     for (const TConditionFieldInfo& info : ConditionFields) {
-        const std::u32string column = Folded(info.column);
-        const std::size_t most = column.size() >= 12 ? 2 : 1;
-        if (Edits(folded, column, most) <= most) return info.column;
+        for (const std::string_view known : {info.column, info.japanese}) {
+            const std::u32string column = Folded(known);
+            const std::size_t most = column.size() >= 12 ? 2 : 1;
+            if (Edits(folded, column, most) <= most) return known;
+        }
     }
     return std::nullopt;
+}
+
+// Whether a header cell names `japanese`, a column's Japanese name.
+bool NamesInJapanese(const std::u32string& widthFolded, std::string_view japanese)
+{
+    return widthFolded == WidthFolded(japanese);
 }
 
 BatchMessage Twice(BatchProblem problem, const std::string& name, int first, std::size_t second)
@@ -83,29 +116,51 @@ std::variant<HeaderLayout, BatchMessage> ReadHeader(const std::vector<std::strin
     layout.conditionAt.fill(-1);
     layout.outputAt.fill(-1);
     layout.width = cells.size();
+    // The condition columns first: their names tell the header's language,
+    // and only a Japanese header's output columns go by Japanese names (an
+    // English header's own columns so named stay the user's, as ever).
+    std::vector<std::string> names(cells.size());
+    std::vector<bool> known(cells.size());
     for (std::size_t i = 0; i < cells.size(); ++i) {
-        const auto decoded = codec.Decode(cells[i]);
+        auto decoded = codec.Decode(cells[i]);
         if (!decoded)
             return BatchMessage{.problem = BatchProblem::HeaderNotText, .number = i + 1, .encoding = codec.Encoding()};
-        const std::string& name = *decoded;
-        bool known = false;
+        names[i] = std::move(*decoded);
+        const std::u32string widthFolded = WidthFolded(names[i]);
         for (std::size_t f = 0; f < ConditionFields.size(); ++f) {
-            if (name != ConditionFields[f].column) continue;
-            if (layout.conditionAt[f] >= 0)
-                return Twice(BatchProblem::ConditionColumnTwice, name, layout.conditionAt[f], i);
+            const bool inJapanese = NamesInJapanese(widthFolded, ConditionFields[f].japanese);
+            if (names[i] != ConditionFields[f].column && !inJapanese) continue;
+            // Its English and its Japanese name are one column given twice.
+            if (layout.conditionAt[f] >= 0) {
+                const std::string_view name = inJapanese ? ConditionFields[f].japanese : ConditionFields[f].column;
+                return Twice(BatchProblem::ConditionColumnTwice, std::string(name), layout.conditionAt[f], i);
+            }
             layout.conditionAt[f] = static_cast<int>(i);
-            known = true;
+            layout.conditionInJapanese[f] = inJapanese;
+            known[i] = true;
         }
-        for (std::size_t a = 0; a < OutputColumns.size(); ++a) {
-            if (name != OutputColumns[a]) continue;
-            if (layout.outputAt[a] >= 0) return Twice(BatchProblem::OutputColumnTwice, name, layout.outputAt[a], i);
+    }
+    layout.japanese = std::any_of(layout.conditionInJapanese.begin(), layout.conditionInJapanese.end(),
+                                  [](bool inJapanese) { return inJapanese; });
+
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const std::string& name = names[i];
+        const std::u32string widthFolded = layout.japanese ? WidthFolded(name) : std::u32string();
+        for (std::size_t a = 0; a < OutputColumns.size() && !known[i]; ++a) {
+            const bool inJapanese = layout.japanese && NamesInJapanese(widthFolded, JapaneseOutputColumns[a]);
+            if (name != OutputColumns[a] && !inJapanese) continue;
+            if (layout.outputAt[a] >= 0) {
+                const std::string_view column = inJapanese ? JapaneseOutputColumns[a] : OutputColumns[a];
+                return Twice(BatchProblem::OutputColumnTwice, std::string(column), layout.outputAt[a], i);
+            }
             layout.outputAt[a] = static_cast<int>(i);
-            known = true;
+            layout.outputInJapanese[a] = inJapanese;
+            known[i] = true;
         }
         // A condition column nearly named would be carried as the user's
         // own, and its condition taken as not chosen: a wrong code nobody
         // sees. Such a file is refused before any record is read.
-        if (!known) {
+        if (!known[i]) {
             if (const std::optional<std::string_view> column = Resembled(name)) {
                 return BatchMessage{.problem = BatchProblem::NearlyAColumn,
                                     .column = std::string(*column),
@@ -123,7 +178,7 @@ std::variant<HeaderLayout, BatchMessage> ReadHeader(const std::vector<std::strin
         BatchMessage clash{.problem = BatchProblem::OutputColumnsClash};
         for (std::size_t a = 0; a < OutputColumns.size(); ++a) {
             if (layout.outputAt[a] < 0) continue;
-            clash.names.emplace_back(OutputColumns[a]);
+            clash.names.emplace_back(layout.OutputName(a));
             clash.numbers.push_back(static_cast<std::size_t>(layout.outputAt[a] + 1));
         }
         return clash;

@@ -10,8 +10,14 @@
 #include "batch/ConditionFields.h"
 #include "batch/TextEncoding.h"
 
-// The columns the batch adds to every record, in this order.
+// The columns the batch adds to every record, in this order, and the
+// statuses it writes: in English, and for a header that names its
+// condition columns in the window's words, in Japanese.
 inline constexpr std::array<std::string_view, 5> OutputColumns = {"status", "code", "name", "units", "message"};
+inline constexpr std::array<std::string_view, 5> JapaneseOutputColumns = {"状態", "サービスコード", "サービス名称",
+                                                                          "単位数", "メッセージ"};
+inline constexpr std::array<std::string_view, 3> StatusTexts = {"ok", "warning", "error"};
+inline constexpr std::array<std::string_view, 3> JapaneseStatusTexts = {"正常", "警告", "エラー"};
 
 // Where each condition and each output column stands in the header.
 struct HeaderLayout {
@@ -23,6 +29,22 @@ struct HeaderLayout {
     bool conditionsSideBySide = false;
     std::size_t firstCondition = 0, lastCondition = 0;
     bool outputAppended = true;  // no output column is in the input already
+    // Some condition column is named in Japanese: the added columns and the
+    // statuses are written in Japanese too.
+    bool japanese = false;
+    std::array<bool, ConditionFields.size()> conditionInJapanese{};
+    std::array<bool, OutputColumns.size()> outputInJapanese{};  // how the input names its output columns
+
+    // A condition column's name, as messages call it: in the header's words.
+    std::string_view ConditionName(std::size_t field) const
+    {
+        return conditionInJapanese[field] ? ConditionFields[field].japanese : ConditionFields[field].column;
+    }
+    std::string_view OutputName(std::size_t column) const
+    {
+        const bool inJapanese = outputAt[column] >= 0 ? outputInJapanese[column] : japanese;
+        return inJapanese ? JapaneseOutputColumns[column] : OutputColumns[column];
+    }
 };
 
 // The header's cells as columns, or why the input is refused: no condition

@@ -1,5 +1,7 @@
 #include "batch/BatchMessages.h"
 
+#include <span>
+
 #include "batch/ConditionFields.h"
 #include "text/Quoting.h"
 
@@ -38,9 +40,24 @@ std::string CsvFault(std::string_view subject, const BatchMessage& m)
 std::string ConditionColumnList()
 {
     std::string list;
-    for (const auto& info : ConditionFields) {
-        if (!list.empty()) list += ", ";
-        list += info.column;
+    for (const auto& info : ConditionFields) list += (list.empty() ? "" : ", ") + std::string(info.column);
+    return list;
+}
+
+std::string JapaneseConditionColumnList()
+{
+    std::string list;
+    for (const auto& info : ConditionFields) list += (list.empty() ? "" : "、") + std::string(info.japanese);
+    return list;
+}
+
+std::string TickMarkList(bool ticked, std::string_view separator)
+{
+    std::string list;
+    for (const std::string_view mark : ticked ? std::span<const std::string_view>(TickedMarks)
+                                              : std::span<const std::string_view>(UntickedMarks)) {
+        if (!list.empty()) list += separator;
+        list += mark;
     }
     return list;
 }
@@ -58,7 +75,10 @@ std::string InJapanese(const BatchMessage& m)
         return m.column + ": リストに" + Quoted(m.cell) +
                "という項目はありません（身体介護の時間区分がないとリストは空です）";
     case BatchProblem::NotABoolean:
-        return m.column + ": " + Quoted(m.cell) + "は true、false、1、0 のどれでもありません";
+        return m.column + ": " + Quoted(m.cell) + "はチェックの印として読めません（チェックありは " + TickMarkList(true, " ") +
+               "、なしは " + TickMarkList(false, " ") + " か空欄）";
+    case BatchProblem::MinutesTooLong:
+        return m.column + ": " + Quoted(m.cell) + "は画面の分の欄（" + Number(m.number) + " 文字まで）に入りません";
 
     case BatchProblem::RecordTooLong:
         return "レコードが上限の " + Limit(m.number) + "を超えています";
@@ -93,10 +113,11 @@ std::string InJapanese(const BatchMessage& m)
     case BatchProblem::NearlyAColumn:
         return "見出し行の " + Number(m.number) + " 列目" + Quoted(m.cell) + "は " + m.column +
                " のつもりですか。条件の列ならそのとおり " + m.column +
-               " と書き、別の列ならはっきり違う名前にしてください（条件の列は " + ConditionColumnList() + "）。";
+               " と書き、別の列ならはっきり違う名前にしてください（条件の列は " + JapaneseConditionColumnList() +
+               "、英語なら " + ConditionColumnList() + "）。";
     case BatchProblem::NoConditionColumn:
-        return "見出し行に条件の列がひとつもありません。1 行目に列の名前を、" + ConditionColumnList() +
-               " のいくつかを含めて書いてください。";
+        return "見出し行に条件の列がひとつもありません。1 行目に列の名前を、" + JapaneseConditionColumnList() +
+               "（英語なら " + ConditionColumnList() + "）のいくつかを含めて書いてください。";
     case BatchProblem::OutputColumnTwice:
         return "列 " + m.column + " が 2 回あります（" + Number(m.number) + " 列目と " + Number(m.other) +
                " 列目）。結果はこの名前の列に書き込むので、どちらかの名前を変えてください。";
@@ -105,8 +126,9 @@ std::string InJapanese(const BatchMessage& m)
         for (std::size_t i = 0; i < m.names.size(); ++i)
             list += (i == 0 ? "" : "、") + m.names[i] + "（" + Number(m.numbers[i]) + " 列目）";
         return "見出し行の列 " + list +
-               " は、結果を書き込む列と同じ名前です。status, code, name, units, message の 5 列が 1 回ずつそろった"
-               "前回の出力のときだけ、それらを置き換えます。列の名前を変えてください。";
+               " は、結果を書き込む列と同じ名前です。status, code, name, units, message（日本語の見出しでは 状態, "
+               "サービスコード, サービス名称, 単位数, メッセージ）の 5 列が 1 回ずつそろった前回の出力のときだけ、"
+               "それらを置き換えます。列の名前を変えてください。";
     }
 
     case BatchProblem::ReadFailed:

@@ -20,6 +20,7 @@ enum class BatchProblem {
     NoSuchTotalTime,         // column, cell
     NoTotalTimeWithoutBand,  // column, cell: the list is empty without a body-care band
     NotABoolean,             // column, cell
+    MinutesTooLong,          // column, cell; number: the characters the box holds
 
     // A record that cannot be read.
     RecordTooLong,    // number: the limit
@@ -69,5 +70,10 @@ struct BatchMessage {
 std::string InJapanese(const BatchMessage& message);
 std::string InEnglish(const BatchMessage& message);
 
-// The columns a batch file may use for the conditions, as a list to read.
+// The columns a batch file may use for the conditions, as a list to read:
+// their English names, or their Japanese ones.
 std::string ConditionColumnList();
+std::string JapaneseConditionColumnList();
+
+// The marks a tick cell takes for ticked, or for not ticked, as a list to read.
+std::string TickMarkList(bool ticked, std::string_view separator);

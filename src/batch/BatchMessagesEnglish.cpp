@@ -42,7 +42,11 @@ std::string InEnglish(const BatchMessage& m)
         return m.column + ": no item of the list is " + Quoted(m.cell) +
                " (the list is empty without a body-care band)";
     case BatchProblem::NotABoolean:
-        return m.column + ": " + Quoted(m.cell) + " is not true, false, 1 or 0";
+        return m.column + ": " + Quoted(m.cell) + " is no tick mark (ticked: " + TickMarkList(true, " ") +
+               "; not ticked: " + TickMarkList(false, " ") + " or an empty cell)";
+    case BatchProblem::MinutesTooLong:
+        return m.column + ": " + Quoted(m.cell) + " does not fit the window's minutes box (" + Number(m.number) +
+               " characters at most)";
 
     case BatchProblem::RecordTooLong:
         return "the record is longer than the limit of " + Number(m.number) + " bytes (--max-record-bytes)";

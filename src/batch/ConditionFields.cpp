@@ -1,5 +1,6 @@
 #include "batch/ConditionFields.h"
 
+#include <algorithm>
 #include <charconv>
 #include <vector>
 
@@ -77,16 +78,32 @@ Problem SetListField(std::int32_t& target, const Items& items, std::string_view 
     return Message(BatchProblem::NoSuchItem, label, text);
 }
 
+template <typename Marks>
+bool IsOneOf(std::string_view text, const Marks& marks)
+{
+    // Spreadsheets write TRUE and FALSE: letters in any case.
+    return std::any_of(std::begin(marks), std::end(marks),
+                       [&](std::string_view mark) { return ascii::EqualIgnoringCase(text, mark); });
+}
+
 Problem SetFlag(bool& target, std::string_view text, std::string_view label)
 {
-    if (text.empty() || text == "0" || ascii::EqualIgnoringCase(text, "false")) {
+    if (text.empty() || IsOneOf(text, UntickedMarks)) {
         target = false;
-    } else if (text == "1" || ascii::EqualIgnoringCase(text, "true")) {
+    } else if (IsOneOf(text, TickedMarks)) {
         target = true;
     } else {
         return Message(BatchProblem::NotABoolean, label, text);
     }
     return std::nullopt;
+}
+
+// The box takes three characters, however wide; a longer text is one the
+// window could never search with.
+std::size_t Characters(std::string_view text)
+{
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 // Whether the window lists `text` for the band of four hours or more with
@@ -120,6 +137,9 @@ std::optional<BatchMessage> SetConditionField(TSearchConditions& c, TConditionFi
     case TConditionField::BodyCareBand:
         return SetListField(c.BodyCareBand, ChoiceLists::BodyCareBands, text, label);
     case TConditionField::BodyCareMinutes:
+        if (Characters(text) > static_cast<std::size_t>(UnitConstants::MinutesBoxLength))
+            return Message(BatchProblem::MinutesTooLong, label, text,
+                           static_cast<std::size_t>(UnitConstants::MinutesBoxLength));
         c.BodyCareMinutes = std::string(text);
         return std::nullopt;
     case TConditionField::LifeSupportBand:

@@ -169,7 +169,12 @@ CsvReader::Outcome CsvReader::Parse(Record& record, std::size_t& end)
             if (i >= size) {
                 if (const Outcome more = wantMore(i); more != Outcome::Complete) return more;
             } else if (data[i] == '"') {
-                return Outcome::MalformedQuote;
+                // Inside a cell that did not open with one, a quote is a
+                // character of it (5'8", as spreadsheets read it). Such a
+                // record is not plain: written back, the cell is quoted.
+                s.plain = false;
+                ++i;
+                break;
             }
             endCell({s.cellBegin, i - s.cellBegin, false});
             s.where = Where::Separator;

@@ -13,7 +13,7 @@
 // What can be wrong with a record's CSV.
 enum class CsvProblem {
     None,
-    MalformedQuote,    // a quote inside an unquoted cell, or text after a closing quote
+    MalformedQuote,    // text after a closing quote (a quote inside an unquoted cell is its character)
     QuoteNeverClosed,  // a quoted cell still open at the end of the input
     QuoteOpenAtLimit,  // a quoted cell still open at the record limit
 };

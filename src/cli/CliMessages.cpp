@@ -55,15 +55,25 @@ constexpr Sentence Table[] = {
      "  6 桁のサービスコードのサービス名称と、そのコードになる画面の選び方をすべて書き出します。\n"},
     {CliText::BatchUsage,
      "usage: ippatsumaru-cli batch [--encoding utf-8|cp932|auto] [--max-record-bytes N] < visits.csv > codes.csv\n"
+     "       ippatsumaru-cli batch --template [--encoding utf-8|cp932] > month.csv\n"
+     "       ippatsumaru-cli batch --columns\n"
      "  Adds status, code, name, units and message to every record of a CSV file with a header line\n"
      "  naming some of the condition columns:\n{1}.\n"
+     "  Each may also be named in the window's words (サービス内容, ２人の介護員等, ...: --columns lists\n"
+     "  them and what they take); then the added columns and statuses are in Japanese as well.\n"
+     "  --template writes a month file to start from (UTF-8 with a byte-order mark unless cp932).\n"
      "  A record longer than N bytes (default {2}) becomes one error row.\n"
      "  --encoding auto reads the file once first to tell UTF-8 from CP932 (a file, not a pipe).\n"
      "  Exit status: 0 every record ok or warning, 1 some record in error, 2 bad options, an input\n"
      "  that cannot be read as such a file, or a failed read or write.\n",
      "使い方: ippatsumaru-cli batch [--encoding utf-8|cp932|auto] [--max-record-bytes N] < visits.csv > codes.csv\n"
+     "       ippatsumaru-cli batch --template [--encoding utf-8|cp932] > month.csv\n"
+     "       ippatsumaru-cli batch --columns\n"
      "  1 行目に列の名前（条件の列のいくつか:\n{1}）がある CSV ファイルの\n"
      "  各レコードに、status、code、name、units、message の列を足します。\n"
+     "  条件の列は画面のことば（サービス内容、２人の介護員等 など。--columns で一覧）でも書けて、そのときは\n"
+     "  足す列（状態、サービスコード、サービス名称、単位数、メッセージ）と状態も日本語になります。\n"
+     "  --template は、書き始めに使うひな形を書き出します（cp932 を指定しなければ BOM 付き UTF-8）。\n"
      "  N バイト（既定は {2}）を超えるレコードは 1 行のエラーになります。\n"
      "  --encoding auto は、まずファイルを読んで UTF-8 か CP932 かを決めます（パイプではなくファイルに）。\n"
      "  終了コード: 0 すべて正常か警告、1 エラーのレコードあり、2 オプションの誤り、読めない入力、\n"
@@ -86,6 +96,9 @@ constexpr Sentence Table[] = {
      "file (< visits.csv) or name the encoding (--encoding utf-8 or --encoding cp932)",
      "--encoding auto は文字コードを決めるために入力を 2 回読みますが、パイプは 1 回しか読めません。"
      "ファイルを渡すか（< visits.csv）、文字コードを指定してください（--encoding utf-8 か --encoding cp932）"},
+    {CliText::TemplateOptions,
+     "--template takes --encoding utf-8 or cp932 only, and --columns takes no other option",
+     "--template には --encoding utf-8 か cp932 だけ、--columns にはほかのオプションを付けられません"},
     {CliText::ReadAs, "read the input as {1} (--encoding auto)", "入力を {1} として読み込みました（--encoding auto）"},
     {CliText::OutOfMemory, "out of memory; a record may be too large (see batch --max-record-bytes)",
      "メモリが足りません。大きすぎるレコードがあるかもしれません（batch --max-record-bytes を参照）"},

@@ -33,6 +33,7 @@ enum class CliText {
     EncodingChoices,     // {1}: what was given
     DigitsOnly,          // {1}: the option, {2}: what was given
     AutoNeedsAFile,
+    TemplateOptions,     // --template and --columns take no --encoding auto, nor each other
     ReadAs,              // {1}: the encoding
     OutOfMemory,
     IncompleteConditions,  // the search's warnings

@@ -10,6 +10,7 @@
 
 #include "Version.h"
 #include "batch/Batch.h"
+#include "batch/BatchTemplate.h"
 #include "batch/ConditionFields.h"
 #include "batch/CsvWriter.h"
 #include "catalogue/ServiceCodeTable.h"
@@ -140,10 +141,14 @@ int Table(const std::vector<std::string>& args, ByteSink& out, ByteSink& err, La
     CsvWriter writer(out, "\n");
     writer.Cell("code");
     writer.Cell("name");
+    writer.Cell("units");
     writer.EndRecord();
     for (const auto& row : TServiceCodeTable::Builtin().Rows()) {
         writer.Cell(row.Code);
         writer.Cell(row.Name);
+        // Plain digits, as the batch writes them; none for an addition-only row.
+        const std::optional<CodeLookup> found = LookUpCode(row.Code);
+        writer.Cell(found && found->units ? std::to_string(*found->units) : std::string());
         writer.EndRecord();
     }
     writer.Flush();
@@ -160,7 +165,9 @@ int Code(const std::vector<std::string>& args, ByteSink& out, ByteSink& err, Lan
         return Fail(err, "code", UsageError(Words(lang, CliText::TakesOneCode)), Words(lang, CliText::CodeUsage));
     const std::optional<CodeLookup> found = LookUpCode(args[1]);
     if (!found) return Fail(err, "code", {ExitStatus::Failed, Words(lang, CliText::NoSuchCode, {args[1]})});
-    std::string text = found->code + '\t' + found->name + "\n";
+    std::string text = found->code + '\t' + found->name;
+    if (found->units) text += '\t' + FormatUnitCount(*found->units, UserThousandsSeparator());
+    text += "\n";
     if (found->choices.empty()) text += Words(lang, CliText::AdditionOnly) + "\n";
     for (const auto& c : found->choices)
         text += (lang == Language::Japanese ? DescribeInWindowWords(c) : DescribeChoices(c)) + "\n";
@@ -181,7 +188,10 @@ std::optional<std::size_t> ParseCount(const std::string& text)
 
 struct BatchCommand {
     BatchOptions options;
-    bool sniff = false;  // --encoding auto
+    bool sniff = false;     // --encoding auto
+    bool encodingGiven = false;
+    bool writeTemplate = false;  // --template: a month file to start from
+    bool listColumns = false;    // --columns: the columns and what they take
 };
 
 Result<BatchCommand> ParseBatchOptions(const std::vector<std::string>& args, Language lang)
@@ -196,6 +206,10 @@ Result<BatchCommand> ParseBatchOptions(const std::vector<std::string>& args, Lan
             options.shortcuts = false;
             continue;
         }
+        if ((option == "--template" || option == "--columns") && !value) {
+            (option == "--template" ? command.writeTemplate : command.listColumns) = true;
+            continue;
+        }
         if (option != "--encoding" && option != "--max-record-bytes" && option != "--memory-entries")
             return UsageError(Words(lang, CliText::UnknownOption, {args[i]}));
         if (!value) {
@@ -203,6 +217,7 @@ Result<BatchCommand> ParseBatchOptions(const std::vector<std::string>& args, Lan
             value = args[++i];
         }
         if (option == "--encoding") {
+            command.encodingGiven = true;
             if (*value == "utf-8" || *value == "UTF-8") {
                 options.encoding = TTextEncoding::Utf8;
             } else if (*value == "cp932" || *value == "CP932") {
@@ -241,6 +256,12 @@ int Batch(const std::vector<std::string>& args, CommandInput& in, ByteSink& out,
 {
     const Result<BatchCommand> command = ParseBatchOptions(args, lang);
     if (!command) return Fail(err, "batch", command.Error(), BatchUsage(lang));
+    if (command->writeTemplate || command->listColumns) {
+        if (command->sniff || (command->listColumns && (command->writeTemplate || command->encodingGiven)))
+            return Fail(err, "batch", UsageError(Words(lang, CliText::TemplateOptions)), BatchUsage(lang));
+        return Emit(out, err, lang, "batch",
+                    command->listColumns ? ColumnGuideMarkdown() : BatchTemplate(command->options.encoding));
+    }
     if (command->sniff && !in.CanRewind())
         return Fail(err, "batch", UsageError(Words(lang, CliText::AutoNeedsAFile)));
     const BatchReport report =

@@ -5,6 +5,7 @@
 
 #include <emscripten.h>
 #include <emscripten/bind.h>
+#include <emscripten/val.h>
 
 #include <algorithm>
 #include <optional>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "batch/Batch.h"
+#include "batch/BatchTemplate.h"
 #include "web/Json.h"
 
 // The worker reads the file's next bytes into `buffer` (0 at its end, -1
@@ -183,10 +185,33 @@ private:
     bool changed_ = false;
 };
 
+// The template's bytes ("utf-8" or "cp932"), as a Uint8Array of its own.
+emscripten::val TemplateBytes(const std::string& encoding)
+{
+    const std::string bytes = BatchTemplate(encoding == "cp932" ? TTextEncoding::Cp932 : TTextEncoding::Utf8);
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    return emscripten::val::global("Uint8Array").new_(emscripten::typed_memory_view(bytes.size(), data));
+}
+
+// The columns a month file may use (web/contract.d.ts, ColumnGuideRow[]).
+std::string ColumnGuideJson()
+{
+    JsonWriter j;
+    j.BeginArray();
+    for (const ColumnGuideRow& row : ColumnGuide()) {
+        j.BeginObject().Key("japanese").Value(row.japanese).Key("english").Value(row.english);
+        j.Key("values").Value(row.values).Key("example").Value(row.example).EndObject();
+    }
+    j.EndArray();
+    return j.Text();
+}
+
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(ippatsumaru_batch)
 {
+    emscripten::function("batchTemplate", &TemplateBytes);
+    emscripten::function("columnGuide", &ColumnGuideJson);
     emscripten::class_<WebBatch>("WebBatch")
         .constructor<std::string, int, int>()
         .function("step", &WebBatch::Step)

@@ -70,23 +70,23 @@ TEST(BatchBothWays, HostileRecordsGetTheirOwnAnswer)
     };
     const Case cases[] = {
         {"a unit separator moved from one condition cell to the next",
-         "ServiceKind,BodyCareBand,BodyCareMinutes,note,LifeSupportBand\n0,8,240\x1f,n,\n0,8,240,n,\x1f\n", 1,
+         "ServiceKind,BodyCareBand,BodyCareMinutes,note,LifeSupportBand\n0,8,24\x1f,n,\n0,8,24,n,\x1f\n", 1,
          "ServiceKind,BodyCareBand,BodyCareMinutes,note,LifeSupportBand,status,code,name,units,message\n"
-         "0,8,240\x1f,n,,warning,,,," +
-             NoCode + "\n0,8,240,n,\x1f,error,,,,LifeSupportBand: リストに「\x1f」という項目はありません\n"},
+         "0,8,24\x1f,n,,warning,,,," +
+             NoCode + "\n0,8,24,n,\x1f,error,,,,LifeSupportBand: リストに「\x1f」という項目はありません\n"},
         {"the same in quoted cells",
          "ServiceKind,BodyCareBand,BodyCareMinutes,LifeSupportBand\n0,0,\"x\x1f\",\n0,0,\"x\",\"\x1f\"\n", 1,
          "ServiceKind,BodyCareBand,BodyCareMinutes,LifeSupportBand,status,code,name,units,message\n"
          "0,0,x\x1f,,ok,111111,身体介護1,254,\n"
          "0,0,x,\x1f,error,,,,LifeSupportBand: リストに「\x1f」という項目はありません\n"},
         {"a too-few-minutes warning next to a cell that ends in a separator",
-         "ServiceKind,BodyCareBand,BodyCareMinutes,LifeSupportBand\n0,8,\"200\",\"\"\n0,8,\"200\x1f\",\"\"\n"
-         "0,8,\"200\",\"\x1f\"\n",
+         "ServiceKind,BodyCareBand,BodyCareMinutes,LifeSupportBand\n0,8,\"20\",\"\"\n0,8,\"20\x1f\",\"\"\n"
+         "0,8,\"20\",\"\x1f\"\n",
          1,
          "ServiceKind,BodyCareBand,BodyCareMinutes,LifeSupportBand,status,code,name,units,message\n"
-         "0,8,200,,warning,,,," +
-             TooFew + "\n0,8,200\x1f,,warning,,,," + NoCode +
-             "\n0,8,200,\x1f,error,,,,LifeSupportBand: リストに「\x1f」という項目はありません\n"},
+         "0,8,20,,warning,,,," +
+             TooFew + "\n0,8,20\x1f,,warning,,,," + NoCode +
+             "\n0,8,20,\x1f,error,,,,LifeSupportBand: リストに「\x1f」という項目はありません\n"},
         {"a quoted record with the cells of a plain one", "note,ServiceKind\na,\"0\"\nb,0\nc,\"0\"\n", 0,
          "note,ServiceKind,status,code,name,units,message\na,0,warning,,,," + NoCode + "\nb,0,warning,,,," + NoCode +
              "\nc,0,warning,,,," + NoCode + "\n"},

@@ -103,7 +103,9 @@ TEST(CsvReader, MalformedRecordsDoNotSwallowTheNextOnes)
     const Case cases[] = {
         {"a,b\nc,d", {{"a", "b"}, {"c", "d"}}, {None, None}},
         {"a,\"b\"\"c\"\n", {{"a", "b\"c"}}, {None}},
-        {"x\"y,z\nok\n", {{"x\"y", "z"}, {"ok"}}, {CsvProblem::MalformedQuote, None}},
+        // A quote inside a cell that did not open with one is its character.
+        {"x\"y,z\nok\n", {{"x\"y", "z"}, {"ok"}}, {None, None}},
+        {"5'8\",37°36'37.8\"N,a\"\"b\"\n", {{"5'8\"", "37°36'37.8\"N", "a\"\"b\""}}, {None}},
         {"\"ab\"c,d\nok\n", {{"\"ab\"c", "d"}, {"ok"}}, {CsvProblem::MalformedQuote, None}},
         {"\"open,a\nok\nfine\n", {{"\"open", "a"}, {"ok"}, {"fine"}}, {CsvProblem::QuoteNeverClosed, None, None}},
         {"a\rb\nok\n", {{"a"}, {"b"}, {"ok"}}, {None, None, None}},
@@ -183,7 +185,7 @@ TEST(CsvReader, LinesBlanksAndRecordsOverTheLimit)
         {"a quote open at the limit on an over-long line",
          "h\n\"" + std::string(200000, 'q') + "\nq\",x\nok\n",
          1000,
-         {{1, 1, false, false}, {2, 1, false, true, AtLimit, 2}, {3, 1, false, false, CsvProblem::MalformedQuote},
+         {{1, 1, false, false}, {2, 1, false, true, AtLimit, 2}, {3, 1, false, false},
           {4, 1, false, false}}},
         {"an over-long record with a quote beyond the limit",
          "h\n" + std::string(2000, 'z') + ",\"x\n0,1\n0,2\n\"\n",
@@ -224,7 +226,7 @@ TEST(CsvReader, LinesBlanksAndRecordsOverTheLimit)
 // well-formed, quoted with doubled quotes and line breaks, or read leniently.
 TEST(CsvReader, CellsPastTheKeptOnesComeFromTheTail)
 {
-    const std::string input = "a,b,c,d\n" + std::string(5000, ',') + "\n\"x\",\"y\"\"z\",\"p\nq\",,r\nm\"n,o,\"p\nlast";
+    const std::string input = "a,b,c,d\n" + std::string(5000, ',') + "\n\"x\",\"y\"\"z\",\"p\nq\",,r\n\"m\"n,o,\"p\nlast";
     for (const bool shortcut : {true, false}) {
         const auto all = ReadAll(input, CsvReader::DefaultMaxRecordBytes, 3, shortcut);
         const auto kept = ReadAll(input, CsvReader::DefaultMaxRecordBytes, 3, shortcut, 2);

@@ -43,6 +43,8 @@ TEST(EncodingSniffer, DecidesOnTheWholeFileWhateverTheChunks)
         {"UTF-16 with its byte-order mark", std::string("\xFF\xFES\0e\0", 6), SniffedEncoding::Utf16},
         {"UTF-16 big-endian with its byte-order mark", std::string("\xFE\xFF\0S\0e", 6), SniffedEncoding::Utf16},
         {"UTF-16 without a byte-order mark", std::string("S\0e\0r\0v\0i\0c\0e\0K\0", 16), SniffedEncoding::Utf16},
+        {"UTF-16 big-endian without a byte-order mark", std::string("\0S\0e\0r\0v\0i\0c\0e\0K", 16),
+         SniffedEncoding::Utf16},
         {"a NUL byte in UTF-8 text", std::string("身体\0", 7), SniffedEncoding::NotText},
         {"one NUL byte on an odd place is no UTF-16", std::string("ServiceKind\n0\0\n", 15), SniffedEncoding::NotText},
         {"empty", "", Cp932},

@@ -120,13 +120,23 @@ TEST(HostileFiles, EachFaultCostsOnlyItsRecordsAndIsNamed)
                               "0,2,true,\x96\xe9\x8a\xd4\x91\x81\x92\xa9\x82\xcc\x8f\xea\x8d\x87,\x8d\xb2\x93\xa1\n";
     std::string utf16 = "\xFF\xFE";
     for (const char c : std::string("ServiceKind\r\n0\r\n")) utf16 += std::string{c, '\0'};
+    std::string utf16BigEndian;  // and without its mark
+    for (const char c : std::string("ServiceKind\r\n0\r\n")) utf16BigEndian += std::string{'\0', c};
 
     const HostileFile files[] = {
         // Column names nearly a condition's: refused before any record.
         {"a letter missing", "ServiceKind,BodyCareBand,TwoCarer,TimeOfDayAddition\n" + Visit, Reading::Utf8,
          CsvReader::DefaultMaxRecordBytes, 2, {}, Nearly, {}, "3 列目「TwoCarer」は TwoCarers のつもりですか"},
-        {"two letters swapped", "ServiceKind,BodyCareBand,TwoCarers,TimeOfDayAddtion\n" + Visit, Reading::Utf8,
-         CsvReader::DefaultMaxRecordBytes, 2, {}, Nearly, {}, "TimeOfDayAddition のつもり"},
+        {"a letter missing in a long name", "ServiceKind,BodyCareBand,TwoCarers,TimeOfDayAddtion\n" + Visit,
+         Reading::Utf8, CsvReader::DefaultMaxRecordBytes, 2, {}, Nearly, {}, "TimeOfDayAddition のつもり"},
+        {"two letters swapped", "ServiceKind,BodyCareBand,TwoCraers\n0,2,true\n", Reading::Utf8,
+         CsvReader::DefaultMaxRecordBytes, 2, {}, Nearly, {}, "3 列目「TwoCraers」は TwoCarers のつもり"},
+        {"two characters swapped in a Japanese name", "サービス内容,身体介護中心時間,人２の介護員等\n0,2,○\n",
+         Reading::Utf8, CsvReader::DefaultMaxRecordBytes, 2, {}, Nearly, {}, "２人の介護員等 のつもり"},
+        {"a long name two edits off", "ServiceKind,BodyCareBand,TwoCarers,TimeOfDayAddition,EstablishmentAditon\n",
+         Reading::Utf8, CsvReader::DefaultMaxRecordBytes, 2, {}, Nearly, {}, "EstablishmentAddition のつもり"},
+        {"a long name swapped and missing a letter", "ServiceKind,BodyCareBand,ContinueLifeSuprot,TotalTimeOption\n",
+         Reading::Utf8, CsvReader::DefaultMaxRecordBytes, 2, {}, Nearly, {}, "ContinueLifeSupport のつもり"},
         {"full-width letters", "ServiceKind,BodyCareBand,ＴｗｏＣａｒｅｒｓ,TimeOfDayAddition\n" + Visit,
          Reading::Utf8, CsvReader::DefaultMaxRecordBytes, 2, {}, Nearly},
         {"a no-break space after it", "ServiceKind,BodyCareBand,TwoCarers\u00A0,TimeOfDayAddition\n" + Visit,
@@ -181,6 +191,10 @@ TEST(HostileFiles, EachFaultCostsOnlyItsRecordsAndIsNamed)
         {"UTF-16, 自動", utf16, Reading::Auto, CsvReader::DefaultMaxRecordBytes, 2, {}, BatchProblem::Utf16Text},
         {"UTF-16 read as CP932", utf16, Reading::Cp932, CsvReader::DefaultMaxRecordBytes, 2, {},
          BatchProblem::Utf16Text},
+        {"UTF-16 big-endian without a mark", utf16BigEndian, Reading::Utf8, CsvReader::DefaultMaxRecordBytes, 2, {},
+         BatchProblem::Utf16Text, {}, "UTF-16"},
+        {"UTF-16 big-endian without a mark, 自動", utf16BigEndian, Reading::Auto, CsvReader::DefaultMaxRecordBytes, 2,
+         {}, BatchProblem::Utf16Text},
 
         // A huge wrong cell is quoted cut short.
         {"a huge wrong cell", "ServiceKind\n" + std::string(100000, 'x') + "\n0\n", Reading::Utf8,

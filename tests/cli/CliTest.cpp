@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include <string>
 
 #include "CliRunner.h"
@@ -44,6 +47,10 @@ TEST(CliSearch, AnswersAndExitStatus)
         {"--colour red", 2, ""},
         {"--band", 2, ""},
         {"--kind 0 --band 1 --continue --total-time 9時間以上", 2, ""},
+        // Minutes the window's box could never hold (three characters) are no question.
+        {"--kind 0 --band 8 --minutes 1000", 2, ""},
+        {"--kind 0 --band 8 --minutes 99999", 2, ""},
+        {"--kind 0 --band 8 --minutes ２４００", 2, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
@@ -63,6 +70,7 @@ TEST(CliSearch, MessagesNameTheProblem)
     EXPECT_NE(Cli("search --kind 3").err.find("--kind"), std::string::npos);
     EXPECT_NE(Cli("search --colour red").err.find("--colour"), std::string::npos);
     EXPECT_NE(Cli("search --time-of-day 昼間").err.find("--time-of-day"), std::string::npos);
+    EXPECT_NE(Cli("search --kind 0 --band 8 --minutes 2400").err.find("--minutes: '2400' does not fit"), std::string::npos);
 }
 
 TEST(CliTable, AllRowsInOrder)
@@ -73,14 +81,16 @@ TEST(CliTable, AllRowsInOrder)
     std::string line, first, last;
     int count = 0;
     std::getline(lines, line);
-    EXPECT_EQ(line, "code,name");
+    EXPECT_EQ(line, "code,name,units");
     while (std::getline(lines, line)) {
         if (count++ == 0) first = line;
         last = line;
     }
     EXPECT_EQ(count, 1853);
-    EXPECT_EQ(first, "111111,身体介護1");
-    EXPECT_EQ(last, "118183,通院等乗降介助･3級･深夜･事Ⅲ");
+    EXPECT_EQ(first, "111111,身体介護1,254");
+    EXPECT_EQ(last, "118183,通院等乗降介助･3級･深夜･事Ⅲ,116");
+    EXPECT_NE(run.out.find("\n111322,身体介護3･2人･夜朝,1460\n"), std::string::npos) << "units as plain digits";
+    EXPECT_NE(run.out.find("\n114000,緊急時訪問介護加算,\n"), std::string::npos) << "an addition-only row has none";
 }
 
 TEST(CliCode, ReverseLookup)
@@ -88,7 +98,7 @@ TEST(CliCode, ReverseLookup)
     Outcome run = Cli("code 111322");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out,
-              "111322\t身体介護3･2人･夜朝\n"
+              "111322\t身体介護3･2人･夜朝\t1,460\n"
               "kind \"イ．身体介護が中心\", band \"１時間以上１時間半未満\", \"２人の介護員等の場合チェック\", "
               "\"夜間早朝の場合\"\n");
 
@@ -114,7 +124,7 @@ TEST(CliBatch, GoodAndBadRecordsSideBySide)
         "12/03,0,8,300,,,特定事業所加算Ⅱ,B\r\n"
         "12/04,0,特別,,,,,C\r\n"                  // unknown item text
         "12/05,ハ．通院等乗降介助,,,yes,,,D\r\n"  // not a Boolean
-        "12/06,0,0,,,,,E\"x\r\n"                  // malformed quote
+        "12/06,0,0,,,,,\"E\"x\r\n"                // malformed quote
         "12/07,0,0,,,,\r\n"                       // one cell short
         "12/08,0,8, 24,,,,F\r\n"                  // a warning is not an error
         "12/09,0,0,,,,,\xE8\xBA\r\n"              // not UTF-8
@@ -129,8 +139,9 @@ TEST(CliBatch, GoodAndBadRecordsSideBySide)
         "12/02,4,0,,,,,A,error,,,,ServiceKind: 位置 4 はリストの範囲（-1 ～ 2）の外です\r\n"
         "12/03,0,8,300,,,特定事業所加算Ⅱ,B,ok,112859,身体9･事Ⅱ,1373,\r\n"
         "12/04,0,特別,,,,,C,error,,,,BodyCareBand: リストに「特別」という項目はありません\r\n"
-        "12/05,ハ．通院等乗降介助,,,yes,,,D,error,,,,TwoCarers: 「yes」は true、false、1、0 のどれでもありません\r\n"
-        "12/06,0,0,,,,,\"E\"\"x\",error,,,,\"レコードの引用符（\"\"）の使い方が正しくありません\"\r\n"
+        "12/05,ハ．通院等乗降介助,,,yes,,,D,error,,,,TwoCarers: 「yes」はチェックの印として読めません（チェックありは ○ 〇 ◯ ● ✓ ✔ レ 有 あり はい true 1、"
+        "なしは × 無 なし いいえ false 0 か空欄）\r\n"
+        "12/06,0,0,,,,,\"\"\"E\"\"x\",error,,,,\"レコードの引用符（\"\"）の使い方が正しくありません\"\r\n"
         "12/07,0,0,,,,,,error,,,,レコードのセルは 7 個で、見出しの 8 個と合いません\r\n"
         "12/08,0,8, "
         "24,,,,F,warning,,,,\"4時間以上サービスの身体介護中心提供時間には、\r\n240分以上を入力してください。\"\r\n"
@@ -229,6 +240,50 @@ TEST(CliBatch, NoHeaderOrBadOptions)
     EXPECT_EQ(Cli("batch --encoding latin1", "a\n").status, 2);
     EXPECT_EQ(Cli("batch --fast", "a\n").status, 2);
     EXPECT_EQ(Cli("nonsense").status, 2);
+    EXPECT_EQ(Cli("batch --template --encoding auto").status, 2);
+    EXPECT_EQ(Cli("batch --columns --template").status, 2);
+}
+
+// The read-mes show the columns as the engine describes them, word for word.
+TEST(CliBatch, TheReadMesShowTheColumnsAsTheEngineDoes)
+{
+    const std::string table = Cli("batch --columns").out;
+    ASSERT_NE(table.find("| ２人の介護員等 | TwoCarers |"), std::string::npos) << table;
+    for (const char* name : {"README.md", "dist/windows/README.txt"}) {
+        std::ifstream file(std::string(SOURCE_DIR) + "/" + name, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        // The Windows read-me indents its lines by two spaces.
+        std::string indented;
+        std::istringstream lines(table);
+        for (std::string line; std::getline(lines, line);) indented += "  " + line + "\n";
+        EXPECT_TRUE(text.find(table) != std::string::npos || text.find(indented) != std::string::npos)
+            << name << " shows another table than batch --columns prints";
+    }
+}
+
+// The template starts a month file: every condition column in Japanese, a
+// visit of each kind, each answered ok, in either encoding.
+TEST(CliBatch, TheTemplateRunsClean)
+{
+    for (const char* encoding : {"utf-8", "cp932"}) {
+        SCOPED_TRACE(encoding);
+        const Outcome made = Cli(std::string("batch --template --encoding ") + encoding);
+        ASSERT_EQ(made.status, 0) << made.err;
+        EXPECT_EQ(made.out.rfind("\xEF\xBB\xBF", 0) == 0, std::string(encoding) == "utf-8") << "a mark for UTF-8 only";
+        EXPECT_NE(made.out.find("\r\n"), std::string::npos);
+        const Outcome run = Cli(std::string("batch --encoding ") + encoding, made.out);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.err.find("6 records read: 6 ok, 0 with a warning, 0 in error"), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(Cli("batch --template").out, Cli("batch --template --encoding utf-8").out) << "UTF-8 unless told";
+    const std::string utf8 = Cli("batch --template").out;
+    for (const char* column : {"利用者名", "サービス内容", "身体介護中心時間", "身体介護中心提供時間", "生活援助中心時間",
+                               "引き続き生活援助", "サービス提供全体時間", "２人の介護員等", "３級介護訪問員", "時間帯加算",
+                               "事業所加算"}) {
+        EXPECT_NE(utf8.substr(0, utf8.find('\r')).find(column), std::string::npos) << column;
+    }
+    for (const char* kind : {"イ．身体介護が中心", "ロ．生活援助が中心", "ハ．通院等乗降介助"})
+        EXPECT_NE(utf8.find(kind), std::string::npos) << kind;
 }
 
 }  // namespace
@@ -271,7 +326,7 @@ TEST(CliLanguage, JapaneseWhereTheLocaleIsJapanese)
     const Outcome summary = Shell("LC_ALL=ja_JP.UTF-8 \"$CLI\" batch", "ServiceKind\n2\n");
     EXPECT_NE(summary.err.find("1 件を読み込みました（正常 1 件、警告 0 件、エラー 0 件）。"), std::string::npos) << summary.err;
     const Outcome code = Shell("LC_ALL=ja_JP.UTF-8 \"$CLI\" code 111322");
-    EXPECT_EQ(code.out, "111322\t身体介護3･2人･夜朝\nイ．身体介護が中心／１時間以上１時間半未満／２人の介護員等／夜間早朝の場合\n");
+    EXPECT_EQ(code.out, "111322\t身体介護3･2人･夜朝\t1,460\nイ．身体介護が中心／１時間以上１時間半未満／２人の介護員等／夜間早朝の場合\n");
 }
 
 }  // namespace

@@ -247,26 +247,6 @@ TEST(RoundUnits, MatchesExactRationalRounding)
     EXPECT_EQ(RoundUnits(2825, TUnitFactor::Grade3), 1978);
 }
 
-// The same, against each factor's rounding written out by hand.
-TEST(RoundUnits, MatchesEachFactorWrittenOut)
-{
-    struct Row {
-        TUnitFactor factor;
-        std::int64_t (*rounded)(std::int64_t);
-    };
-    const Row rows[] = {
-        {TUnitFactor::Grade3, [](std::int64_t u) { return (7 * u + 5) / 10; }},
-        {TUnitFactor::TwoCarers, [](std::int64_t u) { return 2 * u; }},
-        {TUnitFactor::EarlyLate, [](std::int64_t u) { return (5 * u + 2) / 4; }},
-        {TUnitFactor::Midnight, [](std::int64_t u) { return (3 * u + 1) / 2; }},
-        {TUnitFactor::EstablishmentI, [](std::int64_t u) { return (12 * u + 5) / 10; }},
-        {TUnitFactor::EstablishmentII, [](std::int64_t u) { return (11 * u + 5) / 10; }},
-    };
-    for (const Row& r : rows) {
-        for (std::int64_t u = 1; u <= 20000; ++u) ASSERT_EQ(RoundUnits(u, r.factor), r.rounded(u)) << "u " << u;
-    }
-}
-
 template <typename F> void ForEachWindowChoice(F&& visit)
 {
     for (const TSearchConditions& c : WindowChoices()) visit(c);

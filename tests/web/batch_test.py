@@ -171,8 +171,11 @@ class BatchTest(unittest.TestCase):
         later = time.time() + 10
         os.utime(path, (later, later))
         WebDriverWait(self.driver, 60).until(lambda d: d.find_element(By.ID, "batch-running").get_attribute("hidden"))
-        self.assertIn("ファイルを最後まで読めませんでした（読み込みの途中でファイルが変更されたか、読めなくなりました）",
-                      self.result_text())
+        # The browser refuses the next read, or the reading ends and differs
+        # from the first one: which, depends on how far the run had got.
+        said = self.result_text()
+        self.assertTrue("ファイルを最後まで読めませんでした（読み込みの途中でファイルが変更されたか、読めなくなりました）" in said
+                        or "処理の途中でファイルが保存し直されました。" in said, said)
         self.assertEqual(self.driver.find_elements(By.ID, "batch-download"), [])
         self.assertTrue(self.driver.find_element(By.ID, "batch-file").is_enabled())
         # Picking it again reads it as it is now.

@@ -300,6 +300,34 @@ class BothBrowsersTest(unittest.TestCase):
                 self.run_file(self.write("visits.csv", data))
                 self.assertEqual(self.download(), native(data, "cp932"))
 
+    def test_an_office_s_japanese_sheet_and_the_template_come_back_in_japanese(self):
+        sheet = ("利用者名,サービス内容,身体介護中心時間,２人の介護員等,時間帯加算\r\n"
+                 "佐藤,イ．身体介護が中心,１時間以上１時間半未満,○,夜間早朝の場合\r\n").encode()
+        self.run_file(self.write("office.csv", sheet))
+        out = self.download()
+        self.assertEqual(out, native(sheet))
+        self.assertIn("状態,サービスコード,サービス名称,単位数,メッセージ\r\n".encode(), out)
+        self.assertIn(",正常,111322,身体介護3･2人･夜朝,1460,\r\n".encode(), out)
+        # The template the page offers is the command line's, and runs clean.
+        for link, encoding in (("template-utf8", "utf-8"), ("template-cp932", "cp932")):
+            with self.subTest(encoding):
+                offered = bytes(self.page.js_async(
+                    "const done = arguments[arguments.length - 1]; const reader = new FileReader();"
+                    "reader.onload = () => done(Array.from(new Uint8Array(reader.result)));"
+                    "reader.readAsArrayBuffer(document.getElementById(arguments[0]).ippatsumaruOutput);", link))
+                made = subprocess.run([CLI, "batch", "--template", "--encoding", encoding], capture_output=True,
+                                      check=True).stdout
+                self.assertEqual(offered, made)
+                self.page.open()
+                self.run_file(self.write("template-%s.csv" % encoding, offered))
+                self.assertNotIn("エラー", self.result_text().replace("エラー 0 件", ""))
+                self.assertIn("正常 6 件", self.result_text())
+        # The table of columns names each column in both words.
+        rows = self.js("return [...document.querySelectorAll('#batch-columns tbody tr')]"
+                       ".map((r) => [...r.cells].slice(0, 2).map((c) => c.textContent))")
+        self.assertIn(["２人の介護員等", "TwoCarers"], rows)
+        self.assertEqual(len(rows), 10)
+
     def test_a_result_not_saved_is_given_up_only_when_the_user_says_so(self):
         first = self.write("first.csv", b"ServiceKind,BodyCareBand\n0,2\n")
         self.run_file(first)
