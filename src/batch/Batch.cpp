@@ -85,8 +85,11 @@ private:
 // Finds each record's outcome.
 class BatchRun {
 public:
-    BatchRun(const TextCodec& codec, const HeaderLayout& layout, const BatchOptions& options)
+    // `watched`: the sniffer that has seen every byte read so far, or none.
+    BatchRun(const TextCodec& codec, const HeaderLayout& layout, const BatchOptions& options,
+             const EncodingSniffer* watched)
         : codec_(codec)
+        , watched_(options.shortcuts ? watched : nullptr)
         , layout_(layout)
         , shortcuts_(options.shortcuts)
         , texts_(codec, options.shortcuts)
@@ -117,7 +120,7 @@ public:
         // character in either, so a plain record is valid exactly when its
         // raw bytes are.
         const bool plain = shortcuts_ && record.plain;
-        if (!plain || !(record.ascii || codec_.IsValid(record.raw))) {
+        if (!plain || !(record.ascii || AllReadIsValid() || codec_.IsValid(record.raw))) {
             for (std::size_t i = 0; i < record.cells.size(); ++i) {
                 if (!codec_.IsValid(record.cells[i]))
                     return Keep(
@@ -159,6 +162,14 @@ public:
     }
 
 private:
+    // Every byte read so far, this record's among them, is valid text: the
+    // sniffer watching the input has checked it already.
+    bool AllReadIsValid() const
+    {
+        if (watched_ == nullptr) return false;
+        return codec_.Encoding() == TTextEncoding::Utf8 ? watched_->AllValidUtf8() : watched_->AllValidCp932();
+    }
+
     Answer Keep(RecordOutcome outcome)
     {
         scratch_ = std::move(outcome);
@@ -219,6 +230,7 @@ private:
     }
 
     const TextCodec& codec_;
+    const EncodingSniffer* watched_;
     const HeaderLayout& layout_;
     bool shortcuts_;
     OutputTexts texts_;
@@ -447,7 +459,7 @@ bool BatchJob::State::Start()
     // Cells past the header's are only written back: they stay bytes, so
     // a record of commas costs no more than its size.
     reader->KeepCells(layout.width);
-    run.emplace(codec, layout, options);
+    run.emplace(codec, layout, options, options.noteOtherEncoding ? &sniffing.Sniffer() : nullptr);
     phase = Phase::Records;
     return false;
 }

@@ -98,7 +98,9 @@ void EncodingSniffer::FeedUtf8(std::string_view part)
         utf8Carried_ = 0;
     }
     while (i < part.size()) {
-        i += ascii::RunLength(part.substr(i));
+        bool wide = false;
+        i += utf8::ValidPrefix(part.substr(i), wide);
+        line_.wide = line_.wide || wide;
         if (i >= part.size()) break;
         const utf8::Character ch = utf8::DecodeOne(part.substr(i));
         if (ch.length != 0) {
@@ -164,6 +166,7 @@ void EncodingSniffer::EndLine()
     const bool wideUtf8 = !line.utf8Bad && line.wide;
     utf8Wrong_ += line.utf8Bad ? 1 : 0;
     cp932Wrong_ += line.cp932Bad || wideUtf8 ? 1 : 0;
+    cp932Invalid_ += line.cp932Bad ? 1 : 0;
     wide_ = wide_ || wideUtf8;
     line_ = Line{};
     utf8Carried_ = 0;

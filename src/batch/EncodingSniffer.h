@@ -43,6 +43,10 @@ public:
     // Lines that reading the file as UTF-8 or as CP932 would get wrong.
     std::size_t WrongLinesAsUtf8() const;
     std::size_t WrongLinesAsCp932() const;
+    // Whether every byte fed so far is whole valid text of that encoding
+    // (a character cut by the last chunk's edge is not, yet).
+    bool AllValidUtf8() const { return utf8Wrong_ == 0 && !Closed().utf8Bad; }
+    bool AllValidCp932() const { return cp932Invalid_ == 0 && !Closed().cp932Bad; }
 
 private:
     struct Line {
@@ -71,6 +75,7 @@ private:
 
     std::size_t utf8Wrong_ = 0;
     std::size_t cp932Wrong_ = 0;
+    std::size_t cp932Invalid_ = 0;  // lines no CP932 text (cp932Wrong_ also counts wide UTF-8)
     bool wide_ = false;  // some line is valid UTF-8 with a wide character
 };
 

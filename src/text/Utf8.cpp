@@ -1,5 +1,8 @@
 #include "text/Utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "text/AsciiRun.h"
 
 namespace utf8 {
@@ -31,12 +34,71 @@ Character DecodeOne(std::string_view bytes)
     return {cp, length};
 }
 
+std::size_t ValidPrefix(std::string_view bytes, bool& wide)
+{
+    const auto* const begin = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* const end = begin + bytes.size();
+    const auto* p = begin;
+    const auto continuation = [](unsigned char c) { return (c & 0xC0) == 0x80; };
+    while (p < end) {
+        const auto left = static_cast<std::size_t>(end - p);
+        if (left >= 8) {
+            std::uint64_t eight = 0;
+            std::memcpy(&eight, p, 8);
+            if ((eight & 0x8080808080808080u) == 0) {
+                p += 8;
+                continue;
+            }
+            // Three bytes E0..EF, 80..BF, 80..BF: kana and kanji, most of a
+            // Japanese file. Read as one word, the first byte lowest.
+            std::uint32_t word = 0;
+            std::memcpy(&word, p, 4);
+            if ((word & 0x80u) == 0) {
+                ++p;
+                continue;
+            }
+            if ((word & 0xC0C0F0u) == 0x8080E0u) {
+                const std::uint32_t lead = word & 0xFFu, second = (word >> 8) & 0xFFu;
+                // Overlong (E0 80..9F) and surrogates (ED A0..BF) are no characters.
+                if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second >= 0xA0)) break;
+                wide = true;
+                p += 3;
+                continue;
+            }
+        }
+        const unsigned char c = p[0];
+        if (c < 0x80) {
+            ++p;
+        } else if (c >= 0xC2 && c < 0xE0) {
+            if (left < 2 || !continuation(p[1])) break;
+            p += 2;
+        } else if (c >= 0xE0 && c < 0xF0) {
+            if (left < 3 || !continuation(p[1]) || !continuation(p[2])) break;
+            if ((c == 0xE0 && p[1] < 0xA0) || (c == 0xED && p[1] >= 0xA0)) break;
+            wide = true;
+            p += 3;
+        } else if (c >= 0xF0 && c < 0xF5) {
+            if (left < 4 || !continuation(p[1]) || !continuation(p[2]) || !continuation(p[3])) break;
+            if ((c == 0xF0 && p[1] < 0x90) || (c == 0xF4 && p[1] >= 0x90)) break;
+            wide = true;
+            p += 4;
+        } else {
+            break;  // a continuation byte alone, C0, C1 or above F4
+        }
+    }
+    return static_cast<std::size_t>(p - begin);
+}
+
 bool IsValid(std::string_view bytes)
+{
+    bool wide = false;
+    return ValidPrefix(bytes, wide) == bytes.size();
+}
+
+bool IsValidByDecoding(std::string_view bytes)
 {
     std::size_t i = 0;
     while (i < bytes.size()) {
-        i += ascii::RunLength(bytes.substr(i));
-        if (i == bytes.size()) break;
         const Character c = DecodeOne(bytes.substr(i));
         if (c.length == 0) return false;
         i += c.length;

@@ -14,6 +14,15 @@ Character DecodeOne(std::string_view bytes);
 
 bool IsValid(std::string_view bytes);
 
+// How many bytes at the start of `bytes` are whole valid characters, and
+// whether one of them takes three bytes or more (kana, kanji). Batch files
+// are checked byte by byte, so this goes by the lead byte's range without
+// decoding.
+std::size_t ValidPrefix(std::string_view bytes, bool& wide);
+// The same answer as IsValid, a character at a time through DecodeOne: the
+// plain path the tests hold the quick one to.
+bool IsValidByDecoding(std::string_view bytes);
+
 void Append(std::string& out, char32_t codePoint);
 
 }  // namespace utf8

@@ -1,0 +1,72 @@
+// The quick UTF-8 check that every batch record goes through, held to the
+// plain one that decodes a character at a time.
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "text/Utf8.h"
+
+namespace {
+
+// The plain path's valid prefix and whether it holds a character of three
+// bytes or more.
+std::size_t PlainPrefix(std::string_view bytes, bool& wide)
+{
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const utf8::Character c = utf8::DecodeOne(bytes.substr(i));
+        if (c.length == 0) break;
+        wide = wide || c.length >= 3;
+        i += c.length;
+    }
+    return i;
+}
+
+void ExpectSameBothWays(const std::string& bytes)
+{
+    bool quickWide = false, plainWide = false;
+    const std::size_t quick = utf8::ValidPrefix(bytes, quickWide);
+    const std::size_t plain = PlainPrefix(bytes, plainWide);
+    ASSERT_EQ(quick, plain) << testing::PrintToString(bytes);
+    ASSERT_EQ(quickWide, plainWide) << testing::PrintToString(bytes);
+    ASSERT_EQ(utf8::IsValid(bytes), utf8::IsValidByDecoding(bytes)) << testing::PrintToString(bytes);
+}
+
+// Every sequence of up to three bytes, alone, after ASCII and before a kanji
+// and ASCII: the edges of every range (overlongs, surrogates, cut-off
+// characters, lone continuations) come up.
+TEST(Utf8, EveryShortSequenceGivesThePlainAnswer)
+{
+    for (std::uint32_t n = 0; n < (1u << 24); ++n) {
+        const char b[3] = {static_cast<char>(n >> 16), static_cast<char>(n >> 8), static_cast<char>(n)};
+        const std::string three(b, 3);
+        if (n < 256) ExpectSameBothWays(std::string(1, b[2]));
+        if (n < 65536) ExpectSameBothWays(std::string(b + 1, 2));
+        if ((static_cast<unsigned char>(b[0]) & 0xF0) == 0xE0 || n % 4099 == 0) {
+            ExpectSameBothWays(three);
+            ExpectSameBothWays("abcdefghij" + three + "漢x");
+        } else if (n % 97 == 0) {
+            ExpectSameBothWays(three);
+        }
+    }
+}
+
+// Longer texts from the bytes that matter, four-byte characters included.
+TEST(Utf8, MixedTextsGiveThePlainAnswer)
+{
+    const unsigned char pieces[] = {'a', ',', 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xC1, 0xC2, 0xDF,
+                                    0xE0, 0xE3, 0xED, 0xEF, 0xF0, 0xF3, 0xF4, 0xF5, 0xFF, 0x81, 0xA4, 0x82};
+    std::mt19937 random(20270101);
+    for (int round = 0; round < 200000; ++round) {
+        std::string text;
+        const std::size_t length = random() % 24;
+        for (std::size_t i = 0; i < length; ++i) text += static_cast<char>(pieces[random() % std::size(pieces)]);
+        ExpectSameBothWays(text);
+    }
+    for (const char* text : {"身体介護3･2人･夜朝", "𠮷野家", "イ．身体介護が中心,１時間以上１時間半未満,○", ""})
+        ExpectSameBothWays(text);
+}
+
+}  // namespace
