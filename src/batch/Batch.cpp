@@ -179,9 +179,11 @@ private:
     RecordOutcome Search(const CsvReader::Record& record)
     {
         TSearchConditions conditions;
-        std::string totalTimeText;
+        TConditionTexts texts;
         std::string decoded;
         for (std::size_t f = 0; f < ConditionFields.size(); ++f) {
+            // A column the header lacks is named in the header's words.
+            texts.labels[f] = layout_.ConditionName(f);
             if (layout_.conditionAt[f] < 0) continue;
             const std::string_view cell = record.cells[static_cast<std::size_t>(layout_.conditionAt[f])];
             std::string_view text = cell;
@@ -190,17 +192,22 @@ private:
                 text = decoded;
             }
             if (auto problem =
-                    SetConditionField(conditions, ConditionFields[f].field, text, layout_.ConditionName(f), totalTimeText))
+                    SetConditionField(conditions, ConditionFields[f].field, text, layout_.ConditionName(f), texts))
                 return Error(*problem);
         }
-        const auto totalTime = static_cast<std::size_t>(TConditionField::TotalTimeOption);
-        if (auto problem = ResolveTotalTimeText(conditions, totalTimeText, layout_.ConditionName(totalTime)))
-            return Error(*problem);
+        TTimesOutcome times;
+        if (auto problem = FinishConditions(conditions, texts, times)) return Error(*problem);
 
         const TSearchOutcome outcome = SearchServiceCode(conditions);
         if (const auto* warning = std::get_if<TSearchWarning>(&outcome))
             return Make(RecordStatus::Warning, {}, {}, {}, warning->MessageText, "warning");
         const auto& result = std::get<TSearchResult>(outcome);
+        // A cell that differs from the times, or a start whose hours hold
+        // little of the visit: answered, and worth a look.
+        if (!times.differing.empty() || times.checkTimeOfDay) {
+            return Make(RecordStatus::Warning, result.CodeText, result.ServiceName, std::to_string(result.UnitCount),
+                        TimesNoteInJapanese(times), "warning");
+        }
         return Make(RecordStatus::Ok, result.CodeText, result.ServiceName, std::to_string(result.UnitCount), {}, {});
     }
 

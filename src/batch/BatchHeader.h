@@ -38,7 +38,8 @@ struct HeaderLayout {
     // A condition column's name, as messages call it: in the header's words.
     std::string_view ConditionName(std::size_t field) const
     {
-        return conditionInJapanese[field] ? ConditionFields[field].japanese : ConditionFields[field].column;
+        const bool inJapanese = conditionAt[field] >= 0 ? conditionInJapanese[field] : japanese;
+        return inJapanese ? ConditionFields[field].japanese : ConditionFields[field].column;
     }
     std::string_view OutputName(std::size_t column) const
     {

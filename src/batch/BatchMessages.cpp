@@ -3,6 +3,7 @@
 #include <span>
 
 #include "batch/ConditionFields.h"
+#include "search/VisitTimes.h"
 #include "text/Quoting.h"
 
 namespace {
@@ -62,6 +63,21 @@ std::string TickMarkList(bool ticked, std::string_view separator)
     return list;
 }
 
+std::string TimesNoteInJapanese(const TTimesOutcome& t)
+{
+    std::string note;
+    if (!t.differing.empty()) {
+        note = "開始・終了時刻（" + ClockText(t.start) + "～" + ClockText(t.end) + "、" + Number(static_cast<std::size_t>(t.minutes)) + " 分）からは";
+        for (std::size_t i = 0; i < t.differing.size(); ++i) {
+            const auto& d = t.differing[i];
+            note += (i == 0 ? "" : "、") + d.label + (d.timesGive.empty() ? "「（選べる区分なし）」" : Quoted(d.timesGive));
+        }
+        note += "になりますが、書かれた値で検索しました。";
+    }
+    if (t.checkTimeOfDay) note += TimeOfDayCheckText();
+    return note;
+}
+
 std::string InJapanese(const BatchMessage& m)
 {
     const std::string encoding(EncodingName(m.encoding));
@@ -77,6 +93,11 @@ std::string InJapanese(const BatchMessage& m)
     case BatchProblem::NotABoolean:
         return m.column + ": " + Quoted(m.cell) + "はチェックの印として読めません（チェックありは " + TickMarkList(true, " ") +
                "、なしは " + TickMarkList(false, " ") + " か空欄）";
+    case BatchProblem::TimeMissing:
+        return m.column + ": " + m.names.at(0) + "と" + m.names.at(1) + "は両方とも書いてください（" + m.column +
+               "が空です）";
+    case BatchProblem::TimeUnusable:
+        return m.column + ": " + Quoted(m.cell) + TimeProblemText(static_cast<TimeProblem>(m.other));
     case BatchProblem::MinutesTooLong:
         return m.column + ": " + Quoted(m.cell) + "は画面の分の欄（" + Number(m.number) + " 文字まで）に入りません";
 

@@ -21,6 +21,8 @@ enum class BatchProblem {
     NoTotalTimeWithoutBand,  // column, cell: the list is empty without a body-care band
     NotABoolean,             // column, cell
     MinutesTooLong,          // column, cell; number: the characters the box holds
+    TimeMissing,             // column: the empty one; names: the start's and the end's
+    TimeUnusable,            // column, cell; other: the TimeProblem
 
     // A record that cannot be read.
     RecordTooLong,    // number: the limit
@@ -74,6 +76,12 @@ std::string InEnglish(const BatchMessage& message);
 // their English names, or their Japanese ones.
 std::string ConditionColumnList();
 std::string JapaneseConditionColumnList();
+
+// What the clock times give where the user's own cells or options differ,
+// and the note to check the time-of-day addition.
+struct TTimesOutcome;
+std::string TimesNoteInJapanese(const TTimesOutcome& times);
+std::string TimesNoteInEnglish(const TTimesOutcome& times);
 
 // The marks a tick cell takes for ticked, or for not ticked, as a list to read.
 std::string TickMarkList(bool ticked, std::string_view separator);

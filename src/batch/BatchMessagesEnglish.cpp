@@ -4,6 +4,8 @@
 
 #include "batch/Batch.h"
 #include "batch/BatchMessages.h"
+#include "batch/ConditionFields.h"
+#include "search/VisitTimes.h"
 #include "text/Quoting.h"
 
 namespace {
@@ -27,7 +29,49 @@ std::string RecordProblem(const BatchMessage& m)
     return {};
 }
 
+std::string TimeProblemInEnglish(TimeProblem problem)
+{
+    switch (problem) {
+    case TimeProblem::StartNotRead:
+    case TimeProblem::EndNotRead:
+        return "is no time of day: write it as 9:45, 09:45, 9:45:00, ９：４５ or 9時45分 (24:00 as an end)";
+    case TimeProblem::SameTimes:
+        return "starts and ends at the same time";
+    case TimeProblem::DayOrLonger:
+        return "lasts 24 hours or more";
+    case TimeProblem::NoKind:
+        return "needs a service kind first";
+    case TimeProblem::NoBodyCareBand:
+        return "is the whole service's time after body care: give the body-care band first";
+    case TimeProblem::TotalTooShort:
+        return "is shorter than the first total-time item of the body-care band";
+    case TimeProblem::MinutesPastBox:
+        return "is longer than the window's minutes box holds";
+    }
+    return {};
+}
+
 }  // namespace
+
+std::string TimesNoteInEnglish(const TTimesOutcome& t)
+{
+    std::string note;
+    if (!t.differing.empty()) {
+        note = "the times (" + ClockText(t.start) + " to " + ClockText(t.end) + ", " +
+               Number(static_cast<std::size_t>(t.minutes)) + " minutes) give ";
+        for (std::size_t i = 0; i < t.differing.size(); ++i) {
+            const auto& d = t.differing[i];
+            note += (i == 0 ? "" : ", ") + d.label + " " + (d.timesGive.empty() ? "(no band)" : Quoted(d.timesGive));
+        }
+        note += "; the values given were used.";
+    }
+    if (t.checkTimeOfDay) {
+        note += std::string(note.empty() ? "" : " ") +
+                "The visit starts in the hours of its time-of-day addition, but less than half of it falls in them: "
+                "the addition may not apply to a long visit; check it.";
+    }
+    return note;
+}
 
 std::string InEnglish(const BatchMessage& m)
 {
@@ -44,6 +88,10 @@ std::string InEnglish(const BatchMessage& m)
     case BatchProblem::NotABoolean:
         return m.column + ": " + Quoted(m.cell) + " is no tick mark (ticked: " + TickMarkList(true, " ") +
                "; not ticked: " + TickMarkList(false, " ") + " or an empty cell)";
+    case BatchProblem::TimeMissing:
+        return m.column + ": give both " + m.names.at(0) + " and " + m.names.at(1) + " (" + m.column + " is empty)";
+    case BatchProblem::TimeUnusable:
+        return m.column + ": " + Quoted(m.cell) + " " + TimeProblemInEnglish(static_cast<TimeProblem>(m.other));
     case BatchProblem::MinutesTooLong:
         return m.column + ": " + Quoted(m.cell) + " does not fit the window's minutes box (" + Number(m.number) +
                " characters at most)";

@@ -10,19 +10,22 @@
 #include "catalogue/BaseUnits.h"
 #include "catalogue/ChoiceLists.h"
 #include "search/TotalTimeOptions.h"
+#include "search/VisitTimes.h"
 
 namespace {
 
 constexpr std::string_view ClientColumn = "利用者名";
 
 // One visit a row, in the order of ConditionFields; each comes back ok.
-constexpr std::array<std::array<std::string_view, 11>, 6> ExampleVisits = {{
-    {"佐藤 花子", "イ．身体介護が中心", "１時間以上１時間半未満", "", "", "", "", "○", "", "夜間早朝の場合", ""},
-    {"鈴木 一郎", "イ．身体介護が中心", "３０分以上１時間未満", "", "", "○", "1時間以上1.5時間未満", "", "", "", ""},
-    {"高橋 幸子", "イ．身体介護が中心", "４時間以上", "300", "", "", "", "", "", "", "特定事業所加算Ⅱ"},
-    {"田中 実", "イ．身体介護が中心", "３０分未満", "", "", "", "", "", "○", "深夜の場合", ""},
-    {"伊藤 和子", "ロ．生活援助が中心", "", "", "１時間以上", "", "", "", "", "", ""},
-    {"渡辺 健", "ハ．通院等乗降介助", "", "", "", "", "", "", "", "", ""},
+constexpr std::array<std::array<std::string_view, 13>, 7> ExampleVisits = {{
+    {"佐藤 花子", "イ．身体介護が中心", "１時間以上１時間半未満", "", "", "", "", "○", "", "夜間早朝の場合", "", "", ""},
+    {"鈴木 一郎", "イ．身体介護が中心", "３０分以上１時間未満", "", "", "○", "1時間以上1.5時間未満", "", "", "", "", "", ""},
+    {"高橋 幸子", "イ．身体介護が中心", "４時間以上", "300", "", "", "", "", "", "", "特定事業所加算Ⅱ", "", ""},
+    {"田中 実", "イ．身体介護が中心", "３０分未満", "", "", "", "", "", "○", "深夜の場合", "", "", ""},
+    {"伊藤 和子", "ロ．生活援助が中心", "", "", "１時間以上", "", "", "", "", "", "", "", ""},
+    {"渡辺 健", "ハ．通院等乗降介助", "", "", "", "", "", "", "", "", "", "", ""},
+    // By its clock times: the band and the addition come from them.
+    {"中村 優子", "イ．身体介護が中心", "", "", "", "", "", "", "", "", "", "18:30", "19:40"},
 }};
 
 template <typename Items>
@@ -74,6 +77,11 @@ std::string ValuesOf(TConditionField field)
     case TConditionField::TwoCarers:
     case TConditionField::Grade3Carer:
         return Marks();
+    case TConditionField::StartTime:
+    case TConditionField::EndTime:
+        return "時刻（" + std::string(ClockTimeForms) +
+               "）。開始と終了の両方があれば、時間区分・分・時間帯加算を時刻から決めます（書いてある値が違えば、"
+               "その値で検索して警告）";
     }
     return {};
 }

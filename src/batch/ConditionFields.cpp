@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <charconv>
+#include <variant>
 #include <vector>
 
 #include "catalogue/BaseUnits.h"
 #include "catalogue/ChoiceLists.h"
 #include "search/TotalTimeOptions.h"
+#include "search/VisitTimes.h"
 #include "search/WholeNumber.h"
 #include "text/AsciiCase.h"
 
@@ -129,8 +131,11 @@ bool IsFlagField(TConditionField field)
 }
 
 std::optional<BatchMessage> SetConditionField(TSearchConditions& c, TConditionField field, std::string_view text,
-                                              std::string_view label, std::string& totalTimeText)
+                                              std::string_view label, TConditionTexts& texts)
 {
+    const auto at = static_cast<std::size_t>(field);
+    texts.given[at] = !text.empty();
+    texts.labels[at] = std::string(label);
     switch (field) {
     case TConditionField::ServiceKind:
         return SetListField(c.ServiceKind, ChoiceLists::ServiceKinds, text, label);
@@ -149,9 +154,15 @@ std::optional<BatchMessage> SetConditionField(TSearchConditions& c, TConditionFi
     case TConditionField::TotalTimeOption: {
         Problem problem;
         if (!SetPosition(c.TotalTimeOption, ChoiceLists::TotalTimeOptionCount, text, label, problem))
-            totalTimeText = std::string(text);
+            texts.totalTime = std::string(text);
         return problem;
     }
+    case TConditionField::StartTime:
+        texts.start = std::string(text);
+        return std::nullopt;
+    case TConditionField::EndTime:
+        texts.end = std::string(text);
+        return std::nullopt;
     case TConditionField::TwoCarers:
         return SetFlag(c.TwoCarers, text, label);
     case TConditionField::Grade3Carer:
@@ -163,6 +174,8 @@ std::optional<BatchMessage> SetConditionField(TSearchConditions& c, TConditionFi
     }
     return std::nullopt;
 }
+
+namespace {
 
 std::optional<BatchMessage> ResolveTotalTimeText(TSearchConditions& c, std::string_view totalTimeText,
                                                  std::string_view label)
@@ -190,4 +203,87 @@ std::optional<BatchMessage> ResolveTotalTimeText(TSearchConditions& c, std::stri
     }
     return Message(items.empty() ? BatchProblem::NoTotalTimeWithoutBand : BatchProblem::NoSuchTotalTime, label,
                    totalTimeText);
+}
+
+std::string LabelOf(const TConditionTexts& texts, TConditionField field)
+{
+    const auto at = static_cast<std::size_t>(field);
+    return texts.labels[at].empty() ? std::string(ConditionFields[at].column) : texts.labels[at];
+}
+
+// The times' value for a field the user left empty, or a word where the
+// user's own differs.
+void Settle(const TConditionTexts& texts, TTimesOutcome& times, TConditionField field, std::int32_t& target,
+            std::int32_t value, std::string_view words)
+{
+    if (!texts.given[static_cast<std::size_t>(field)]) {
+        target = value;
+        return;
+    }
+    // No addition is the empty item or nothing chosen alike.
+    const bool addition = field == TConditionField::TimeOfDayAddition;
+    const std::int32_t mine = addition && target < 0 ? 0 : target;
+    if (mine != value) times.differing.push_back({field, LabelOf(texts, field), std::string(words)});
+}
+
+}  // namespace
+
+std::optional<BatchMessage> FinishConditions(TSearchConditions& c, const TConditionTexts& texts, TTimesOutcome& times)
+{
+    if (auto problem = ResolveTotalTimeText(c, texts.totalTime, LabelOf(texts, TConditionField::TotalTimeOption)))
+        return problem;
+    const bool start = texts.given[static_cast<std::size_t>(TConditionField::StartTime)];
+    const bool end = texts.given[static_cast<std::size_t>(TConditionField::EndTime)];
+    if (!start && !end) return std::nullopt;
+    if (start != end) {
+        const TConditionField missing = start ? TConditionField::EndTime : TConditionField::StartTime;
+        return BatchMessage{.problem = BatchProblem::TimeMissing,
+                            .column = LabelOf(texts, missing),
+                            .names = {LabelOf(texts, TConditionField::StartTime), LabelOf(texts, TConditionField::EndTime)}};
+    }
+    const std::variant<TTimedVisit, TimeProblem> timed = TimeVisit(c, texts.start, texts.end);
+    if (const auto* problem = std::get_if<TimeProblem>(&timed)) {
+        const TConditionField at = *problem == TimeProblem::EndNotRead ? TConditionField::EndTime
+                                   : *problem == TimeProblem::StartNotRead
+                                       ? TConditionField::StartTime
+                                       : TConditionField::StartTime;
+        const bool aboutText = *problem == TimeProblem::StartNotRead || *problem == TimeProblem::EndNotRead;
+        return BatchMessage{.problem = BatchProblem::TimeUnusable,
+                            .column = LabelOf(texts, at),
+                            .cell = aboutText ? (at == TConditionField::EndTime ? texts.end : texts.start)
+                                              : texts.start + "～" + texts.end,
+                            .other = static_cast<std::size_t>(*problem)};
+    }
+    const TTimedVisit& visit = std::get<TTimedVisit>(timed);
+    times.used = true;
+    times.start = visit.start;
+    times.end = visit.end;
+    times.minutes = visit.minutes;
+    times.checkTimeOfDay = visit.checkTimeOfDay;
+    if (visit.bodyCareBand) {
+        Settle(texts, times, TConditionField::BodyCareBand, c.BodyCareBand, *visit.bodyCareBand,
+               ChoiceLists::BodyCareBands[static_cast<std::size_t>(*visit.bodyCareBand)]);
+    }
+    if (visit.bodyCareMinutes && c.BodyCareBand == ChoiceLists::BodyCareBandFromMinutes) {
+        if (!texts.given[static_cast<std::size_t>(TConditionField::BodyCareMinutes)]) {
+            c.BodyCareMinutes = *visit.bodyCareMinutes;
+        } else if (ParseInteger(c.BodyCareMinutes) != visit.minutes) {
+            times.differing.push_back({TConditionField::BodyCareMinutes, LabelOf(texts, TConditionField::BodyCareMinutes),
+                                       *visit.bodyCareMinutes});
+        }
+    }
+    if (visit.lifeSupportBand) {
+        const std::int32_t band = *visit.lifeSupportBand;
+        Settle(texts, times, TConditionField::LifeSupportBand, c.LifeSupportBand, band,
+               band < 0 ? std::string_view() : ChoiceLists::LifeSupportBands[static_cast<std::size_t>(band)]);
+    }
+    if (visit.totalTimeOption) {
+        const std::vector<std::string> items =
+            BuildTotalTimeOptions(c.BodyCareBand, ParseInteger(c.BodyCareMinutes).value_or(0));
+        Settle(texts, times, TConditionField::TotalTimeOption, c.TotalTimeOption, *visit.totalTimeOption,
+               items.at(static_cast<std::size_t>(*visit.totalTimeOption)));
+    }
+    Settle(texts, times, TConditionField::TimeOfDayAddition, c.TimeOfDayAddition, visit.timeOfDay,
+           ChoiceLists::TimeOfDayAdditions[static_cast<std::size_t>(visit.timeOfDay)]);
+    return std::nullopt;
 }

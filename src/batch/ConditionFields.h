@@ -1,15 +1,18 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "batch/BatchMessages.h"
 #include "catalogue/SearchConditions.h"
 
-// The ten fields of a search, as columns of a batch file and as options of
-// the search command, with the texts a user may give for each.
+// The ten fields of a search and a visit's clock times, as columns of a
+// batch file and as options of the search command, with the texts a user
+// may give for each.
 enum class TConditionField {
     ServiceKind,
     BodyCareBand,
@@ -21,6 +24,8 @@ enum class TConditionField {
     Grade3Carer,
     TimeOfDayAddition,
     EstablishmentAddition,
+    StartTime,
+    EndTime,
 };
 
 struct TConditionFieldInfo {
@@ -30,7 +35,7 @@ struct TConditionFieldInfo {
     std::string_view japanese;  // the same column in the window's words
 };
 
-inline constexpr std::array<TConditionFieldInfo, 10> ConditionFields = {{
+inline constexpr std::array<TConditionFieldInfo, 12> ConditionFields = {{
     {TConditionField::ServiceKind, "ServiceKind", "--kind", "サービス内容"},
     {TConditionField::BodyCareBand, "BodyCareBand", "--band", "身体介護中心時間"},
     {TConditionField::BodyCareMinutes, "BodyCareMinutes", "--minutes", "身体介護中心提供時間"},
@@ -41,6 +46,8 @@ inline constexpr std::array<TConditionFieldInfo, 10> ConditionFields = {{
     {TConditionField::Grade3Carer, "Grade3Carer", "--grade3", "３級介護訪問員"},
     {TConditionField::TimeOfDayAddition, "TimeOfDayAddition", "--time-of-day", "時間帯加算"},
     {TConditionField::EstablishmentAddition, "EstablishmentAddition", "--establishment", "事業所加算"},
+    {TConditionField::StartTime, "StartTime", "--start", "開始時刻"},
+    {TConditionField::EndTime, "EndTime", "--end", "終了時刻"},
 }};
 
 bool IsFlagField(TConditionField field);
@@ -52,19 +59,44 @@ inline constexpr std::array<std::string_view, 12> TickedMarks = {"○", "〇", "
 inline constexpr std::array<std::string_view, 6> UntickedMarks = {"×", "無", "なし", "いいえ", "false", "0"};
 
 
+// What a record's cells or the options give beyond the conditions
+// themselves, kept while the fields are set: a total-time item's text
+// (its items depend on the band and minutes), the clock times, and which
+// fields were given and how the user calls each.
+struct TConditionTexts {
+    std::string totalTime;
+    std::string start, end;
+    std::array<bool, ConditionFields.size()> given{};
+    std::array<std::string, ConditionFields.size()> labels{};
+};
+
 // Sets `field` of `conditions` from `text` (UTF-8), taken exactly as it
 // stands: a list takes a position (-1 up to its last) or an item's exact
 // text, a flag 1/0 or one of the marks above, the minutes any text the
 // window's box could hold (three characters); an empty text means nothing
-// chosen. The total-time option's item texts depend on the band and
-// minutes, so a text for it is kept in `totalTimeText` and resolved by
-// ResolveTotalTimeText once every field is set. A failure names `label`.
+// chosen. A total-time text and the times wait in `texts` for
+// FinishConditions. A failure names `label`.
 std::optional<BatchMessage> SetConditionField(TSearchConditions& conditions, TConditionField field,
                                               std::string_view text, std::string_view label,
-                                              std::string& totalTimeText);
+                                              TConditionTexts& texts);
 
-// A text for the total-time option names an item of the list the window
-// would build for the band and minutes; with band 8 and minutes the window
-// refuses, it stands for any position, so the search gives its warning.
-std::optional<BatchMessage> ResolveTotalTimeText(TSearchConditions& conditions, std::string_view totalTimeText,
-                                                 std::string_view label);
+// What the clock times said beside the conditions.
+struct TTimesOutcome {
+    bool used = false;  // both times were given
+    std::int32_t start = 0, end = 0, minutes = 0;
+    // Fields given that differ from what the times give: they were kept,
+    // with the times' own value beside them.
+    struct Differing {
+        TConditionField field;
+        std::string label;
+        std::string timesGive;  // in the window's words
+    };
+    std::vector<Differing> differing;
+    bool checkTimeOfDay = false;  // the start's hours hold less than half of the visit
+};
+
+// Once every field is set: the total-time text resolved, then the visit's
+// clock times, where given, set what they give for each field not given
+// (a field given keeps its value and is told in `times`).
+std::optional<BatchMessage> FinishConditions(TSearchConditions& conditions, const TConditionTexts& texts,
+                                             TTimesOutcome& times);

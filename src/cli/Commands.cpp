@@ -96,10 +96,16 @@ const TConditionFieldInfo* FieldForOption(std::string_view option)
     return nullptr;
 }
 
-Result<TSearchConditions> ParseSearchOptions(const std::vector<std::string>& args, Language lang)
-{
+struct SearchRequest {
     TSearchConditions conditions;
-    std::string totalTimeText;
+    TTimesOutcome times;
+};
+
+Result<SearchRequest> ParseSearchOptions(const std::vector<std::string>& args, Language lang)
+{
+    SearchRequest request;
+    TConditionTexts texts;
+    for (std::size_t f = 0; f < ConditionFields.size(); ++f) texts.labels[f] = ConditionFields[f].option;
     for (std::size_t i = 1; i < args.size(); ++i) {
         auto [option, value] = SplitOption(args[i]);
         const TConditionFieldInfo* info = FieldForOption(option);
@@ -110,19 +116,26 @@ Result<TSearchConditions> ParseSearchOptions(const std::vector<std::string>& arg
             if (i + 1 >= args.size()) return UsageError(Words(lang, CliText::NeedsValue, {option}));
             value = args[++i];
         }
-        if (auto problem = SetConditionField(conditions, info->field, *value, option, totalTimeText))
+        if (auto problem = SetConditionField(request.conditions, info->field, *value, option, texts))
             return UsageError(Worded(lang, *problem));
     }
-    if (auto problem = ResolveTotalTimeText(conditions, totalTimeText, "--total-time"))
+    if (auto problem = FinishConditions(request.conditions, texts, request.times))
         return UsageError(Worded(lang, *problem));
-    return conditions;
+    return request;
 }
 
 int Search(const std::vector<std::string>& args, ByteSink& out, ByteSink& err, Language lang)
 {
-    const Result<TSearchConditions> conditions = ParseSearchOptions(args, lang);
-    if (!conditions) return Fail(err, "search", conditions.Error());
-    const TSearchOutcome outcome = SearchServiceCode(conditions.Value());
+    const Result<SearchRequest> request = ParseSearchOptions(args, lang);
+    if (!request) return Fail(err, "search", request.Error());
+    const TTimesOutcome& times = request->times;
+    // What the times give beside options that differ, and the note to
+    // check: on standard error, the answer as ever.
+    if (!times.differing.empty() || times.checkTimeOfDay) {
+        Say(err, "ippatsumaru-cli search: " +
+                     (lang == Language::Japanese ? TimesNoteInJapanese(times) : TimesNoteInEnglish(times)) + "\n");
+    }
+    const TSearchOutcome outcome = SearchServiceCode(request->conditions);
     if (const auto* warning = std::get_if<TSearchWarning>(&outcome)) {
         Say(err, WarningIn(lang, warning->MessageText) + "\n");
         return ExitStatus::Failed;

@@ -3,6 +3,8 @@
 #include "catalogue/BaseUnits.h"
 #include "catalogue/ChoiceLists.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr const char* HoursOrMore = "時間以上";
@@ -19,26 +21,39 @@ std::string FormatHalfHours(std::int64_t halfHours, std::string_view decimalSepa
     return text;
 }
 
+// The first range starts at (b + 1) half hours; band 8 counts as band
+// q + 2, q being the whole 30-minute steps past the first hour. None for no
+// band, or minutes the caller should have refused.
+std::optional<std::int64_t> FirstBand(std::int32_t bodyCareBand, std::int32_t minutes)
+{
+    if (bodyCareBand >= 0 && bodyCareBand < ChoiceLists::BodyCareBandFromMinutes) return bodyCareBand;
+    if (bodyCareBand == ChoiceLists::BodyCareBandFromMinutes && minutes >= UnitConstants::LongCareMinimumMinutes) {
+        return (static_cast<std::int64_t>(minutes) - UnitConstants::LongCareOffsetMinutes) /
+                   UnitConstants::LongCareStepMinutes +
+               2;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
+
+std::optional<std::int32_t> TotalTimeOptionFor(std::int32_t bodyCareBand, std::int32_t minutes,
+                                               std::int32_t totalMinutes)
+{
+    const std::optional<std::int64_t> b = FirstBand(bodyCareBand, minutes);
+    if (!b) return std::nullopt;
+    const std::int64_t halfHours = totalMinutes / 30;  // whole half hours of the service
+    if (halfHours < *b + 1) return std::nullopt;
+    return static_cast<std::int32_t>(std::min<std::int64_t>(halfHours - (*b + 1), 2));
+}
 
 std::vector<std::string> BuildTotalTimeOptions(std::int32_t bodyCareBand, std::int32_t minutes,
                                                std::string_view decimalSeparator)
 {
     const std::string_view separator = decimalSeparator.empty() ? std::string_view(".") : decimalSeparator;
-
-    // The first range starts at (b + 1) half hours; band 8 counts as band
-    // q + 2, q being the whole 30-minute steps past the first hour.
-    std::int64_t b = 0;
-    if (bodyCareBand >= 0 && bodyCareBand < ChoiceLists::BodyCareBandFromMinutes) {
-        b = bodyCareBand;
-    } else if (bodyCareBand == ChoiceLists::BodyCareBandFromMinutes &&
-               minutes >= UnitConstants::LongCareMinimumMinutes) {
-        b = (static_cast<std::int64_t>(minutes) - UnitConstants::LongCareOffsetMinutes) /
-                UnitConstants::LongCareStepMinutes +
-            2;
-    } else {
-        return {};  // no band, or minutes the caller should have refused
-    }
+    const std::optional<std::int64_t> first = FirstBand(bodyCareBand, minutes);
+    if (!first) return {};
+    const std::int64_t b = *first;
 
     const std::string l1 = FormatHalfHours(b + 1, separator);
     const std::string l2 = FormatHalfHours(b + 2, separator);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,3 +12,8 @@
 // separator means ".".
 std::vector<std::string> BuildTotalTimeOptions(std::int32_t bodyCareBand, std::int32_t minutes,
                                                std::string_view decimalSeparator = ".");
+
+// The item of those three whose range holds a whole service of
+// `totalMinutes`; none without texts or for a shorter service.
+std::optional<std::int32_t> TotalTimeOptionFor(std::int32_t bodyCareBand, std::int32_t minutes,
+                                               std::int32_t totalMinutes);

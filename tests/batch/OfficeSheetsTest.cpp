@@ -153,8 +153,8 @@ TEST(OfficeSheets, TickMarks)
         SCOPED_TRACE(c.text);
         TSearchConditions conditions;
         conditions.TwoCarers = !c.ticked.value_or(false);
-        std::string totalTime;
-        const auto problem = SetConditionField(conditions, TConditionField::TwoCarers, c.text, "２人の介護員等", totalTime);
+        TConditionTexts texts;
+        const auto problem = SetConditionField(conditions, TConditionField::TwoCarers, c.text, "２人の介護員等", texts);
         if (c.ticked) {
             EXPECT_FALSE(problem) << InJapanese(*problem);
             EXPECT_EQ(conditions.TwoCarers, *c.ticked);
@@ -188,6 +188,51 @@ TEST(OfficeSheets, MinutesPastTheBox)
     EXPECT_NE(run.out.find("\n0,8,999,ok,111911,身体介護9,3157,\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("\n0,8,240,ok,111911,身体介護9,1082,\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("\n0,8,２４０,warning,"), std::string::npos) << "three wide characters fit the box";
+}
+
+// Visits by their clock times: the times answer what the record leaves
+// empty; a cell that says otherwise wins, with a warning that tells what
+// the times give; a start whose hours hold little of the visit is a
+// warning that carries its code.
+TEST(OfficeSheets, VisitsByTheirClockTimes)
+{
+    struct Case {
+        const char* label;
+        std::string record;  // under the header below
+        std::string added;   // the five cells it gets
+    };
+    const std::string header = "利用者名,サービス内容,身体介護中心時間,時間帯加算,開始時刻,終了時刻\r\n";
+    const std::string asWritten = "になりますが、書かれた値で検索しました。";
+    const Case cases[] = {
+        {"the times alone", "A,イ．身体介護が中心,,,18:30,19:40", "正常,111312,身体介護3･夜朝,730,"},
+        {"a band that differs wins", "B,0,３０分以上１時間未満,,18:30,19:40",
+         "警告,111212,身体介護2･夜朝,503,開始・終了時刻（18:30～19:40、70 分）からは身体介護中心時間「１時間以上１時間半未満」" +
+             asWritten},
+        {"no addition written where the start gives one", "C,0,,0,18:30,19:40",
+         "警告,111311,身体介護3,584,開始・終了時刻（18:30～19:40、70 分）からは時間帯加算「夜間早朝の場合」" + asWritten},
+        {"the same as the times: no warning", "D,0,１時間以上１時間半未満,夜間早朝の場合,18:30,19:40",
+         "正常,111312,身体介護3･夜朝,730,"},
+        {"a long visit that only starts in the hours", "E,0,,,7:50,8:50",
+         "警告,111312,身体介護3･夜朝,730,開始時刻は加算の時間帯ですが、サービス提供時間の半分以上がその時間帯の外です。"
+         "長時間のサービスでは加算を算定できないことがあります。確かめてください。"},
+        {"an end alone", "F,0,,,,10:00", "エラー,,,,開始時刻: 開始時刻と終了時刻は両方とも書いてください（開始時刻が空です）"},
+        {"a start that is no time", "G,0,,,9時半,10:00",
+         "エラー,,,,開始時刻: 「9時半」は時刻として読めません。9:45、09:45、9:45:00、９：４５、9時45分（終わりは 24:00 も可） "
+         "のように書いてください。"},
+        {"no times: as ever", "H,0,2,,,", "正常,111311,身体介護3,584,"},
+        {"four hours and five minutes", "I,0,,,8:00,12:05", "正常,111911,身体介護9,1082,"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string input = header + c.record + "\r\n";
+        const SheetRun run = RunSheet(input);
+        EXPECT_EQ(run.out, header.substr(0, header.size() - 2) + JapaneseColumns + c.record + "," + c.added + "\r\n");
+        EXPECT_EQ(RunSheet(input, TTextEncoding::Utf8, false).out, run.out);
+    }
+    // The same in English words.
+    EXPECT_EQ(RunSheet("ServiceKind,StartTime,EndTime\n0,18:30,19:40\n0,23:30,0:30\n").out,
+              "ServiceKind,StartTime,EndTime,status,code,name,units,message\n0,18:30,19:40,ok,111312,身体介護3･夜朝,730,\n"
+              "0,23:30,0:30,ok,111313,身体介護3･深夜,876,\n");
 }
 
 // The engine's template, read by the engine: every record ok.

@@ -63,6 +63,41 @@ TEST(CliSearch, AnswersAndExitStatus)
     }
 }
 
+// A visit by its clock times: the same answer as its band and addition;
+// an option that differs wins, with a note of what the times give.
+TEST(CliSearch, ByClockTimes)
+{
+    const Outcome byTimes = Cli("search --kind 0 --start 18:30 --end 19:40");
+    EXPECT_EQ(byTimes.status, 0);
+    EXPECT_EQ(byTimes.out, Cli("search --kind 0 --band 2 --time-of-day 1").out);
+    EXPECT_EQ(byTimes.err, "");
+
+    const Outcome differing = Cli("search --kind 0 --band 1 --start 18:30 --end 19:40");
+    EXPECT_EQ(differing.status, 0);
+    EXPECT_EQ(differing.out, Cli("search --kind 0 --band 1 --time-of-day 1").out);
+    EXPECT_NE(differing.err.find("the times (18:30 to 19:40, 70 minutes) give --band '１時間以上１時間半未満'"),
+              std::string::npos)
+        << differing.err;
+
+    const Outcome check = Cli("search --kind 0 --start 21:00 --end 24:00");
+    EXPECT_EQ(check.status, 0);
+    EXPECT_EQ(check.out, Cli("search --kind 0 --band 6 --time-of-day 1").out);
+    EXPECT_NE(check.err.find("the addition may not apply to a long visit"), std::string::npos) << check.err;
+
+    for (const char* bad : {"--kind 0 --start 9:5 --end 10:00", "--kind 0 --start 9:00", "--start 9:00 --end 10:00",
+                            "--kind 0 --start 9:00 --end 9:00"}) {
+        SCOPED_TRACE(bad);
+        const Outcome run = Cli(std::string("search ") + bad);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find(std::string(bad).find("9:5") != std::string::npos ? "--start: '9:5' is no time of day"
+                                                                               : "ippatsumaru-cli search: --"),
+                  std::string::npos)
+            << run.err;
+    }
+    EXPECT_NE(Cli("search --kind 0 --start 9:00").err.find("--end: give both --start and --end (--end is empty)"),
+              std::string::npos);
+}
+
 TEST(CliSearch, MessagesNameTheProblem)
 {
     EXPECT_EQ(Cli("search --kind 0 --band 8 --minutes 239").err,
@@ -273,13 +308,13 @@ TEST(CliBatch, TheTemplateRunsClean)
         EXPECT_NE(made.out.find("\r\n"), std::string::npos);
         const Outcome run = Cli(std::string("batch --encoding ") + encoding, made.out);
         EXPECT_EQ(run.status, 0) << run.err;
-        EXPECT_NE(run.err.find("6 records read: 6 ok, 0 with a warning, 0 in error"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("7 records read: 7 ok, 0 with a warning, 0 in error"), std::string::npos) << run.err;
     }
     EXPECT_EQ(Cli("batch --template").out, Cli("batch --template --encoding utf-8").out) << "UTF-8 unless told";
     const std::string utf8 = Cli("batch --template").out;
     for (const char* column : {"利用者名", "サービス内容", "身体介護中心時間", "身体介護中心提供時間", "生活援助中心時間",
                                "引き続き生活援助", "サービス提供全体時間", "２人の介護員等", "３級介護訪問員", "時間帯加算",
-                               "事業所加算"}) {
+                               "事業所加算", "開始時刻", "終了時刻"}) {
         EXPECT_NE(utf8.substr(0, utf8.find('\r')).find(column), std::string::npos) << column;
     }
     for (const char* kind : {"イ．身体介護が中心", "ロ．生活援助が中心", "ハ．通院等乗降介助"})

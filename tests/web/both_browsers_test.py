@@ -321,12 +321,12 @@ class BothBrowsersTest(unittest.TestCase):
                 self.page.open()
                 self.run_file(self.write("template-%s.csv" % encoding, offered))
                 self.assertNotIn("エラー", self.result_text().replace("エラー 0 件", ""))
-                self.assertIn("正常 6 件", self.result_text())
+                self.assertIn("正常 7 件", self.result_text())
         # The table of columns names each column in both words.
         rows = self.js("return [...document.querySelectorAll('#batch-columns tbody tr')]"
                        ".map((r) => [...r.cells].slice(0, 2).map((c) => c.textContent))")
         self.assertIn(["２人の介護員等", "TwoCarers"], rows)
-        self.assertEqual(len(rows), 10)
+        self.assertEqual(len(rows), 12)
 
     def test_a_result_not_saved_is_given_up_only_when_the_user_says_so(self):
         first = self.write("first.csv", b"ServiceKind,BodyCareBand\n0,2\n")

@@ -1,0 +1,75 @@
+#pragma once
+
+// A visit given by its clock times: the minutes between them, the band of
+// the window's lists that holds them and the time-of-day addition of its
+// start. An addition to the window's search, from the public care-fee
+// rules for home-visit care: the time-of-day addition goes by the hour the
+// visit starts in, and is not claimed for a long visit of which only a
+// small part falls in those hours.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "catalogue/SearchConditions.h"
+
+namespace VisitTimes {
+inline constexpr std::int32_t MinutesPerDay = 24 * 60;
+// 夜間早朝: 06:00 to 07:59 and 18:00 to 21:59; 深夜: 22:00 to 05:59.
+inline constexpr std::int32_t EarlyMorningFrom = 6 * 60, DaytimeFrom = 8 * 60, EveningFrom = 18 * 60,
+                              LateNightFrom = 22 * 60;
+}  // namespace VisitTimes
+
+// A time of day as offices write it (9:45, 09:45, 9:45:00, ９：４５,
+// 9時45分; 24:00 as an end only), in minutes after midnight; the seconds
+// are dropped. None for any other text.
+std::optional<std::int32_t> ParseClockTime(std::string_view text, bool asEnd);
+
+// The forms ParseClockTime takes, for a message.
+inline constexpr std::string_view ClockTimeForms = "9:45、09:45、9:45:00、９：４５、9時45分（終わりは 24:00 も可）";
+
+// The time-of-day addition for a visit that starts at `start` (minutes
+// after midnight): 0 none, ChoiceLists::EarlyLate or ChoiceLists::Midnight.
+std::int32_t TimeOfDayAt(std::int32_t start);
+
+enum class TimeProblem {
+    StartNotRead,    // the start is no time
+    EndNotRead,      // the end is no time
+    SameTimes,       // the end equals the start: no visit
+    DayOrLonger,     // 00:00 to 24:00: a day or more
+    NoKind,          // no service kind chosen: no list to pick from
+    NoBodyCareBand,  // the total time of body care followed by life support needs the body-care band
+    TotalTooShort,   // shorter than the first total-time item of that band
+    MinutesPastBox,  // four hours or more, more minutes than the box holds
+};
+
+// What the times set in the window's conditions, for the kind chosen.
+struct TTimedVisit {
+    std::int32_t start = 0, end = 0;  // minutes after midnight; end may be the next day's (below start)
+    std::int32_t minutes = 0;
+    std::optional<std::int32_t> bodyCareBand;     // body care without continuation
+    std::optional<std::string> bodyCareMinutes;   // with band 8
+    std::optional<std::int32_t> lifeSupportBand;  // life support; -1: fewer minutes than its first range
+    std::optional<std::int32_t> totalTimeOption;  // body care followed by life support
+    std::int32_t timeOfDay = 0;                   // 0: none
+    // The start's hours hold less than half of the visit: the addition
+    // may not apply to a long visit that only starts in them.
+    bool checkTimeOfDay = false;
+};
+
+// The visit of `startText` to `endText` for the kind, continuation, band
+// and minutes already in `conditions` (the band and the minutes matter
+// only for the total time after body care).
+std::variant<TTimedVisit, TimeProblem> TimeVisit(const TSearchConditions& conditions, std::string_view startText,
+                                                 std::string_view endText);
+
+// `conditions` with what the visit sets.
+void ApplyTimedVisit(TSearchConditions& conditions, const TTimedVisit& visit);
+
+// A problem in the window's words, to follow the times it concerns
+// (「18:30～18:30」は開始と終了が同じ時刻です。).
+std::string TimeProblemText(TimeProblem problem);
+std::string ClockText(std::int32_t minutesAfterMidnight);  // "18:30", "24:00"
+std::string TimeOfDayCheckText();  // the note to check
