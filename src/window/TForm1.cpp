@@ -16,8 +16,10 @@
 #include <vector>
 
 #include "form/CodeFinder.h"
+#include "form/TimeEntry.h"
 #include "numericedit/TEditEx.h"
 #include "window/CodeFinderDialog.h"
+#include "window/TimeEntryDialog.h"
 #include "window/TChoiceList.h"
 #include "window/TLabeledEdit.h"
 #include "window/TPictureButton.h"
@@ -282,6 +284,8 @@ void TForm1::ConnectEvents()
     namespace f = form::finder;
     connect(new QShortcut(QKeySequence(FromUtf8(f::FindKeys)), this), &QShortcut::activated, this, &TForm1::FindByCode);
     connect(new QShortcut(QKeySequence(FromUtf8(f::CopyKeys)), this), &QShortcut::activated, this, &TForm1::CopyResult);
+    connect(new QShortcut(QKeySequence(FromUtf8(form::times::Keys)), this), &QShortcut::activated, this,
+            &TForm1::EnterTimes);
     for (const form::ControlDescription& spec : form::Controls()) {
         if (!form::IsResultField(spec.id)) continue;
         auto* field = static_cast<QLineEdit*>(Widget(spec.id));
@@ -301,6 +305,7 @@ QMenu* TForm1::ResultMenu(QLineEdit* field)
     QMenu* menu = box != nullptr ? box->CreateContextMenu() : field->createStandardContextMenu();
     menu->addSeparator();
     menu->addAction(FromUtf8(f::FindItem) + u'\t' + FromUtf8(f::FindKeys), this, &TForm1::FindByCode);
+    menu->addAction(FromUtf8(form::times::Item) + u'\t' + FromUtf8(form::times::Keys), this, &TForm1::EnterTimes);
     QAction* copy = menu->addAction(FromUtf8(f::CopyItem) + u'\t' + FromUtf8(f::CopyKeys), this, &TForm1::CopyResult);
     copy->setEnabled(!form::ResultLine(presenter_.Picture()).empty());
     return menu;
@@ -310,6 +315,14 @@ void TForm1::FindByCode()
 {
     if (presenter_.Model().PendingWarning()) return;
     if (const auto chosen = CodeFinderDialog::Run(this, presenter_.Model().Separators())) presenter_.Fill(*chosen);
+}
+
+void TForm1::EnterTimes()
+{
+    if (presenter_.Model().PendingWarning()) return;
+    const auto chosen =
+        TimeEntryDialog::Run(this, presenter_.Model().State().choices, presenter_.Model().Separators());
+    if (chosen) presenter_.Fill(*chosen);
 }
 
 void TForm1::CopyResult()

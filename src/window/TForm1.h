@@ -83,6 +83,7 @@ public slots:
     // From a code on a bill to its visit: the box, then the form filled
     // with the set chosen and searched (Ctrl+F, the result fields' menu).
     void FindByCode();
+    void EnterTimes();  // the box "時刻から入力"
     // The result as one spreadsheet line on the clipboard (Ctrl+Shift+C,
     // the result fields' menu); nothing to copy before a search.
     void CopyResult();

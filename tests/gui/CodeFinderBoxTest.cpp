@@ -144,8 +144,9 @@ TEST_F(CodeFinderBoxTest, TheResultFieldsMenuOffersTheLookupAndTheCopy)
     for (QLineEdit* field : {static_cast<QLineEdit*>(form->txtCode), static_cast<QLineEdit*>(form->txtName),
                              static_cast<QLineEdit*>(form->txtTanka)}) {
         const auto before = items(field);
-        ASSERT_GE(before.size(), 2u);
-        EXPECT_EQ(before[before.size() - 2], std::pair(QString("コードから探す…\tCtrl+F"), true));
+        ASSERT_GE(before.size(), 3u);
+        EXPECT_EQ(before[before.size() - 3], std::pair(QString("コードから探す…\tCtrl+F"), true));
+        EXPECT_EQ(before[before.size() - 2], std::pair(QString("時刻から入力…\tCtrl+T"), true));
         EXPECT_EQ(before.back(), std::pair(QString("コード・名称・単位数をコピー\tCtrl+Shift+C"), false))
             << "nothing to copy before a search";
     }

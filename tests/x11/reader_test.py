@@ -188,6 +188,30 @@ class ReaderTest(unittest.TestCase):
                  5, "the filled search was not announced")
         self.assertEqual(bus.one(self.a.ROLE_COMBO_BOX, "時間帯加算").queryText().getText(0, -1), "夜間早朝の場合")
 
+    def test_times_typed_in_their_box_fill_the_form_and_are_heard(self):
+        bus.key("Down")  # イ．身体介護が中心
+        bus.events.clear()
+        bus.key("ctrl+t")
+        box = bus.wait(lambda: [a for a in bus.all() if a.getRole() == self.a.ROLE_DIALOG
+                                and a.name == "時刻から入力"], 10, "no time box")[0]
+        field = self.last_focus()
+        self.assertEqual((field.name, field.getRole()), ("開始時刻", self.a.ROLE_TEXT))
+        bus.key("1", "8", "colon", "3", "0")
+        bus.key("Tab")
+        self.assertEqual(self.last_focus().name, "終了時刻")
+        bus.key("1", "9", "colon", "4", "0")
+        bus.wait(lambda: self.announced(
+            "サービス提供時間 70 分、身体介護中心時間 １時間以上１時間半未満、時間帯加算 夜間早朝の場合"), 5,
+            "what the times give was not announced")
+        self.assertTrue(bus.showing(box))
+        bus.events.clear()
+        bus.key("Return")
+        bus.wait(lambda: self.announced("検索結果：サービスコード 111312、サービス名称 身体介護3･夜朝、単位数 730"),
+                 5, "the filled search was not announced")
+        self.assertEqual(bus.one(self.a.ROLE_COMBO_BOX, "身体介護中心時間").queryText().getText(0, -1),
+                         "１時間以上１時間半未満")
+        self.assertEqual(bus.one(self.a.ROLE_COMBO_BOX, "時間帯加算").queryText().getText(0, -1), "夜間早朝の場合")
+
     def test_the_hospital_ride_hides_the_rows_its_panel_covers(self):
         bus.key("Down", "Down", "Down")  # ハ．通院等乗降介助
         for role, name, shows in [(self.a.ROLE_COMBO_BOX, "サービス提供時間", False),
