@@ -14,13 +14,13 @@ shots=docs/screenshots
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 export WINEPREFIX=${WINEPREFIX:-$PWD/build/windows/wine}
-for state in start search band8-continuation life-support hospital-ride keyboard-focus focused-list open-list code-finder largest-units longest-name; do
+for state in start search band8-continuation life-support hospital-ride keyboard-focus focused-list open-list code-finder time-entry largest-units longest-name; do
   {
     echo "source '$PWD/$actions/wine-frame.sh'"
     [[ -f "$actions/$state.sh" ]] && echo "source '$PWD/$actions/$state.sh'"
   } >"$tmp/$state.sh"
   menus=()
-  [[ $state == open-list || $state == code-finder ]] && menus=(-m)
+  [[ $state == open-list || $state == code-finder || $state == time-entry ]] && menus=(-m)
   scripts/screenshot.sh "${menus[@]}" -t 一発丸 -a "$tmp/$state.sh" "$shots/win32-$state.png" scripts/wine-run.sh "$exe"
 done
 # The tallest state at 144 DPI, on the same screen.

@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "form/CodeFinder.h"
+#include "form/TimeEntry.h"
 #include "form/FormFocus.h"
 #include "win32/CodeFinderBox.h"
+#include "win32/TimeEntryBox.h"
 #include "win32/TEditEx.h"
 #include "win32/TPictureButton.h"
 #include "win32/WarningBox.h"
@@ -592,6 +594,10 @@ bool TForm1::TakeKey(const MSG& message)
         if (!control || alt || shift) break;
         FindByCode();
         return true;
+    case 'T':
+        if (!control || alt || shift) break;
+        EnterTimes();
+        return true;
     case 'C':
         if (!control || alt || !shift) break;  // Ctrl+C alone copies the field's selection
         CopyResult();
@@ -677,6 +683,9 @@ LRESULT CALLBACK TForm1::ResultFieldProc(HWND field, UINT message, WPARAM wParam
     case MenuFind:
         form->FindByCode();
         break;
+    case MenuTimes:
+        form->EnterTimes();
+        break;
     case MenuCopyLine:
         form->CopyResult();
         break;
@@ -700,6 +709,7 @@ HMENU TForm1::ResultMenu(HWND field) const
     HMENU menu = item(MenuSelectAll, GetWindowTextLengthW(field) > 0, L"すべて選択(&A)");
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     item(MenuFind, true, Wide(std::string(f::FindItem) + "\t" + std::string(f::FindKeys)));
+    item(MenuTimes, true, Wide(std::string(form::times::Item) + "\t" + std::string(form::times::Keys)));
     item(MenuCopyLine, found, Wide(std::string(f::CopyItem) + "\t" + std::string(f::CopyKeys)));
     return menu;
 }
@@ -708,6 +718,14 @@ void TForm1::FindByCode()
 {
     if (presenter_.Model().PendingWarning()) return;
     const auto chosen = CodeFinderBox::Run(hwnd_, look_->Font(form::Window.font), Dpi(), presenter_.Model().Separators());
+    if (chosen) presenter_.Fill(*chosen);
+}
+
+void TForm1::EnterTimes()
+{
+    if (presenter_.Model().PendingWarning()) return;
+    const auto chosen = TimeEntryBox::Run(hwnd_, look_->Font(form::Window.font), Dpi(),
+                                          presenter_.Model().State().choices, presenter_.Model().Separators());
     if (chosen) presenter_.Fill(*chosen);
 }
 

@@ -44,11 +44,12 @@ public:
 
     // A result field's right-click menu: copy and select all, then the
     // lookup and the copy of the result line. The caller destroys it.
-    enum MenuCommand : UINT { MenuCopy = 1, MenuSelectAll, MenuFind, MenuCopyLine };
+    enum MenuCommand : UINT { MenuCopy = 1, MenuSelectAll, MenuFind, MenuTimes, MenuCopyLine };
     HMENU ResultMenu(HWND field) const;
     // From a code on a bill to its visit: the box, then the form filled with
     // the set chosen and searched (Ctrl+F, the result fields' menu).
     void FindByCode();
+    void EnterTimes();  // the box "時刻から入力"
     // The result as one spreadsheet line on the clipboard (Ctrl+Shift+C,
     // the menu); a beep before a search has found anything.
     void CopyResult();

@@ -13,6 +13,7 @@
 #include "Clipboard.h"
 #include "Win32FormPlayer.h"
 #include "win32/CodeFinderBox.h"
+#include "win32/TimeEntryBox.h"
 #include "win32/Wide.h"
 #include "win32/WindowText.h"
 
@@ -63,16 +64,19 @@ protected:
     void SetUp() override
     {
         player.Reset();
-        box::SetObserver([](HWND dialog) {
+        const auto opened = [](HWND dialog) {
             Script::dialog = dialog;
             Script::next = 0;
             Script::opened = true;
             Script::timer = SetTimer(nullptr, 0, 10, &Script::Tick);
-        });
+        };
+        box::SetObserver(opened);
+        win32::TimeEntryBox::SetObserver(opened);
     }
     void TearDown() override
     {
         box::SetObserver({});
+        win32::TimeEntryBox::SetObserver({});
         if (Script::timer != 0) KillTimer(nullptr, Script::timer);
         Script::timer = 0;
         Script::steps.clear();
@@ -104,6 +108,15 @@ protected:
         Script::steps = std::move(steps);
         ControlKey('F');
         EXPECT_TRUE(Script::opened) << "Ctrl+F opened no box";
+        EXPECT_FALSE(IsWindow(Script::dialog)) << "the box is still open";
+    }
+
+    // Ctrl+T with the steps a person takes in the box.
+    void TimesWith(std::vector<std::function<void(HWND)>> steps)
+    {
+        Script::steps = std::move(steps);
+        ControlKey('T');
+        EXPECT_TRUE(Script::opened) << "Ctrl+T opened no box";
         EXPECT_FALSE(IsWindow(Script::dialog)) << "the box is still open";
     }
 
@@ -199,7 +212,7 @@ TEST_F(CodeFinderBoxTest, TheResultLineGoesToTheClipboardByKeysAndByTheMenu)
     using Items = std::vector<std::pair<std::string, bool>>;
     EXPECT_EQ(menuItems(player.Control("txtName")),
               (Items{{"コピー(&C)", false}, {"すべて選択(&A)", false}, {"コードから探す…\tCtrl+F", true},
-                     {"コード・名称・単位数をコピー\tCtrl+Shift+C", false}}));
+                     {"時刻から入力…\tCtrl+T", true}, {"コード・名称・単位数をコピー\tCtrl+Shift+C", false}}));
 
     SetClipboard(L"before");
     ControlKey('C', true);
@@ -211,6 +224,64 @@ TEST_F(CodeFinderBoxTest, TheResultLineGoesToTheClipboardByKeysAndByTheMenu)
     SetFocus(player.Control("txtTanka"));
     ControlKey('C', true);
     EXPECT_EQ(Narrow(Clipboard()), "111322\t身体介護3･2人･夜朝\t1460");
+}
+
+namespace times = win32::TimeEntryBox;
+
+TEST_F(CodeFinderBoxTest, CtrlTTimesAndEnterFillTheFormAndSearch)
+{
+    // With no kind chosen the box says to choose one first, and fills nothing.
+    TimesWith({
+        [](HWND dialog) {
+            EXPECT_EQ(Narrow(TextOf(dialog)), "時刻から入力");
+            EXPECT_EQ(Field(dialog, times::MessageText), "先にサービス内容を選んでください。");
+            PostKey(GetFocus(), VK_RETURN);
+        },
+        [](HWND dialog) {
+            EXPECT_TRUE(IsWindow(dialog)) << "Enter with no kind closes nothing";
+            PostKey(GetFocus(), VK_ESCAPE);
+        },
+    });
+    EXPECT_EQ(Shown("txtCode"), "");
+
+    player.Perform({"pick", "cmbService", "0"});
+    TimesWith({
+        [](HWND dialog) {
+            EXPECT_EQ(GetFocus(), GetDlgItem(dialog, times::StartField)) << "the start has the focus";
+            PostText(GetFocus(), L"１８：３０");  // as an input method types it
+        },
+        [](HWND dialog) {
+            EXPECT_EQ(Field(dialog, times::MinutesField), "") << "nothing before both times";
+            PostKey(GetFocus(), VK_TAB);
+        },
+        [](HWND dialog) {
+            EXPECT_EQ(GetFocus(), GetDlgItem(dialog, times::EndField));
+            PostText(GetFocus(), L"19:40");
+        },
+        [](HWND dialog) {
+            EXPECT_EQ(Field(dialog, times::MinutesField), "70 分");
+            EXPECT_EQ(Field(dialog, times::BandCaption), "身体介護中心時間：");
+            EXPECT_EQ(Field(dialog, times::BandField), "１時間以上１時間半未満");
+            EXPECT_EQ(Field(dialog, times::AdditionField), "夜間早朝の場合");
+            EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, IDOK)));
+            PostKey(GetFocus(), VK_RETURN);
+        },
+    });
+    EXPECT_EQ(Shown("cmbShintai"), "１時間以上１時間半未満");
+    EXPECT_EQ(Shown("cmbTimeKasan"), "夜間早朝の場合");
+    EXPECT_EQ(Shown("txtCode"), "111312");
+    EXPECT_EQ(Shown("txtName"), "身体介護3･夜朝");
+    EXPECT_EQ(Shown("txtTanka"), "730");
+
+    // Escape leaves the form as it is.
+    TimesWith({
+        [](HWND) { PostText(GetFocus(), L"7:00"); },
+        [](HWND) { PostKey(GetFocus(), VK_TAB); },
+        [](HWND) { PostText(GetFocus(), L"7:20"); },
+        [](HWND) { PostKey(GetFocus(), VK_ESCAPE); },
+    });
+    EXPECT_EQ(Shown("cmbShintai"), "１時間以上１時間半未満");
+    EXPECT_EQ(Shown("txtCode"), "111312");
 }
 
 }  // namespace
