@@ -54,6 +54,32 @@ interface FinderDescription {
                    "choices" | "message" | "ok" | "cancel"]: Rect };
 }
 
+// The time entry's box: its words and where each part stands in it.
+interface TimesDescription {
+  texts: {
+    title: string; button: string; startCaption: string; endCaption: string; minutesCaption: string;
+    bandCaption: string; additionCaption: string; ok: string; cancel: string;
+  };
+  width: number;
+  height: number;
+  rects: { [part in "startCaption" | "start" | "endCaption" | "end" | "forms" | "minutesCaption" | "minutes" |
+                   "bandCaption" | "band" | "additionCaption" | "addition" | "message" | "ok" | "cancel"]: Rect };
+}
+
+// What the time entry's box shows now.
+interface TimesPicture {
+  start: string;
+  end: string;
+  forms: string;        // the forms a time may take
+  minutes: string;      // "70 分"; "" until both times are valid
+  bandCaption: string;  // the list the band is of
+  band: string;
+  addition: string;
+  message: string;      // a problem, choose a kind first, or the note to check
+  canAccept: boolean;
+  spoken: string;       // for a screen reader user
+}
+
 // What the box shows now.
 interface FinderPicture {
   code: string;       // the digits kept of what was typed
@@ -69,6 +95,7 @@ interface FinderPicture {
 interface Description {
   version: string;
   finder: FinderDescription;
+  times: TimesDescription;
   window: { caption: string; clientWidth: number; background: string; font: number; listItemHeight: number };
   fonts: { [id: string]: FontDescription };
   buttonPicture: { width: number; height: number; textPixels: number; font: number; edge: string; text: string };
@@ -131,6 +158,9 @@ interface WebForm {
   finderText(text: string): string;  // a FinderPicture
   finderSelect(index: number): string;
   finderAccept(): string;            // a Frame, or "" when the box has nothing to fill with
+  openTimes(): string;               // a TimesPicture
+  timesText(start: boolean, text: string): string;  // a TimesPicture
+  timesAccept(): string;             // a Frame, or "" when the box has nothing to fill with
   resultLine(): string;
   delete(): void;
 }

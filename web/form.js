@@ -562,6 +562,77 @@
   byId("finder-cancel").addEventListener("click", () => finder.dialog.close());
   findButton.addEventListener("click", openFinder);
 
+  // A visit by its clock times: the box over the page, a view of the
+  // model's time entry, for the kind chosen in the form.
+  const times = {
+    dialog: /** @type {HTMLDialogElement} */ (byId("times")),
+    start: /** @type {HTMLInputElement} */ (byId("times-start")),
+    end: /** @type {HTMLInputElement} */ (byId("times-end")),
+    status: byId("times-status"),
+    composing: false,
+  };
+  const timesButton = /** @type {HTMLButtonElement} */ (byId("enter-times"));
+  {
+    const t = desc.times;
+    timesButton.textContent = t.texts.button;
+    byId("times-title").textContent = t.texts.title;
+    const body = byId("times-body");
+    body.style.width = t.width + "px";
+    body.style.height = t.height + "px";
+    for (const [part, rect] of Object.entries(t.rects)) place(byId("times-" + part), rect);
+    for (const part of /** @type {const} */ (["startCaption", "endCaption", "minutesCaption", "bandCaption",
+                                              "additionCaption", "ok", "cancel"])) {
+      byId("times-" + part).textContent = t.texts[part];
+    }
+  }
+
+  function drawTimes(/** @type {TimesPicture} */ p) {
+    byId("times-forms").textContent = p.forms;
+    /** @type {HTMLInputElement} */ (byId("times-minutes")).value = p.minutes;
+    byId("times-bandCaption").textContent = p.bandCaption === "" ? desc.times.texts.bandCaption : p.bandCaption + "：";
+    /** @type {HTMLInputElement} */ (byId("times-band")).value = p.band;
+    /** @type {HTMLInputElement} */ (byId("times-addition")).value = p.addition;
+    byId("times-message").textContent = p.message;
+    /** @type {HTMLButtonElement} */ (byId("times-ok")).disabled = !p.canAccept;
+    if (times.status.textContent !== p.spoken) times.status.textContent = p.spoken;
+  }
+
+  function openTimes() {
+    if (warningDialog.open || !form) return;
+    closePopup();
+    times.start.value = times.end.value = "";
+    times.status.textContent = "";
+    drawTimes(JSON.parse(form.openTimes()));
+    times.dialog.showModal();
+    times.start.focus();
+  }
+
+  function acceptTimes() {
+    if (!form) return;
+    const frame = form.timesAccept();
+    if (frame === "") return;  // nothing to fill with: the box stays
+    times.dialog.close();
+    act(() => frame, true);
+  }
+
+  for (const [field, start] of /** @type {const} */ ([[times.start, true], [times.end, false]])) {
+    const typed = () => {
+      if (form && !times.composing) drawTimes(JSON.parse(form.timesText(start, field.value)));
+    };
+    field.addEventListener("input", typed);
+    field.addEventListener("compositionstart", () => { times.composing = true; });
+    field.addEventListener("compositionend", () => { times.composing = false; typed(); });
+  }
+  times.dialog.addEventListener("keydown", (e) => {
+    if (e.key === "Enter" && !e.isComposing && e.target !== byId("times-cancel")) {
+      e.preventDefault();
+      acceptTimes();
+    }
+  });
+  byId("times-ok").addEventListener("click", acceptTimes);
+  byId("times-cancel").addEventListener("click", () => times.dialog.close());
+  timesButton.addEventListener("click", openTimes);
+
   // The result as one spreadsheet line. Where the browser refuses the
   // clipboard, the line is shown selected for Ctrl+C.
   async function copyResult() {

@@ -11,6 +11,7 @@
 
 #include "Version.h"
 #include "form/CodeFinder.h"
+#include "form/TimeEntry.h"
 #include "form/FormDescription.h"
 #include "form/FormFocus.h"
 #include "form/FormPresenter.h"
@@ -157,6 +158,30 @@ std::string Description()
     }
     j.EndObject();
     j.EndObject();
+    // The time entry's box likewise.
+    namespace t = form::times;
+    const t::BoxLayout& times = t::Layout();
+    j.Key("times").BeginObject();
+    j.Key("texts").BeginObject();
+    j.Key("title").Value(t::Title).Key("button").Value(t::Button);
+    j.Key("startCaption").Value(t::StartCaption).Key("endCaption").Value(t::EndCaption);
+    j.Key("minutesCaption").Value(t::MinutesCaption).Key("bandCaption").Value(t::BandCaption);
+    j.Key("additionCaption").Value(t::AdditionCaption).Key("ok").Value(f::Ok).Key("cancel").Value(f::Cancel);
+    j.EndObject();
+    j.Key("width").Value(times.width).Key("height").Value(times.height);
+    j.Key("rects").BeginObject();
+    const std::pair<const char*, const form::Rect*> timeParts[] = {
+        {"startCaption", &times.startCaption}, {"start", &times.start}, {"endCaption", &times.endCaption},
+        {"end", &times.end}, {"forms", &times.forms}, {"minutesCaption", &times.minutesCaption},
+        {"minutes", &times.minutes}, {"bandCaption", &times.bandCaption}, {"band", &times.band},
+        {"additionCaption", &times.additionCaption}, {"addition", &times.addition}, {"message", &times.message},
+        {"ok", &times.ok}, {"cancel", &times.cancel}};
+    for (const auto& [name, rect] : timeParts) {
+        j.Key(name);
+        Rect(j, *rect);
+    }
+    j.EndObject();
+    j.EndObject();
     j.EndObject();
     return j.Text();
 }
@@ -222,6 +247,28 @@ public:
         presenter_.Fill(*chosen);
         return Frame();
     }
+    // The time entry's box: opened for the form's choices, a time typed;
+    // each answers with what the box shows now.
+    std::string OpenTimes()
+    {
+        times_ = form::TimeEntry(presenter_.Model().State().choices, presenter_.Model().Separators());
+        return TimesPicture();
+    }
+    std::string TimesText(bool start, const std::string& text)
+    {
+        start ? times_.SetStart(text) : times_.SetEnd(text);
+        return TimesPicture();
+    }
+    // What the times give fills the form and searches: the frame; "" when
+    // the box has nothing to fill with and stays open.
+    std::string TimesAccept()
+    {
+        const auto chosen = times_.Chosen();
+        if (!chosen) return "";
+        presenter_.Fill(*chosen);
+        return Frame();
+    }
+
     // The result as one spreadsheet line; "" before a search found anything.
     std::string ResultLine() { return form::ResultLine(presenter_.Picture()); }
 
@@ -349,8 +396,21 @@ private:
         return j.Text();
     }
 
+    std::string TimesPicture() const
+    {
+        const form::TimePicture p = times_.Picture();
+        JsonWriter j;
+        j.BeginObject().Key("start").Value(p.start).Key("end").Value(p.end).Key("forms").Value(p.forms);
+        j.Key("minutes").Value(p.minutes).Key("bandCaption").Value(p.bandCaption).Key("band").Value(p.band);
+        j.Key("addition").Value(p.addition).Key("message").Value(p.message).Key("canAccept").Value(p.canAccept);
+        j.Key("spoken").Value(times_.Spoken());
+        j.EndObject();
+        return j.Text();
+    }
+
     form::FormPresenter presenter_;
     form::CodeFinder finder_;
+    form::TimeEntry times_{TSearchConditions{}};
     std::optional<form::FormPicture> drawn_;  // what the page has drawn
     std::optional<std::string> announcement_;  // a search's, not yet sent
 };
@@ -441,5 +501,8 @@ EMSCRIPTEN_BINDINGS(ippatsumaru_form)
         .function("finderText", &WebForm::FinderText)
         .function("finderSelect", &WebForm::FinderSelect)
         .function("finderAccept", &WebForm::FinderAccept)
+        .function("openTimes", &WebForm::OpenTimes)
+        .function("timesText", &WebForm::TimesText)
+        .function("timesAccept", &WebForm::TimesAccept)
         .function("resultLine", &WebForm::ResultLine);
 }

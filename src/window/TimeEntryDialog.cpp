@@ -48,6 +48,8 @@ public:
         auto* forms = new QLabel(this);
         forms->setGeometry(ToQt(at.forms));
         forms->setText(FromUtf8(entry_.Picture().forms));
+        forms->setWordWrap(true);
+        forms->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         start_->setAccessibleDescription(forms->text());
         end_->setAccessibleDescription(forms->text());
         minutes_ = new QLineEdit(this);

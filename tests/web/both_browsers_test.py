@@ -260,6 +260,40 @@ class BothBrowsersTest(unittest.TestCase):
                        "検索結果：サービスコード 111322、サービス名称 身体介護3･2人･夜朝、単位数 1,460", 5,
                        "the filled search was not announced")
 
+    def times_box(self):
+        return self.js("const v = (id) => document.getElementById(id).value;"
+                       "return {open: document.getElementById('times').open, minutes: v('times-minutes'),"
+                       " bandCaption: document.getElementById('times-bandCaption').textContent, band: v('times-band'),"
+                       " addition: v('times-addition'), message: document.getElementById('times-message').textContent,"
+                       " spoken: document.getElementById('times-status').textContent};")
+
+    def test_clock_times_typed_in_their_box_fill_the_form_and_search(self):
+        self.page.click("#enter-times")
+        self.assertTrue(self.times_box()["open"])
+        self.assertEqual(self.times_box()["message"], "先にサービス内容を選んでください。")
+        self.page.press(ENTER)
+        self.assertTrue(self.times_box()["open"], "Enter with no kind closes nothing")
+        self.page.press(ESCAPE)
+        self.assertFalse(self.times_box()["open"])
+
+        self.page.pick("cmbService", 0)
+        self.page.click("#enter-times")
+        self.assertEqual(self.page.focused(), "times-start")
+        self.page.press(*"18:30")
+        self.assertEqual(self.times_box()["minutes"], "", "nothing before both times")
+        self.page.press(TAB)
+        self.assertEqual(self.page.focused(), "times-end")
+        self.page.press(*"19:40")
+        box = self.times_box()
+        self.assertEqual((box["minutes"], box["bandCaption"], box["band"], box["addition"]),
+                         ("70 分", "身体介護中心時間：", "１時間以上１時間半未満", "夜間早朝の場合"))
+        self.assertEqual(box["spoken"],
+                         "サービス提供時間 70 分、身体介護中心時間 １時間以上１時間半未満、時間帯加算 夜間早朝の場合")
+        self.page.press(ENTER)
+        self.assertFalse(self.times_box()["open"])
+        self.assertEqual(self.form_shows(), ["イ．身体介護が中心", "１時間以上１時間半未満", False, "夜間早朝の場合",
+                                             "111312", "身体介護3･夜朝", "730"])
+
     def test_an_unknown_code_or_escape_changes_nothing(self):
         self.page.pick("cmbService", 2)
         self.page.click("#btnSerch")
