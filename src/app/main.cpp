@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QTimer>
 #include <cstring>
 #include <iostream>
 
@@ -30,5 +31,12 @@ int main(int argc, char** argv)
     TForm1 window;
     window.setWindowIconText(WindowLook::FromUtf8(form::Window.applicationTitle));
     window.show();
+    // A file given on the command line (one dropped on the program in a
+    // file manager) is run once the window is shown.
+    const QStringList arguments = QApplication::arguments();
+    if (arguments.size() == 2 && !arguments[1].startsWith(u'-')) {
+        const QString path = arguments[1];
+        QTimer::singleShot(0, &window, [&window, path] { window.OpenMonthFile(path); });
+    }
     return app.exec();
 }

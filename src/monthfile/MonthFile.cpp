@@ -84,6 +84,24 @@ std::string ErrorAt(const BatchSummary::RecordError& e)
 
 }  // namespace
 
+const BoxLayout& Layout()
+{
+    static constexpr BoxLayout layout = {
+        440,
+        280,
+        {12, 12, 416, 18},
+        {12, 41, 90, 18},
+        {104, 38, 160, 24},
+        {12, 72, 416, 20},
+        {12, 98, 416, 18},
+        {12, 122, 416, 112},
+        {12, 244, 90, 26},
+        {108, 244, 140, 26},
+        {338, 244, 90, 26},
+    };
+    return layout;
+}
+
 std::filesystem::path PathFromUtf8(const std::string& utf8)
 {
     return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));

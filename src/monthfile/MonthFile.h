@@ -38,6 +38,20 @@ inline constexpr std::string_view TemplateName = "訪問記録ひな形.csv";
 inline constexpr std::string_view ResultSuffix = "_コード付き";
 }  // namespace words
 
+// Where each part of the box stands in its client area, at 96 DPI.
+struct Rect {
+    int left, top, width, height;
+};
+struct BoxLayout {
+    int width, height;  // the client area
+    Rect file;          // the file's name
+    Rect encodingCaption, encoding;
+    Rect progress, count;
+    Rect summary;       // what the run came to, its first errors
+    Rect open, openFolder, closeOrCancel;
+};
+const BoxLayout& Layout();
+
 enum class Encoding { Auto, Utf8, Cp932 };
 
 // Where the result of `input` goes: beside it, 「名前_コード付き.csv」, or

@@ -1,6 +1,11 @@
 #include "window/TForm1.h"
 
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTimer>
+#include <QUrl>
 #include <QClipboard>
 #include <QMenu>
 #include <QShortcut>
@@ -20,6 +25,8 @@
 #include "numericedit/TEditEx.h"
 #include "window/CodeFinderDialog.h"
 #include "window/TimeEntryDialog.h"
+#include "window/MonthFileDialog.h"
+#include "monthfile/MonthFile.h"
 #include "window/TChoiceList.h"
 #include "window/TLabeledEdit.h"
 #include "window/TPictureButton.h"
@@ -286,6 +293,10 @@ void TForm1::ConnectEvents()
     connect(new QShortcut(QKeySequence(FromUtf8(f::CopyKeys)), this), &QShortcut::activated, this, &TForm1::CopyResult);
     connect(new QShortcut(QKeySequence(FromUtf8(form::times::Keys)), this), &QShortcut::activated, this,
             &TForm1::EnterTimes);
+    connect(new QShortcut(QKeySequence(FromUtf8(monthfile::words::OpenKeys)), this), &QShortcut::activated, this,
+            [this] { MonthFileDialog::ChooseAndRun(this); });
+    // A CSV file dropped on the window is run as one chosen.
+    setAcceptDrops(true);
     for (const form::ControlDescription& spec : form::Controls()) {
         if (!form::IsResultField(spec.id)) continue;
         auto* field = static_cast<QLineEdit*>(Widget(spec.id));
@@ -306,6 +317,9 @@ QMenu* TForm1::ResultMenu(QLineEdit* field)
     menu->addSeparator();
     menu->addAction(FromUtf8(f::FindItem) + u'\t' + FromUtf8(f::FindKeys), this, &TForm1::FindByCode);
     menu->addAction(FromUtf8(form::times::Item) + u'\t' + FromUtf8(form::times::Keys), this, &TForm1::EnterTimes);
+    menu->addAction(FromUtf8(monthfile::words::OpenItem) + u'\t' + FromUtf8(monthfile::words::OpenKeys), this,
+                    [this] { MonthFileDialog::ChooseAndRun(this); });
+    menu->addAction(FromUtf8(monthfile::words::TemplateItem), this, [this] { MonthFileDialog::SaveTemplate(this); });
     QAction* copy = menu->addAction(FromUtf8(f::CopyItem) + u'\t' + FromUtf8(f::CopyKeys), this, &TForm1::CopyResult);
     copy->setEnabled(!form::ResultLine(presenter_.Picture()).empty());
     return menu;
@@ -315,6 +329,34 @@ void TForm1::FindByCode()
 {
     if (presenter_.Model().PendingWarning()) return;
     if (const auto chosen = CodeFinderDialog::Run(this, presenter_.Model().Separators())) presenter_.Fill(*chosen);
+}
+
+void TForm1::OpenMonthFile(const QString& path)
+{
+    if (presenter_.Model().PendingWarning()) return;
+    MonthFileDialog::Run(this, path);
+}
+
+// The file a drop brings: one local file.
+static QString DroppedFile(const QMimeData* data)
+{
+    if (data == nullptr || !data->hasUrls() || data->urls().size() != 1) return {};
+    const QUrl url = data->urls().front();
+    return url.isLocalFile() ? url.toLocalFile() : QString();
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!DroppedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event)
+{
+    const QString path = DroppedFile(event->mimeData());
+    if (path.isEmpty()) return;
+    event->acceptProposedAction();
+    // After the drop has ended: the box runs its own loop.
+    QTimer::singleShot(0, this, [this, path] { OpenMonthFile(path); });
 }
 
 void TForm1::EnterTimes()

@@ -33,6 +33,12 @@ public:
 
     void setVisible(bool visible) override;
 
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+public:
+
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
     QLabel* Label3 = nullptr;
@@ -84,6 +90,7 @@ public slots:
     // with the set chosen and searched (Ctrl+F, the result fields' menu).
     void FindByCode();
     void EnterTimes();  // the box "時刻から入力"
+    void OpenMonthFile(const QString& path);  // the box 「まとめて検索（CSV ファイル）」 over a file
     // The result as one spreadsheet line on the clipboard (Ctrl+Shift+C,
     // the result fields' menu); nothing to copy before a search.
     void CopyResult();

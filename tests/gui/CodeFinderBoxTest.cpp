@@ -4,6 +4,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -144,9 +147,11 @@ TEST_F(CodeFinderBoxTest, TheResultFieldsMenuOffersTheLookupAndTheCopy)
     for (QLineEdit* field : {static_cast<QLineEdit*>(form->txtCode), static_cast<QLineEdit*>(form->txtName),
                              static_cast<QLineEdit*>(form->txtTanka)}) {
         const auto before = items(field);
-        ASSERT_GE(before.size(), 3u);
-        EXPECT_EQ(before[before.size() - 3], std::pair(QString("コードから探す…\tCtrl+F"), true));
-        EXPECT_EQ(before[before.size() - 2], std::pair(QString("時刻から入力…\tCtrl+T"), true));
+        ASSERT_GE(before.size(), 5u);
+        EXPECT_EQ(before[before.size() - 5], std::pair(QString("コードから探す…\tCtrl+F"), true));
+        EXPECT_EQ(before[before.size() - 4], std::pair(QString("時刻から入力…\tCtrl+T"), true));
+        EXPECT_EQ(before[before.size() - 3], std::pair(QString("CSV ファイルをまとめて検索…\tCtrl+O"), true));
+        EXPECT_EQ(before[before.size() - 2], std::pair(QString("ひな形を保存…"), true));
         EXPECT_EQ(before.back(), std::pair(QString("コード・名称・単位数をコピー\tCtrl+Shift+C"), false))
             << "nothing to copy before a search";
     }
@@ -165,6 +170,64 @@ TEST_F(CodeFinderBoxTest, CtrlShiftCPutsTheResultOnTheClipboardAsOneLine)
     form->txtTanka->setFocus();
     Key(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), "111322\t身体介護3･2人･夜朝\t1460");
+}
+
+// The month file's box, by keys: it runs the file at once, says what came
+// of it, and every button is reached with Tab; 中止 leaves no file.
+TEST_F(CodeFinderBoxTest, AMonthFileRunsInItsBoxWithTheKeys)
+{
+    const QString folder = QString::fromUtf8(MONTH_FILES);
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    const auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile file(folder + "/" + name);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    };
+    const QByteArray visits = QString::fromUtf8("サービス内容,身体介護中心時間,２人の介護員等\r\n0,2,○\r\n0,2,x\r\n").toUtf8();
+    const QString path = write(QString::fromUtf8("訪問.csv"), visits);
+    const auto button = [](QDialog& box, const char* text) {
+        for (auto* b : box.findChildren<QPushButton*>())
+            if (b->text() == QString::fromUtf8(text)) return b;
+        return static_cast<QPushButton*>(nullptr);
+    };
+    WithBox(
+        [&](QDialog& box) {
+            EXPECT_EQ(box.windowTitle(), "まとめて検索（CSV ファイル）");
+            ASSERT_TRUE(QTest::qWaitFor([&] { return button(box, "閉じる") != nullptr; }, 10000)) << "the run never ended";
+            const QString said = box.findChild<QPlainTextEdit*>()->toPlainText();
+            EXPECT_TRUE(said.contains("2 件を読み込みました（正常 1 件、警告 0 件、エラー 1 件）")) << said.toStdString();
+            EXPECT_TRUE(said.contains("2 件目（3 行目）：２人の介護員等: 「x」は")) << said.toStdString();
+            EXPECT_TRUE(said.contains("訪問_コード付き.csv")) << said.toStdString();
+            EXPECT_EQ(QApplication::focusWidget(), button(box, "開く")) << "the result's 開く has the focus";
+            Key(Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), button(box, "フォルダーを開く"));
+            Key(Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), button(box, "閉じる"));
+            Key(Qt::Key_Space);
+            EXPECT_FALSE(box.isVisible());
+        },
+        [&] { form->OpenMonthFile(path); });
+    QFile result(folder + QString::fromUtf8("/訪問_コード付き.csv"));
+    ASSERT_TRUE(result.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(result.readAll().contains(QString::fromUtf8(",正常,111321,").toUtf8()));
+
+    // 中止 while it runs: nothing is left.
+    QByteArray big = QString::fromUtf8("サービス内容,身体介護中心時間\r\n").toUtf8();
+    for (int i = 0; i < 300000; ++i) big += "0,2\r\n";
+    const QString bigPath = write("big.csv", big);
+    WithBox(
+        [&](QDialog& box) {
+            EXPECT_EQ(box.focusWidget(), button(box, "中止")) << "中止 has the focus while it runs";
+            Key(Qt::Key_Space);
+            EXPECT_TRUE(box.findChild<QPlainTextEdit*>()->toPlainText().contains("中止しました"));
+            Key(Qt::Key_Escape);
+        },
+        [&] { form->OpenMonthFile(bigPath); });
+    EXPECT_FALSE(QFile::exists(folder + QString::fromUtf8("/big_コード付き.csv")));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 3) << "no partial file is left";
+    QDir(folder).removeRecursively();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -13,6 +14,7 @@ from xserver import Xvfb  # noqa: E402
 
 WINDOW = os.environ.get("IPPATSUMARU_WINDOW", "build/sanitize/src/ippatsumaru")
 TITLE = "サービスコード一発丸《訪問介護編》"
+CLI = os.environ.get("IPPATSUMARU_CLI", os.path.join(os.path.dirname(WINDOW), "ippatsumaru-cli"))
 
 
 class WindowOnX(unittest.TestCase):
@@ -58,6 +60,33 @@ class WindowOnX(unittest.TestCase):
         _, err = self.stop_window()
         self.assertNotIn("XDG_RUNTIME_DIR", err)
         self.assertEqual(os.listdir(self.tmp), [], "nothing written among the temporary files")
+
+
+    def test_a_csv_file_given_on_the_command_line_is_coded_beside_itself(self):
+        folder = tempfile.mkdtemp(prefix="ippatsumaru-month-")
+        self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+        visits = os.path.join(folder, "12月の訪問.csv")
+        data = ("利用者名,サービス内容,身体介護中心時間,２人の介護員等,時間帯加算\r\n" +
+                "佐藤,イ．身体介護が中心,１時間以上１時間半未満,○,夜間早朝の場合\r\n" * 2000 +
+                "鈴木,ロ．生活援助が中心,,,x\r\n").encode("cp932")
+        with open(visits, "wb") as f:
+            f.write(data)
+        env = dict(self.x.env(), LANG="ja_JP.UTF-8")
+        window = subprocess.Popen([WINDOW, visits], env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        self.addCleanup(lambda: window.poll() is None and window.kill())
+        result = os.path.join(folder, "12月の訪問_コード付き.csv")
+        for _ in range(300):
+            if os.path.exists(result):
+                break
+            time.sleep(0.1)
+        self.assertTrue(os.path.exists(result), os.listdir(folder))
+        with open(visits, "rb") as given:
+            native = subprocess.run([CLI, "batch", "--encoding", "auto"], stdin=given, capture_output=True)
+        with open(result, "rb") as f:
+            self.assertEqual(f.read(), native.stdout)
+        self.assertEqual(sorted(os.listdir(folder)), ["12月の訪問.csv", "12月の訪問_コード付き.csv"],
+                         "no partial file is left")
+        self.assertIsNone(window.poll(), "the window stays, its box showing what came of the run")
 
 
 if __name__ == "__main__":
