@@ -1,11 +1,13 @@
 #include "win32/TForm1.h"
 
 #include <commctrl.h>
+#include <shellapi.h>
 #include <imm.h>
 #include <uxtheme.h>
 #include <windowsx.h>
 
 #include <algorithm>
+#include <utility>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -15,6 +17,8 @@
 #include "form/FormFocus.h"
 #include "win32/CodeFinderBox.h"
 #include "win32/TimeEntryBox.h"
+#include "win32/MonthFileBox.h"
+#include "monthfile/MonthFile.h"
 #include "win32/TEditEx.h"
 #include "win32/TPictureButton.h"
 #include "win32/WarningBox.h"
@@ -35,6 +39,7 @@ constexpr DWORD FormExStyle = WS_EX_CONTROLPARENT;
 constexpr int FirstControlId = 100;
 // A panel asks the window to paint its background: wParam the DC, lParam the panel.
 constexpr UINT PanelErase = WM_APP + 1;
+constexpr UINT RunLaterFile = WM_APP + 2;  // the file the command line gave, once the loop runs
 constexpr UINT_PTR ResultFieldSubclass = 2;
 
 int CommandId(ControlId id) { return FirstControlId + static_cast<int>(form::Index(id)); }
@@ -107,6 +112,7 @@ TForm1::TForm1(HINSTANCE instance)
     // Without a desktop to stand on (no display yet) there is no window to
     // build on: every control would be a null handle.
     if (!hwnd_) throw std::runtime_error("the window could not be made (error " + std::to_string(GetLastError()) + ")");
+    DragAcceptFiles(hwnd_, TRUE);
     look_ = std::make_unique<WinLook::Resources>(GetDpiForWindow(hwnd_));
     CreateControls();
     ApplyFonts();
@@ -598,6 +604,10 @@ bool TForm1::TakeKey(const MSG& message)
         if (!control || alt || shift) break;
         EnterTimes();
         return true;
+    case 'O':
+        if (!control || alt || shift) break;
+        OpenMonthFile();
+        return true;
     case 'C':
         if (!control || alt || !shift) break;  // Ctrl+C alone copies the field's selection
         CopyResult();
@@ -686,6 +696,12 @@ LRESULT CALLBACK TForm1::ResultFieldProc(HWND field, UINT message, WPARAM wParam
     case MenuTimes:
         form->EnterTimes();
         break;
+    case MenuMonthFile:
+        form->OpenMonthFile();
+        break;
+    case MenuTemplate:
+        MonthFileBox::SaveTemplate(form->hwnd_);
+        break;
     case MenuCopyLine:
         form->CopyResult();
         break;
@@ -710,6 +726,9 @@ HMENU TForm1::ResultMenu(HWND field) const
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     item(MenuFind, true, Wide(std::string(f::FindItem) + "\t" + std::string(f::FindKeys)));
     item(MenuTimes, true, Wide(std::string(form::times::Item) + "\t" + std::string(form::times::Keys)));
+    item(MenuMonthFile, true,
+         Wide(std::string(monthfile::words::OpenItem) + "\t" + std::string(monthfile::words::OpenKeys)));
+    item(MenuTemplate, true, Wide(monthfile::words::TemplateItem));
     item(MenuCopyLine, found, Wide(std::string(f::CopyItem) + "\t" + std::string(f::CopyKeys)));
     return menu;
 }
@@ -719,6 +738,23 @@ void TForm1::FindByCode()
     if (presenter_.Model().PendingWarning()) return;
     const auto chosen = CodeFinderBox::Run(hwnd_, look_->Font(form::Window.font), Dpi(), presenter_.Model().Separators());
     if (chosen) presenter_.Fill(*chosen);
+}
+
+void TForm1::OpenMonthFile(const std::wstring& path)
+{
+    if (presenter_.Model().PendingWarning()) return;
+    const HFONT font = look_->Font(form::Window.font);
+    if (path.empty()) {
+        MonthFileBox::ChooseAndRun(hwnd_, font, Dpi());
+    } else {
+        MonthFileBox::Run(hwnd_, font, Dpi(), path);
+    }
+}
+
+void TForm1::OpenMonthFileLater(const std::wstring& path)
+{
+    laterFile_ = path;
+    PostMessageW(hwnd_, RunLaterFile, 0, 0);
 }
 
 void TForm1::EnterTimes()
@@ -803,6 +839,23 @@ LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_DPICHANGED:
         OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
         return 0;
+    case WM_DROPFILES: {
+        // One file dropped on the window is run as one chosen.
+        auto* drop = reinterpret_cast<HDROP>(wParam);
+        std::wstring path;
+        if (DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0) == 1) {
+            path.resize(DragQueryFileW(drop, 0, nullptr, 0) + 1);
+            path.resize(DragQueryFileW(drop, 0, path.data(), static_cast<UINT>(path.size())));
+        }
+        DragFinish(drop);
+        if (!path.empty()) OpenMonthFileLater(path);
+        return 0;
+    }
+    case RunLaterFile: {
+        const std::wstring path = std::exchange(laterFile_, std::wstring());
+        if (!path.empty()) OpenMonthFile(path);
+        return 0;
+    }
     case WM_CLOSE:
         DestroyWindow(hwnd_);
         return 0;

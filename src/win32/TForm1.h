@@ -44,12 +44,26 @@ public:
 
     // A result field's right-click menu: copy and select all, then the
     // lookup and the copy of the result line. The caller destroys it.
-    enum MenuCommand : UINT { MenuCopy = 1, MenuSelectAll, MenuFind, MenuTimes, MenuCopyLine };
+    enum MenuCommand : UINT {
+        MenuCopy = 1,
+        MenuSelectAll,
+        MenuFind,
+        MenuTimes,
+        MenuMonthFile,
+        MenuTemplate,
+        MenuCopyLine
+    };
     HMENU ResultMenu(HWND field) const;
     // From a code on a bill to its visit: the box, then the form filled with
     // the set chosen and searched (Ctrl+F, the result fields' menu).
     void FindByCode();
     void EnterTimes();  // the box "時刻から入力"
+    // The box 「まとめて検索（CSV ファイル）」 over a file (Ctrl+O, the menu,
+    // a dropped file, one on the command line); with no path the system's
+    // file dialog first.
+    void OpenMonthFile(const std::wstring& path = {});
+    // The file to run once the window's loop runs (the command line's).
+    void OpenMonthFileLater(const std::wstring& path);
     // The result as one spreadsheet line on the clipboard (Ctrl+Shift+C,
     // the menu); a beep before a search has found anything.
     void CopyResult();
@@ -59,6 +73,7 @@ public:
     bool TakeMessage(MSG& message);
 
 private:
+    std::wstring laterFile_;
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK ResultFieldProc(HWND field, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                             DWORD_PTR form);

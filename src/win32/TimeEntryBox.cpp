@@ -4,6 +4,7 @@
 
 #include "form/CodeFinder.h"
 #include "form/TimeEntry.h"
+#include "win32/BoxParts.h"
 #include "win32/WinLook.h"
 #include "win32/Wide.h"
 #include "win32/WindowText.h"
@@ -20,8 +21,6 @@ Observer& CurrentObserver()
     return observer;
 }
 
-constexpr DWORD BoxStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-
 struct Box {
     form::TimeEntry entry;
     HFONT font;
@@ -31,24 +30,14 @@ struct Box {
 
 void Add(Box& box, const wchar_t* cls, std::string_view text, DWORD style, const form::Rect& at, int id)
 {
-    const RECT r = WinLook::Scale(at, box.dpi);
-    HWND control = CreateWindowExW(0, cls, Wide(text).c_str(), WS_CHILD | WS_VISIBLE | style, r.left, r.top,
-                                   r.right - r.left, r.bottom - r.top, box.hwnd,
-                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
-    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(box.font), FALSE);
+    BoxParts::Add(box.hwnd, box.font, box.dpi, cls, text, style, at, id);
 }
 
 void Build(Box& box)
 {
     const t::BoxLayout& at = t::Layout();
     SetWindowTextW(box.hwnd, Wide(t::Title).c_str());
-    RECT outer{0, 0, WinLook::Scale(at.width, box.dpi), WinLook::Scale(at.height, box.dpi)};
-    AdjustWindowRectExForDpi(&outer, BoxStyle, FALSE, WS_EX_DLGMODALFRAME, box.dpi);
-    const int width = outer.right - outer.left, height = outer.bottom - outer.top;
-    RECT owner{};
-    GetWindowRect(GetWindow(box.hwnd, GW_OWNER), &owner);
-    SetWindowPos(box.hwnd, nullptr, (owner.left + owner.right - width) / 2, (owner.top + owner.bottom - height) / 2,
-                 width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    BoxParts::Place(box.hwnd, at.width, at.height, box.dpi);
 
     const form::TimePicture p = box.entry.Picture();
     Add(box, L"STATIC", t::StartCaption, SS_LEFT, at.startCaption, -1);
@@ -123,17 +112,8 @@ void SetObserver(Observer observer) { CurrentObserver() = std::move(observer); }
 std::optional<TSearchConditions> Run(HWND owner, HFONT font, UINT dpi, const TSearchConditions& form,
                                      const form::RegionalSeparators& separators)
 {
-    // A template with no controls: they are placed in pixels from the
-    // layout, not in dialog units.
-    struct alignas(DWORD) Template {
-        DLGTEMPLATE dialog;
-        WORD menu, windowClass, title;
-    } blank{};
-    blank.dialog.style = BoxStyle;
-    blank.dialog.dwExtendedStyle = WS_EX_DLGMODALFRAME;
     Box box{form::TimeEntry(form, separators), font, dpi};
-    const INT_PTR result = DialogBoxIndirectParamW(GetModuleHandleW(nullptr), &blank.dialog, owner, Proc,
-                                                   reinterpret_cast<LPARAM>(&box));
+    const INT_PTR result = BoxParts::Run(owner, Proc, reinterpret_cast<LPARAM>(&box));
     if (result != IDOK) return std::nullopt;
     return box.entry.Chosen();
 }

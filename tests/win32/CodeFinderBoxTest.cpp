@@ -6,13 +6,17 @@
 
 #include <windows.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "Clipboard.h"
 #include "Win32FormPlayer.h"
 #include "win32/CodeFinderBox.h"
+#include "win32/MonthFileBox.h"
 #include "win32/TimeEntryBox.h"
 #include "win32/Wide.h"
 #include "win32/WindowText.h"
@@ -72,11 +76,13 @@ protected:
         };
         box::SetObserver(opened);
         win32::TimeEntryBox::SetObserver(opened);
+        win32::MonthFileBox::SetObserver(opened);
     }
     void TearDown() override
     {
         box::SetObserver({});
         win32::TimeEntryBox::SetObserver({});
+        win32::MonthFileBox::SetObserver({});
         if (Script::timer != 0) KillTimer(nullptr, Script::timer);
         Script::timer = 0;
         Script::steps.clear();
@@ -212,7 +218,8 @@ TEST_F(CodeFinderBoxTest, TheResultLineGoesToTheClipboardByKeysAndByTheMenu)
     using Items = std::vector<std::pair<std::string, bool>>;
     EXPECT_EQ(menuItems(player.Control("txtName")),
               (Items{{"コピー(&C)", false}, {"すべて選択(&A)", false}, {"コードから探す…\tCtrl+F", true},
-                     {"時刻から入力…\tCtrl+T", true}, {"コード・名称・単位数をコピー\tCtrl+Shift+C", false}}));
+                     {"時刻から入力…\tCtrl+T", true}, {"CSV ファイルをまとめて検索…\tCtrl+O", true},
+                     {"ひな形を保存…", true}, {"コード・名称・単位数をコピー\tCtrl+Shift+C", false}}));
 
     SetClipboard(L"before");
     ControlKey('C', true);
@@ -224,6 +231,56 @@ TEST_F(CodeFinderBoxTest, TheResultLineGoesToTheClipboardByKeysAndByTheMenu)
     SetFocus(player.Control("txtTanka"));
     ControlKey('C', true);
     EXPECT_EQ(Narrow(Clipboard()), "111322\t身体介護3･2人･夜朝\t1460");
+}
+
+namespace month = win32::MonthFileBox;
+
+// The month file's box by keys: it runs the file at once, says what came of
+// it with the first error and its line, every button reached with Tab; the
+// result beside the input.
+TEST_F(CodeFinderBoxTest, AMonthFileRunsInItsBoxWithTheKeys)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(MONTH_FILES);
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const fs::path input = folder / fs::path(L"訪問.csv");
+    std::ofstream(input, std::ios::binary) << "サービス内容,身体介護中心時間,２人の介護員等\r\n0,2,○\r\n0,2,x\r\n";
+    static std::string summary;
+    static HWND focusAtEnd = nullptr;
+    Script::steps = {
+        [](HWND dialog) {
+            // Taken again until the run has ended (its button says 閉じる).
+            static int waited = 0;
+            if (Field(dialog, month::CloseButton) != "閉じる" && ++waited < 1000) --Script::next;
+        },
+        [](HWND dialog) {
+            summary = Field(dialog, month::SummaryText);
+            focusAtEnd = GetFocus();
+            EXPECT_EQ(focusAtEnd, GetDlgItem(dialog, month::OpenButton)) << "the result's 開く has the focus";
+            PostKey(GetFocus(), VK_TAB);
+        },
+        [](HWND dialog) {
+            EXPECT_EQ(GetFocus(), GetDlgItem(dialog, month::FolderButton));
+            PostKey(GetFocus(), VK_TAB);
+        },
+        [](HWND dialog) {
+            EXPECT_EQ(GetFocus(), GetDlgItem(dialog, month::CloseButton));
+            EXPECT_EQ(Field(dialog, month::CloseButton), "閉じる");
+            PostMessageW(dialog, WM_COMMAND, month::CloseButton, 0);
+        },
+    };
+    Script::opened = false;
+    player.Form().OpenMonthFile(input.wstring());
+    EXPECT_TRUE(Script::opened);
+    EXPECT_FALSE(IsWindow(Script::dialog)) << "the box is still open";
+    EXPECT_NE(summary.find("2 件を読み込みました（正常 1 件、警告 0 件、エラー 1 件）"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("2 件目（3 行目）：２人の介護員等: 「x」は"), std::string::npos) << summary;
+    std::ifstream result(folder / fs::path(L"訪問_コード付き.csv"), std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(result)), std::istreambuf_iterator<char>());
+    EXPECT_NE(written.find(",正常,111321,"), std::string::npos) << written;
+    result.close();
+    fs::remove_all(folder);
 }
 
 namespace times = win32::TimeEntryBox;

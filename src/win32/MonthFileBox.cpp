@@ -1,0 +1,242 @@
+#include "win32/MonthFileBox.h"
+
+#include <commctrl.h>
+#include <commdlg.h>
+#include <shellapi.h>
+
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <thread>
+#include <utility>
+
+#include "monthfile/MonthFile.h"
+#include "win32/BoxParts.h"
+#include "win32/WinLook.h"
+#include "win32/Wide.h"
+#include "win32/WindowText.h"
+
+namespace win32::MonthFileBox {
+
+namespace {
+
+namespace w = monthfile::words;
+
+Observer& CurrentObserver()
+{
+    static Observer observer;
+    return observer;
+}
+
+constexpr UINT_PTR PollTimer = 1;
+
+struct Box {
+    std::wstring path;
+    HFONT font;
+    UINT dpi;
+    HWND hwnd = nullptr;
+    std::unique_ptr<monthfile::MonthFileJob> job;
+    std::thread worker;
+    std::atomic<bool> finished{false};
+    monthfile::Outcome outcome;
+    std::filesystem::path result;
+
+    ~Box() { Stop(); }
+
+    void Stop()
+    {
+        if (hwnd != nullptr) KillTimer(hwnd, PollTimer);
+        if (job) job->Cancel();
+        if (worker.joinable()) worker.join();
+    }
+};
+
+HWND Add(Box& box, const wchar_t* cls, std::string_view text, DWORD style, const monthfile::Rect& at, int id,
+         DWORD exStyle = 0)
+{
+    return BoxParts::Add(box.hwnd, box.font, box.dpi, cls, text, style,
+                         form::Rect{at.left, at.top, at.width, at.height}, id, exStyle);
+}
+
+void Build(Box& box)
+{
+    const monthfile::BoxLayout& at = monthfile::Layout();
+    SetWindowTextW(box.hwnd, Wide(w::Title).c_str());
+    BoxParts::Place(box.hwnd, at.width, at.height, box.dpi);
+
+    Add(box, L"STATIC", monthfile::Utf8Of(std::filesystem::path(box.path).filename()), SS_LEFT | SS_NOPREFIX, at.file,
+        FileText);
+    Add(box, L"STATIC", w::EncodingCaption, SS_LEFT, at.encodingCaption, -1);
+    HWND list = Add(box, L"COMBOBOX", "", WS_TABSTOP | CBS_DROPDOWNLIST | WS_VSCROLL,
+                    {at.encoding.left, at.encoding.top, at.encoding.width, at.encoding.height + 80}, EncodingList);
+    for (const std::string_view item : {w::EncodingAuto, w::EncodingUtf8, w::EncodingCp932})
+        SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(item).c_str()));
+    SendMessageW(list, CB_SETCURSEL, 0, 0);
+    HWND bar = Add(box, PROGRESS_CLASSW, "", 0, at.progress, ProgressBar);
+    SendMessageW(bar, PBM_SETRANGE32, 0, 1000);
+    Add(box, L"STATIC", "", SS_LEFT | SS_NOPREFIX, at.count, CountText);
+    Add(box, L"EDIT", "", WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL, at.summary,
+        SummaryText, WS_EX_CLIENTEDGE);
+    Add(box, L"BUTTON", w::Open, WS_TABSTOP | BS_PUSHBUTTON, at.open, OpenButton);
+    Add(box, L"BUTTON", w::OpenFolder, WS_TABSTOP | BS_PUSHBUTTON, at.openFolder, FolderButton);
+    Add(box, L"BUTTON", w::Cancel, WS_TABSTOP | BS_PUSHBUTTON, at.closeOrCancel, CloseButton);
+}
+
+void Start(Box& box)
+{
+    box.Stop();
+    box.result.clear();
+    const auto index = SendMessageW(GetDlgItem(box.hwnd, EncodingList), CB_GETCURSEL, 0, 0);
+    const auto encoding = static_cast<monthfile::Encoding>(index < 0 ? 0 : index);
+    box.job = std::make_unique<monthfile::MonthFileJob>(std::filesystem::path(box.path), encoding);
+    box.finished = false;
+    SetText(GetDlgItem(box.hwnd, SummaryText), L"");
+    EnableWindow(GetDlgItem(box.hwnd, OpenButton), FALSE);
+    EnableWindow(GetDlgItem(box.hwnd, FolderButton), FALSE);
+    SetText(GetDlgItem(box.hwnd, CloseButton), Wide(w::Cancel));
+    SendMessageW(GetDlgItem(box.hwnd, ProgressBar), PBM_SETPOS, 0, 0);
+    SetText(GetDlgItem(box.hwnd, CountText), L"読み込み中…");
+    box.worker = std::thread([&box] {
+        box.outcome = box.job->Run();
+        box.finished = true;
+    });
+    SetTimer(box.hwnd, PollTimer, 50, nullptr);
+    SetFocus(GetDlgItem(box.hwnd, CloseButton));
+}
+
+void Show(Box& box, const monthfile::Outcome& outcome)
+{
+    std::string text;
+    for (const std::string& line : outcome.lines) text += line + "\r\n";
+    if (!outcome.errors.empty()) {
+        text += "最初のエラー：\r\n";
+        for (const std::string& e : outcome.errors) text += "  " + e + "\r\n";
+    }
+    SetText(GetDlgItem(box.hwnd, SummaryText), Wide(text));
+    const bool done = outcome.kind == monthfile::Outcome::Kind::Done;
+    if (done) {
+        box.result = outcome.result;
+        SendMessageW(GetDlgItem(box.hwnd, ProgressBar), PBM_SETPOS, 1000, 0);
+    }
+    EnableWindow(GetDlgItem(box.hwnd, OpenButton), done);
+    EnableWindow(GetDlgItem(box.hwnd, FolderButton), done);
+    SetText(GetDlgItem(box.hwnd, CloseButton), Wide(w::Close));
+    SetFocus(GetDlgItem(box.hwnd, done ? OpenButton : CloseButton));
+}
+
+void Poll(Box& box)
+{
+    const monthfile::Progress p = box.job->Now();
+    const int share = p.bytesTotal > 0
+                          ? static_cast<int>(1000.0 * static_cast<double>(p.bytesDone) / static_cast<double>(p.bytesTotal))
+                          : 0;
+    SendMessageW(GetDlgItem(box.hwnd, ProgressBar), PBM_SETPOS, static_cast<WPARAM>(std::min(share, 1000)), 0);
+    SetText(GetDlgItem(box.hwnd, CountText),
+            Wide(std::to_string(p.records) + " 件処理済み（" + std::to_string(share / 10) + "%）"));
+    if (!box.finished) return;
+    KillTimer(box.hwnd, PollTimer);
+    box.worker.join();
+    Show(box, box.outcome);
+}
+
+INT_PTR CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_INITDIALOG) {
+        auto* box = reinterpret_cast<Box*>(lParam);
+        box->hwnd = hwnd;
+        SetWindowLongPtrW(hwnd, DWLP_USER, lParam);
+        Build(*box);
+        Start(*box);
+        if (CurrentObserver()) CurrentObserver()(hwnd);
+        return FALSE;  // the focus is set
+    }
+    auto* box = reinterpret_cast<Box*>(GetWindowLongPtrW(hwnd, DWLP_USER));
+    if (box == nullptr) return FALSE;
+    if (message == WM_TIMER && wParam == PollTimer) {
+        Poll(*box);
+        return TRUE;
+    }
+    if (message != WM_COMMAND) return FALSE;
+    const int id = LOWORD(wParam), code = HIWORD(wParam);
+    switch (id) {
+    case EncodingList:
+        // Another encoding is another reading of the same file.
+        if (code == CBN_SELCHANGE) Start(*box);
+        return TRUE;
+    case OpenButton:
+        ShellExecuteW(hwnd, L"open", box->result.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+        return TRUE;
+    case FolderButton: {
+        const std::wstring select = L"/select,\"" + box->result.wstring() + L"\"";
+        ShellExecuteW(hwnd, L"open", L"explorer.exe", select.c_str(), nullptr, SW_SHOWNORMAL);
+        return TRUE;
+    }
+    case CloseButton:
+    case IDCANCEL:
+        if (box->worker.joinable()) {
+            box->Stop();
+            Show(*box, monthfile::Outcome{monthfile::Outcome::Kind::Cancelled, {}, {std::string(w::Cancelled)}});
+            if (id == CloseButton) return TRUE;
+        }
+        EndDialog(hwnd, IDCANCEL);
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+std::wstring CsvFilter()
+{
+    std::wstring filter = Wide(std::string(w::FileFilterName) + " (*.csv;*.txt)");
+    filter += L'\0';
+    filter += L"*.csv;*.txt";
+    filter += L'\0';
+    filter += L'\0';
+    return filter;
+}
+
+// The system's dialog for a CSV file to open, or to save as.
+std::optional<std::wstring> AskForFile(HWND owner, const std::wstring& title, const std::wstring& name, DWORD flags,
+                                       bool save)
+{
+    wchar_t file[MAX_PATH * 4] = {};
+    name.copy(file, std::size(file) - 1);
+    const std::wstring filter = CsvFilter();
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = owner;
+    dialog.lpstrFilter = filter.c_str();
+    dialog.lpstrFile = file;
+    dialog.nMaxFile = static_cast<DWORD>(std::size(file));
+    dialog.lpstrTitle = title.c_str();
+    dialog.lpstrDefExt = L"csv";
+    dialog.Flags = flags | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
+    if (!(save ? GetSaveFileNameW(&dialog) : GetOpenFileNameW(&dialog))) return std::nullopt;
+    return std::wstring(file);
+}
+
+}  // namespace
+
+void SetObserver(Observer observer) { CurrentObserver() = std::move(observer); }
+
+void Run(HWND owner, HFONT font, UINT dpi, const std::wstring& path)
+{
+    Box box{path, font, dpi};
+    BoxParts::Run(owner, Proc, reinterpret_cast<LPARAM>(&box));
+}
+
+void ChooseAndRun(HWND owner, HFONT font, UINT dpi)
+{
+    if (const auto file = AskForFile(owner, Wide(w::Title), L"", OFN_FILEMUSTEXIST, false)) Run(owner, font, dpi, *file);
+}
+
+void SaveTemplate(HWND owner)
+{
+    const std::wstring title = Wide(w::TemplateItem.substr(0, w::TemplateItem.size() - 3));  // without its "…"
+    const auto file = AskForFile(owner, title, Wide(w::TemplateName), OFN_OVERWRITEPROMPT, true);
+    if (!file) return;
+    if (const auto problem = monthfile::SaveTemplate(std::filesystem::path(*file)))
+        MessageBoxW(owner, Wide(*problem).c_str(), title.c_str(), MB_OK | MB_ICONWARNING);
+}
+
+}  // namespace win32::MonthFileBox
