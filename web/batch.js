@@ -32,9 +32,10 @@
   // script, then the worker's.
   function workerSource() { return moduleScript.text + "\n" + IPPATSUMARU_WORKER_SOURCE; }
 
+  // As the windows name it: 「元の名前_コード付き.csv」.
   function outputName(/** @type {string} */ name) {
     const dot = name.lastIndexOf(".");
-    return dot > 0 ? name.slice(0, dot) + "-codes" + name.slice(dot) : name + "-codes.csv";
+    return (dot > 0 ? name.slice(0, dot) : name) + TEXT.resultSuffix + ".csv";
   }
 
   function finishRun() {

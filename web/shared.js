@@ -29,6 +29,7 @@ const TEXT = {
   copyRefused: "この画面からはクリップボードに書き込めませんでした。選んである行を Ctrl+C でコピーしてください。",
   busy: "前のファイルを処理しています。終わるのを待つか、中止してから選び直してください。",
   templateName: "訪問記録ひな形.csv",
+  resultSuffix: "_コード付き",
   templateCp932Name: "訪問記録ひな形_Shift_JIS.csv",
 };
 

@@ -113,7 +113,7 @@ class BatchTest(unittest.TestCase):
                     else:
                         self.drop("visits.csv", data)
                     name, output = self.download()
-                    self.assertEqual(name, "visits-codes.csv")
+                    self.assertEqual(name, "visits_コード付き.csv")
                     self.assertEqual(output, native(data, encoding))
                     summary = self.driver.find_element(By.ID, "batch-result").text
                     self.assertIn("10 件を読み込みました", summary)
@@ -217,7 +217,7 @@ class BatchTest(unittest.TestCase):
         self.assertIn("前のファイルを処理しています", self.result_text())
         self.driver.execute_script("window.ippatsumaruChunkBytes = 0")
         WebDriverWait(self.driver, 120).until(lambda d: d.find_elements(By.ID, "batch-download"))
-        self.assertEqual(self.download()[0], "first-codes.csv")
+        self.assertEqual(self.download()[0], "first_コード付き.csv")
 
     def test_a_screen_reader_hears_the_start_and_the_end_not_every_step(self):
         self.driver.execute_script("""
