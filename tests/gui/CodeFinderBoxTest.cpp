@@ -5,6 +5,9 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QLabel>
@@ -213,6 +216,26 @@ TEST_F(CodeFinderBoxTest, AMonthFileRunsInItsBoxWithTheKeys)
     ASSERT_TRUE(result.open(QIODevice::ReadOnly));
     EXPECT_TRUE(result.readAll().contains(QString::fromUtf8(",正常,111321,").toUtf8()));
 
+    // The same file dropped on the window starts the same box once the
+    // drop has ended; the result takes the next free name.
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted()) << "a CSV file is welcome";
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form.get(), &drop);
+    bool dropped = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        dropped = true;
+        ASSERT_NE(box, nullptr) << "the drop opened no box";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return button(*box, "閉じる") != nullptr; }, 10000));
+        EXPECT_TRUE(box->findChild<QPlainTextEdit*>()->toPlainText().contains("訪問_コード付き (2).csv"));
+        box->reject();
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dropped; }, 10000));
+
     // 中止 while it runs: nothing is left.
     QByteArray big = QString::fromUtf8("サービス内容,身体介護中心時間\r\n").toUtf8();
     for (int i = 0; i < 300000; ++i) big += "0,2\r\n";
@@ -226,7 +249,7 @@ TEST_F(CodeFinderBoxTest, AMonthFileRunsInItsBoxWithTheKeys)
         },
         [&] { form->OpenMonthFile(bigPath); });
     EXPECT_FALSE(QFile::exists(folder + QString::fromUtf8("/big_コード付き.csv")));
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 3) << "no partial file is left";
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 4) << "no partial file is left";
     QDir(folder).removeRecursively();
 }
 
