@@ -21,7 +21,7 @@ for exe in ippatsumaru.exe ippatsumaru-cli.exe; do
   dlls=$(x86_64-w64-mingw32-objdump -p "$build/release/src/$exe" | sed -n 's/.*DLL Name: //p' | tr 'a-z' 'A-Z' | sort)
   for dll in $dlls; do
     case "$dll" in
-      KERNEL32.DLL | USER32.DLL | GDI32.DLL | COMCTL32.DLL | UXTHEME.DLL | IMM32.DLL | MSVCRT.DLL) ;;
+      KERNEL32.DLL | USER32.DLL | GDI32.DLL | COMCTL32.DLL | COMDLG32.DLL | SHELL32.DLL | UXTHEME.DLL | IMM32.DLL | MSVCRT.DLL) ;;
       *) echo "$exe needs $dll, which Windows does not have" >&2; exit 1 ;;
     esac
   done
