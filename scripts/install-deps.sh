@@ -18,7 +18,7 @@ case "${1:-}" in
   test) packages=("${common[@]}" libgtest-dev qt6-translations-l10n emscripten node-typescript python3 chromium chromium-driver
                   python3-selenium firefox-esr imagemagick locales xvfb x11-utils xdotool
                   at-spi2-core python3-pyatspi dbus-daemon
-                  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64) ;;
+                  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 wixl) ;;
   "")   echo "usage: $0 run|test|PACKAGE..." >&2; exit 2 ;;
   *)    packages=("$@") ;;
 esac

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Cross-builds the program for Windows with mingw-w64 (Release, statically
 # linked) and writes build/windows/ippatsumaru-<version>-windows-x64.zip:
-# the window, the command line, the browser page and a read-me, installing
-# what that needs first.
+# the window, the command line, the browser page and a read-me, and beside
+# it the same files as a Windows Installer package (.msi) for managed PCs,
+# installing what that needs first.
 #   scripts/windows.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 cmake ninja-build python3 zip \
-  libgtest-dev
+  libgtest-dev wixl wine wine64
 scripts/web.sh >/dev/null
 
 build=build/windows
@@ -39,3 +40,7 @@ zip="$PWD/$build/ippatsumaru-$version-windows-x64.zip"
 rm -f "$zip"
 (cd "$staging" && zip -q -r -X "$zip" "ippatsumaru-$version")
 echo "wrote $zip ($(stat -c %s "$zip") bytes)"
+
+# The package's version is the program's, without the commit (three numbers).
+scripts/make-msi.sh "$folder" "${version%%+*}" "$build/release/src/msi-texts.exe" \
+  "$build/ippatsumaru-$version-windows-x64.msi"
