@@ -4,6 +4,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# The window needs a desktop: say so before building it for nothing.
+if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
+  echo "scripts/run.sh: there is no display here (DISPLAY is not set), so the window cannot open. Start it" \
+    "from a desktop session, open build/web/ippatsumaru.html (made by scripts/web.sh) in a browser, or use" \
+    "the command line (scripts/test.sh builds build/sanitize/src/ippatsumaru-cli)." >&2
+  exit 1
+fi
+
 scripts/install-deps.sh run
 
 build=build/release

@@ -65,7 +65,11 @@ cmake --build "$build"
 finish web "$web_built"
 cat "$logs/web.log"
 
-cmake -S . -B "$windows" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
+# The toolchain is read only when the build folder is made; given again,
+# CMake warns that it went unused.
+toolchain=()
+[[ -f "$windows/CMakeCache.txt" ]] || toolchain=(-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake)
+cmake -S . -B "$windows" -G Ninja "${toolchain[@]}" -DCMAKE_BUILD_TYPE=Release \
   -DIPPATSUMARU_WERROR=ON -DIPPATSUMARU_NATIVE_CLI="$PWD/$build/src/ippatsumaru-cli" >/dev/null
 cmake --build "$windows"
 finish wine "$wine_started"

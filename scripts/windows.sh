@@ -12,7 +12,9 @@ scripts/install-deps.sh g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 cma
 scripts/web.sh >/dev/null
 
 build=build/windows
-cmake -S . -B "$build/release" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+toolchain=()
+[[ -f "$build/release/CMakeCache.txt" ]] || toolchain=(-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake)
+cmake -S . -B "$build/release" -G Ninja "${toolchain[@]}" \
   -DCMAKE_BUILD_TYPE=Release -DIPPATSUMARU_BUILD_TESTS=OFF -DIPPATSUMARU_WERROR=ON >/dev/null
 cmake --build "$build/release"
 version=$(sed -n 's/^#define IPPATSUMARU_VERSION "\(.*\)"/\1/p' "$build/release/generated/Version.h")

@@ -37,7 +37,7 @@ constexpr Sentence Table[] = {
      "  position (-1 up to the list's last) or the item's text as the window shows it (a service\n"
      "  kind with or without its leading イ．, ロ．or ハ．). --start and --end give the visit's clock\n"
      "  times: they set the minutes, the band and the time-of-day addition (an option given that\n"
-     "  differs wins, with a note on standard error).\n",
+     "  differs wins, with a note on standard error). The items of each list:\n{1}",
      "使い方: ippatsumaru-cli search [--kind K] [--band B] [--minutes 分] [--life-band L] [--continue]\n"
      "                              [--total-time T] [--two-carers] [--grade3] [--time-of-day D]\n"
      "                              [--establishment E] [--start 時:分 --end 時:分]\n"
@@ -45,7 +45,7 @@ constexpr Sentence Table[] = {
      "  書き出します。警告は標準エラーに書き、終了コードは 1 です。リストのオプションには位置（-1 から\n"
      "  リストの最後まで）か、画面に出るとおりの項目（サービス内容は先頭の イ．ロ．ハ．を省いても可）を\n"
      "  指定します。--start と --end は訪問の開始・終了時刻で、分・時間区分・時間帯加算を決めます\n"
-     "  （違う値のオプションがあればそちらを使い、標準エラーに知らせます）。\n"},
+     "  （違う値のオプションがあればそちらを使い、標準エラーに知らせます）。リストの項目:\n{1}"},
     {CliText::TableUsage,
      "usage: ippatsumaru-cli table\n"
      "  Prints the built-in service codes and names as CSV.\n",

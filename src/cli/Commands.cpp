@@ -19,7 +19,9 @@
 #include "cli/CliMessages.h"
 #include "search/ServiceCodeSearch.h"
 #include "search/ReverseLookup.h"
+#include "search/TotalTimeOptions.h"
 #include "search/UnitFormat.h"
+#include "catalogue/ChoiceLists.h"
 
 namespace {
 
@@ -42,6 +44,33 @@ std::string Wrapped(const std::string& text, std::size_t width)
         from = end;
     }
     return out + line;
+}
+
+// Each list option's items with their positions, and the marks a tick
+// takes, for the search's usage text.
+std::string SearchItems(Language lang)
+{
+    const bool ja = lang == Language::Japanese;
+    const auto line = [](std::string_view option, const auto& items, std::size_t from, std::string_view after) {
+        std::string text = "  " + std::string(option) + ":";
+        for (std::size_t i = from; i < std::size(items); ++i)
+            text += (i == from ? " " : ", ") + std::to_string(i) + " " + std::string(items[i]);
+        return text + std::string(after) + "\n";
+    };
+    using namespace ChoiceLists;
+    std::string out = line("--kind", ServiceKinds, 0, "");
+    out += line("--band", BodyCareBands, 0, ja ? "（8 は --minutes に 240～999）" : " (8 with --minutes, 240 to 999)");
+    out += line("--life-band", LifeSupportBands, 0, "");
+    const std::vector<std::string> total = BuildTotalTimeOptions(1, 0);
+    out += line("--total-time", total, 0,
+                ja ? "（--band 1 のときの項目。項目は身体介護中心時間で変わります）"
+                   : " (the items for --band 1; they follow the body-care band)");
+    out += line("--time-of-day", TimeOfDayAdditions, 1, ja ? "（0 か省略は加算なし）" : " (0 or none: no addition)");
+    out += line("--establishment", EstablishmentAdditions, 1, ja ? "（0 か省略は加算なし）" : " (0 or none: no addition)");
+    out += "  --continue, --two-carers, --grade3: " +
+           std::string(ja ? "付ければチェックあり。=印 でも（" : "a flag, or =MARK (ticked: ") + TickMarkList(true, " ") +
+           (ja ? "／なし: " : "; not: ") + TickMarkList(false, " ") + (ja ? "）\n" : ")\n");
+    return out;
 }
 
 std::string BatchUsage(Language lang)
@@ -296,7 +325,7 @@ int Dispatch(const std::vector<std::string>& args, CommandInput& in, ByteSink& o
     if (command == "--help" || command == "-h" || command == "help") return Emit(out, err, lang, "--help", usage);
     if (command == "--version")
         return Emit(out, err, lang, "--version", std::string("ippatsumaru-cli ") + IPPATSUMARU_VERSION + "\n");
-    const std::map<std::string, std::string> usages = {{"search", Words(lang, CliText::SearchUsage)},
+    const std::map<std::string, std::string> usages = {{"search", Words(lang, CliText::SearchUsage, {SearchItems(lang)})},
                                                        {"table", Words(lang, CliText::TableUsage)},
                                                        {"code", Words(lang, CliText::CodeUsage)},
                                                        {"batch", BatchUsage(lang)}};

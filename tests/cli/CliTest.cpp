@@ -100,6 +100,11 @@ TEST(CliSearch, ByClockTimes)
 
 TEST(CliSearch, MessagesNameTheProblem)
 {
+    const std::string help = Cli("search --help").out;
+    for (const char* items : {"--kind: 0 イ．身体介護が中心, 1 ロ．生活援助が中心, 2 ハ．通院等乗降介助",
+                              "--life-band: 0 ３０分以上１時間未満, 1 １時間以上", "--time-of-day: 1 夜間早朝の場合, 2 深夜の場合",
+                              "--establishment: 1 特定事業所加算Ⅰ, 2 特定事業所加算Ⅱ, 3 特定事業所加算Ⅲ"})
+        EXPECT_NE(help.find(items), std::string::npos) << "search --help lists the items: " << items;
     EXPECT_EQ(Cli("search --kind 0 --band 8 --minutes 239").err,
               "For body care of four hours or more,\nenter 240 minutes or more.\n");
     EXPECT_NE(Cli("search --kind 3").err.find("--kind"), std::string::npos);
