@@ -161,7 +161,9 @@ interface WebForm {
   openTimes(): string;               // a TimesPicture
   timesText(start: boolean, text: string): string;  // a TimesPicture
   timesAccept(): string;             // a Frame, or "" when the box has nothing to fill with
-  resultLine(): string;
+  resultLine(): string;         // "" before a search found anything, and after the choices changed
+  showsResult(): boolean;
+  resultLineRefusal(): string;  // why resultLine is "", in words
   delete(): void;
 }
 

@@ -395,7 +395,7 @@
       }
     }
     if (popup && !pictures[popup.name].seen) closePopup();
-    if (form) copyButton.disabled = form.resultLine() === "";
+    if (form) copyButton.disabled = !form.showsResult();
     if (frame.focus !== undefined) focus = frame.focus;
     if (focus && !warningDialog.open) {
       const target = focusTargetOf(focus);
@@ -641,7 +641,7 @@
     copyFallback.hidden = true;
     copyStatus.textContent = "";
     if (line === "") {
-      copyStatus.textContent = TEXT.nothingToCopy;
+      copyStatus.textContent = form.resultLineRefusal();
       return;
     }
     try {

@@ -338,6 +338,7 @@ void FormModel::btnSerchClick()
     state_.codeText = result.CodeText;
     state_.nameText = result.ServiceName;
     state_.unitsText = FormatUnitCount(result.UnitCount, separators_.thousands);
+    state_.resultsFor = state_.choices;
 }
 
 void FormModel::Warn(std::string text, AfterWarning after)

@@ -34,6 +34,7 @@ FormPicture PictureOf(const FormModel& model)
     picture.clientHeight = state.height - Window.FrameAllowance();
     picture.focus = state.focus;
     if (const auto& warning = model.PendingWarning()) picture.warning = warning->text;
+    picture.resultsCurrent = state.resultsFor && *state.resultsFor == state.choices;
     const std::vector<ControlId> order = TabOrder(state);
     for (const ControlDescription& spec : Controls()) {
         ControlPicture& p = picture.controls[Index(spec.id)];
@@ -91,10 +92,18 @@ std::string SearchAnnouncement(const FormPicture& picture)
            "、単位数 " + picture[ControlId::txtTanka].text;
 }
 
+bool ShowsResult(const FormPicture& picture) { return !picture[ControlId::txtName].text.empty(); }
+
+std::string ResultLineRefusal(const FormPicture& picture)
+{
+    if (!ShowsResult(picture)) return std::string(result_words::NothingYet);
+    return picture.resultsCurrent ? std::string() : std::string(result_words::Stale);
+}
+
 std::string ResultLine(const FormPicture& picture)
 {
     const std::string& name = picture[ControlId::txtName].text;
-    if (name.empty()) return {};
+    if (name.empty() || !picture.resultsCurrent) return {};
     std::string units;
     for (const char c : picture[ControlId::txtTanka].text)
         if (c >= '0' && c <= '9') units += c;  // whatever separator the user's settings group by

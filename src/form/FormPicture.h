@@ -59,6 +59,7 @@ struct FormPicture {
     std::array<ControlPicture, ControlCount> controls{};
     std::optional<ControlId> focus;
     std::optional<std::string> warning;  // waiting to be shown, its lines broken by "\r\n"
+    bool resultsCurrent = false;  // the results shown were found for the choices as they are
 
     const ControlPicture& operator[](ControlId id) const { return controls[Index(id)]; }
     bool operator==(const FormPicture&) const = default;
@@ -72,8 +73,19 @@ std::string SearchAnnouncement(const FormPicture& picture);
 
 // The result as one spreadsheet line: code, name and unit count apart by
 // tabs, the count as plain digits, so that a paste fills three cells of one
-// row. "" before a search has found anything.
+// row. "" before a search has found anything, and after the choices have
+// changed until the next search: a line from the earlier choices would go
+// onto a bill as this visit's.
 std::string ResultLine(const FormPicture& picture);
+// Whether the results fields show a result (current or not), for the copy's
+// menu item and button; and why the line is not given when it is not.
+bool ShowsResult(const FormPicture& picture);
+std::string ResultLineRefusal(const FormPicture& picture);
+
+namespace result_words {
+inline constexpr std::string_view NothingYet = "まだ検索結果がありません。";
+inline constexpr std::string_view Stale = "表示中の結果は、変更する前の条件のものです。もう一度検索してからコピーしてください。";
+}  // namespace result_words
 
 struct Point {
     int x, y;

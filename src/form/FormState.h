@@ -31,6 +31,9 @@ struct FormState {
     int height = 0;
     std::array<ControlPlace, ControlCount> places{};
     std::optional<ControlId> focus;  // the control with the keyboard focus
+    // The choices the results were found for; the results stay shown after
+    // the choices change, but a line copied from them must be for these.
+    std::optional<TSearchConditions> resultsFor;
 
     const ControlPlace& Place(ControlId id) const { return places[Index(id)]; }
     ControlPlace& Place(ControlId id) { return places[Index(id)]; }

@@ -271,6 +271,9 @@ public:
 
     // The result as one spreadsheet line; "" before a search found anything.
     std::string ResultLine() { return form::ResultLine(presenter_.Picture()); }
+    // Whether a result is shown, and why its line is not given ("" when it is).
+    bool ShowsResult() { return form::ShowsResult(presenter_.Picture()); }
+    std::string ResultLineRefusal() { return form::ResultLineRefusal(presenter_.Picture()); }
 
     std::string Start()
     {
@@ -504,5 +507,7 @@ EMSCRIPTEN_BINDINGS(ippatsumaru_form)
         .function("openTimes", &WebForm::OpenTimes)
         .function("timesText", &WebForm::TimesText)
         .function("timesAccept", &WebForm::TimesAccept)
-        .function("resultLine", &WebForm::ResultLine);
+        .function("resultLine", &WebForm::ResultLine)
+        .function("showsResult", &WebForm::ShowsResult)
+        .function("resultLineRefusal", &WebForm::ResultLineRefusal);
 }

@@ -716,7 +716,7 @@ HMENU TForm1::ResultMenu(HWND field) const
     namespace f = form::finder;
     DWORD start = 0, end = 0;
     SendMessageW(field, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-    const bool found = !form::ResultLine(presenter_.Picture()).empty();
+    const bool found = form::ShowsResult(presenter_.Picture());
     const auto item = [menu = CreatePopupMenu()](UINT command, bool enabled, const std::wstring& text) {
         AppendMenuW(menu, MF_STRING | (enabled ? UINT{MF_ENABLED} : UINT{MF_GRAYED}), command, text.c_str());
         return menu;
@@ -768,6 +768,12 @@ void TForm1::EnterTimes()
 void TForm1::CopyResult()
 {
     const std::wstring line = Wide(form::ResultLine(presenter_.Picture()));
+    if (line.empty() && form::ShowsResult(presenter_.Picture())) {
+        // Found for the choices before they changed: nothing is copied,
+        // and the user is told why.
+        WarningBox::Show(hwnd_, Wide(form::ResultLineRefusal(presenter_.Picture())), Dpi());
+        return;
+    }
     if (line.empty() || !OpenClipboard(hwnd_)) {
         MessageBeep(MB_OK);
         return;

@@ -321,7 +321,7 @@ QMenu* TForm1::ResultMenu(QLineEdit* field)
                     [this] { MonthFileDialog::ChooseAndRun(this); });
     menu->addAction(FromUtf8(monthfile::words::TemplateItem), this, [this] { MonthFileDialog::SaveTemplate(this); });
     QAction* copy = menu->addAction(FromUtf8(f::CopyItem) + u'\t' + FromUtf8(f::CopyKeys), this, &TForm1::CopyResult);
-    copy->setEnabled(!form::ResultLine(presenter_.Picture()).empty());
+    copy->setEnabled(form::ShowsResult(presenter_.Picture()));
     return menu;
 }
 
@@ -371,7 +371,15 @@ void TForm1::CopyResult()
 {
     const std::string line = form::ResultLine(presenter_.Picture());
     if (line.empty()) {
+        // Nothing found yet, or found for the choices before they changed:
+        // nothing is copied, and the user is told why.
         QApplication::beep();
+        const std::string why = form::ResultLineRefusal(presenter_.Picture());
+        if (form::ShowsResult(presenter_.Picture())) {
+            WarningDialog::Show(this, FromUtf8(why));
+        } else {
+            ReaderAccess::Announce(notice_, FromUtf8(why));
+        }
         return;
     }
     QGuiApplication::clipboard()->setText(FromUtf8(line));

@@ -142,6 +142,9 @@ TEST(CliCode, ReverseLookup)
               "kind \"イ．身体介護が中心\", band \"１時間以上１時間半未満\", \"２人の介護員等の場合チェック\", "
               "\"夜間早朝の場合\"\n");
 
+    EXPECT_EQ(Cli("code １１１３２２").out, run.out) << "full-width digits, as every lookup box takes them";
+    EXPECT_EQ(Cli("code 11１3２2").out, run.out);
+
     run = Cli("code 115311");
     EXPECT_NE(run.out.find("total time option 3 \"2時間以上\""), std::string::npos) << run.out;
 

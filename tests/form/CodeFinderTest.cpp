@@ -227,6 +227,39 @@ TEST(CodeFinderTest, TheResultLineHoldsTheUnitsAsPlainDigitsWhateverTheSeparator
     }
 }
 
+// A line copied after the choices changed would go onto a bill as this
+// visit's: until the next search there is none, and the user is told why.
+TEST(CodeFinderTest, NoResultLineForChoicesChangedSinceTheSearch)
+{
+    HeardView view;
+    form::FormPresenter presenter(view);
+    presenter.Start();
+    EXPECT_EQ(form::ResultLineRefusal(presenter.Picture()), "まだ検索結果がありません。");
+    presenter.Pick(ControlId::cmbService, 0);
+    presenter.Pick(ControlId::cmbShintai, 2);
+    presenter.Search();
+    EXPECT_EQ(form::ResultLine(presenter.Picture()), "111311\t身体介護3\t584");
+    EXPECT_EQ(form::ResultLineRefusal(presenter.Picture()), "");
+    const auto stale = [&](const char* label, const char* shown) {
+        EXPECT_EQ(form::ResultLine(presenter.Picture()), "") << label;
+        EXPECT_EQ(form::ResultLineRefusal(presenter.Picture()),
+                  "表示中の結果は、変更する前の条件のものです。もう一度検索してからコピーしてください。")
+            << label;
+        EXPECT_TRUE(form::ShowsResult(presenter.Picture())) << "the fields keep the last answer: " << label;
+        EXPECT_EQ(presenter.Picture()[ControlId::txtCode].text, shown) << label;
+    };
+    presenter.Pick(ControlId::cmbShintai, 1);
+    stale("another band", "111311");
+    presenter.Search();
+    EXPECT_EQ(form::ResultLine(presenter.Picture()), "111211\t身体介護2\t402") << "a search makes it available again";
+    presenter.SetTick(ControlId::chk2ninn, true);
+    stale("a box ticked", "111211");
+    presenter.SetTick(ControlId::chk2ninn, false);
+    EXPECT_EQ(form::ResultLine(presenter.Picture()), "111211\t身体介護2\t402") << "back to the choices it was found for";
+    presenter.Pick(ControlId::cmbTimeKasan, 1);
+    stale("an addition", "111211");
+}
+
 TEST(CodeFinderTest, TheBoxLayoutKeepsEveryPartInsideAndApart)
 {
     const auto& box = form::finder::Layout();

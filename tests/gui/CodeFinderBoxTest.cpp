@@ -173,6 +173,17 @@ TEST_F(CodeFinderBoxTest, CtrlShiftCPutsTheResultOnTheClipboardAsOneLine)
     form->txtTanka->setFocus();
     Key(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), "111322\t身体介護3･2人･夜朝\t1460");
+    // After a changed condition, nothing is copied until the next search.
+    form->chk2ninn->click();
+    QApplication::clipboard()->setText("before");
+    Key(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "before");
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].text, "表示中の結果は、変更する前の条件のものです。もう一度検索してからコピーしてください。");
+    EXPECT_EQ(Shown().code, "111322") << "the fields keep the last answer";
+    Search();
+    Key(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "111312\t身体介護3･夜朝\t730");
 }
 
 // The month file's box, by keys: it runs the file at once, says what came

@@ -325,6 +325,14 @@ class BothBrowsersTest(unittest.TestCase):
         self.assertEqual(self.js("const f = document.getElementById('copy-fallback');"
                                  "return [f.value, f.selectionStart, f.selectionEnd, document.activeElement === f];"),
                          [line, 0, len(line), True])
+        # After a changed condition nothing is copied until the next search.
+        self.js("navigator.clipboard.writeText = (text) => { window.copied = text; return Promise.resolve(); };")
+        self.page.pick("cmbShintai", 1)
+        self.page.click("#copy-result")
+        self.page.wait(lambda: "変更する前の条件" in self.js("return document.getElementById('copy-status').textContent"),
+                       5, lambda: self.js("return document.getElementById('copy-status').textContent"))
+        self.assertIsNone(self.js("return window.copied || null"))
+        self.assertEqual(self.form_shows()[4], "111322", "the fields keep the last answer")
 
     # --- the batch --------------------------------------------------------
     def test_the_batch_gives_the_command_line_s_bytes(self):

@@ -231,6 +231,18 @@ TEST_F(CodeFinderBoxTest, TheResultLineGoesToTheClipboardByKeysAndByTheMenu)
     SetFocus(player.Control("txtTanka"));
     ControlKey('C', true);
     EXPECT_EQ(Narrow(Clipboard()), "111322\t身体介護3･2人･夜朝\t1460");
+
+    // After a changed condition, nothing is copied until the next search.
+    player.Perform({"click", "chk2ninn", ""});
+    SetClipboard(L"before");
+    SetFocus(player.Control("txtTanka"));
+    ControlKey('C', true);
+    EXPECT_EQ(Narrow(Clipboard()), "before");
+    EXPECT_EQ(Shown("txtCode"), "111322") << "the fields keep the last answer";
+    player.Perform({"search", "", ""});
+    SetFocus(player.Control("txtTanka"));
+    ControlKey('C', true);
+    EXPECT_EQ(Narrow(Clipboard()), "111312\t身体介護3･夜朝\t730");
 }
 
 namespace month = win32::MonthFileBox;
