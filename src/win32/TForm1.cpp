@@ -239,6 +239,18 @@ void TForm1::CreateControls()
         tool.lpszText = const_cast<wchar_t*>(L"");
         SendMessageW(toolTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     }
+    // The picture buttons' tooltips tell their keys, as the model words them
+    // (this window takes F5 and Alt+F4 itself).
+    for (const ControlId button : {ControlId::btnSerch, ControlId::btnClose}) {
+        const std::wstring text = Wide(form::ButtonToolTip(button, true, true));
+        TTTOOLINFOW tool{};
+        tool.cbSize = sizeof tool;
+        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        tool.hwnd = hwnd_;
+        tool.uId = reinterpret_cast<UINT_PTR>(Control(button));
+        tool.lpszText = const_cast<wchar_t*>(text.c_str());
+        SendMessageW(toolTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
 }
 
 std::wstring TForm1::ToolTipOf(HWND control) const

@@ -245,6 +245,13 @@ TEST_F(CodeFinderBoxTest, TheResultLineGoesToTheClipboardByKeysAndByTheMenu)
     EXPECT_EQ(Narrow(Clipboard()), "111312\t身体介護3･夜朝\t730");
 }
 
+// The picture buttons tell their keys, as the Qt window's do.
+TEST_F(CodeFinderBoxTest, ThePictureButtonsTellTheirKeys)
+{
+    EXPECT_EQ(Narrow(player.Form().ToolTipOf(player.Control("btnSerch"))), "コード検索（Enter キー、F5 キー）");
+    EXPECT_EQ(Narrow(player.Form().ToolTipOf(player.Control("btnClose"))), "画面を閉じる（Alt+F4 キー）");
+}
+
 namespace month = win32::MonthFileBox;
 
 // The month file's box by keys: it runs the file at once, says what came of
