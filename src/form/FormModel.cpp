@@ -301,6 +301,25 @@ void FormModel::chkSeikatuClick()
     ContinuationStageTwo();
 }
 
+void FormModel::SetSeparators(RegionalSeparators separators)
+{
+    const std::string oldDecimal = separators_.decimal.empty() ? "." : separators_.decimal;
+    separators_ = std::move(separators);
+    const std::string newDecimal = separators_.decimal.empty() ? "." : separators_.decimal;
+    if (!state_.unitsText.empty()) {
+        std::string digits;
+        for (const char c : state_.unitsText)
+            if (c >= '0' && c <= '9') digits += c;
+        if (const std::optional<std::int32_t> units = ParseInteger(digits))
+            state_.unitsText = FormatUnitCount(*units, separators_.thousands);
+    }
+    // The items hold digits, the separator and Japanese words only.
+    for (std::string& item : state_.totalTimeItems) {
+        for (std::size_t at = 0; (at = item.find(oldDecimal, at)) != std::string::npos; at += newDecimal.size())
+            item.replace(at, oldDecimal.size(), newDecimal);
+    }
+}
+
 // Stage 2: the list's items and the layout, from the tick as it is now.
 void FormModel::ContinuationStageTwo()
 {

@@ -28,6 +28,9 @@ public:
     const FormState& State() const { return state_; }
     // The user's separators the results are grouped by.
     const RegionalSeparators& Separators() const { return separators_; }
+    // The user changed the regional settings: the unit count shown and the
+    // total-time items are written with the new separators.
+    void SetSeparators(RegionalSeparators separators);
     // The warning waiting to be closed, if any; no other action is taken
     // until it is acknowledged.
     const std::optional<FormWarning>& PendingWarning() const { return pending_; }

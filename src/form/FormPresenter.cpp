@@ -48,6 +48,12 @@ void FormPresenter::WarningClosed()
 
 void FormPresenter::Redraw() { Draw(); }
 
+void FormPresenter::SetSeparators(RegionalSeparators separators)
+{
+    model_.SetSeparators(std::move(separators));
+    Draw();
+}
+
 void FormPresenter::Start()
 {
     model_.FormShow();

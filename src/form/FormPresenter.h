@@ -39,6 +39,8 @@ public:
     void Start();
     // Draws the state as it is (a view just built).
     void Redraw();
+    // The user's regional separators changed: redrawn with them.
+    void SetSeparators(RegionalSeparators separators);
 
     // The user's actions. Those the view itself causes while it draws (a
     // selection set, the focus moved) are not the user's and are ignored.

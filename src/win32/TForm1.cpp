@@ -40,6 +40,22 @@ constexpr int FirstControlId = 100;
 // A panel asks the window to paint its background: wParam the DC, lParam the panel.
 constexpr UINT PanelErase = WM_APP + 1;
 constexpr UINT RunLaterFile = WM_APP + 2;  // the file the command line gave, once the loop runs
+
+// One of the user's regional settings; `fallback` where it is missing or empty.
+std::string UserLocaleText(LCTYPE what, const char* fallback)
+{
+    wchar_t text[16] = {};
+    const int length = GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, what, text, 16);
+    if (length <= 1) return fallback;
+    return Narrow(std::wstring_view(text, static_cast<std::size_t>(length - 1)));
+}
+
+// The thousands separator of the unit count and the decimal separator of
+// the total-time texts, as the user has set them.
+form::RegionalSeparators UserSeparators()
+{
+    return {UserLocaleText(LOCALE_STHOUSAND, ","), UserLocaleText(LOCALE_SDECIMAL, ".")};
+}
 constexpr UINT_PTR ResultFieldSubclass = 2;
 
 int CommandId(ControlId id) { return FirstControlId + static_cast<int>(form::Index(id)); }
@@ -86,7 +102,7 @@ form::Rect WorkArea(HWND window)
 
 TForm1::TForm1(HINSTANCE instance)
     : instance_(instance)
-    , presenter_(*this)
+    , presenter_(*this, UserSeparators())
 {
     static const bool registered = [instance] {
         WNDCLASSEXW form{};
@@ -857,6 +873,11 @@ LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_DPICHANGED:
         OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
         return 0;
+    case WM_SETTINGCHANGE:
+        // The regional settings changed while the window is open.
+        if (lParam != 0 && std::wstring_view(reinterpret_cast<const wchar_t*>(lParam)) == L"intl")
+            presenter_.SetSeparators(UserSeparators());
+        return DefWindowProcW(hwnd_, message, wParam, lParam);
     case WM_DROPFILES: {
         // One file dropped on the window is run as one chosen.
         auto* drop = reinterpret_cast<HDROP>(wParam);

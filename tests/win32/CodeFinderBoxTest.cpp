@@ -252,6 +252,48 @@ TEST_F(CodeFinderBoxTest, ThePictureButtonsTellTheirKeys)
     EXPECT_EQ(Narrow(player.Form().ToolTipOf(player.Control("btnClose"))), "画面を閉じる（Alt+F4 キー）");
 }
 
+// The user's regional separators, read as the window starts and again
+// when the settings change: the unit count and the total-time texts follow
+// them; the copied line keeps plain digits.
+TEST_F(CodeFinderBoxTest, TheUnitsFollowTheUsersRegionalSeparators)
+{
+    const auto setting = [](LCTYPE what) {
+        wchar_t text[16] = {};
+        GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, what, text, 16);
+        return std::wstring(text);
+    };
+    const std::wstring thousands = setting(LOCALE_STHOUSAND), decimal = setting(LOCALE_SDECIMAL);
+    struct Restore {
+        std::wstring thousands, decimal;
+        ~Restore()
+        {
+            SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND, thousands.c_str());
+            SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, decimal.c_str());
+        }
+    } restore{thousands, decimal};
+    ASSERT_TRUE(SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND, L"."));
+    ASSERT_TRUE(SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, L","));
+    player.Reset();  // a window started with these settings
+    FindWith({[](HWND) { PostText(GetFocus(), L"111322"); }, [](HWND) { PostKey(GetFocus(), VK_RETURN); }});
+    EXPECT_EQ(Shown("txtTanka"), "1.460");
+
+    // Changed while the window is open: the system tells every window.
+    ASSERT_TRUE(SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND, L" "));
+    SendMessageW(player.Form().Handle(), WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"));
+    EXPECT_EQ(Shown("txtTanka"), "1 460");
+    SetFocus(player.Control("txtTanka"));
+    ControlKey('C', true);
+    EXPECT_EQ(Narrow(Clipboard()), "111322\t身体介護3･2人･夜朝\t1460") << "the copied line keeps plain digits";
+
+    // The total-time texts with the decimal separator.
+    player.Perform({"pick", "cmbService", "0"});
+    player.Perform({"pick", "cmbShintai", "0"});
+    player.Perform({"click", "chkSeikatu", ""});
+    wchar_t item[64] = {};
+    SendMessageW(player.Control("cmbServiceTime"), CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(item));
+    EXPECT_EQ(Narrow(item), "0,5時間以上1時間未満");
+}
+
 namespace month = win32::MonthFileBox;
 
 // The month file's box by keys: it runs the file at once, says what came of
