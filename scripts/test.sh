@@ -8,6 +8,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh test
+# The page's accessibility audit, axe-core, as the lock file pins it (the
+# one npm package, for the tests alone). A machine's own npm serves; where
+# there is none, Debian's.
+command -v npm >/dev/null || scripts/install-deps.sh npm
+[[ -f tests/web/audit/node_modules/axe-core/axe.min.js ]] ||
+  (cd tests/web/audit && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
 
 build=build/sanitize
 windows=build/windows-tests

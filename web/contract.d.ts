@@ -96,7 +96,8 @@ interface Description {
   version: string;
   finder: FinderDescription;
   times: TimesDescription;
-  window: { caption: string; clientWidth: number; background: string; font: number; listItemHeight: number };
+  window: { caption: string; clientWidth: number; background: string; font: number; listItemHeight: number;
+            highlight: string; highlightText: string };
   fonts: { [id: string]: FontDescription };
   buttonPicture: { width: number; height: number; textPixels: number; font: number; edge: string; text: string };
   controls: ControlDescription[];

@@ -36,6 +36,9 @@
   let drawing = false;
 
   document.title = desc.window.caption;
+  byId("page-title").textContent = desc.window.caption;
+  document.documentElement.style.setProperty("--highlight", desc.window.highlight);
+  document.documentElement.style.setProperty("--highlight-text", desc.window.highlightText);
   formElement.setAttribute("aria-label", desc.window.caption);
   formElement.style.width = desc.window.clientWidth + "px";
   formElement.style.background = desc.window.background;
@@ -157,7 +160,7 @@
     if (c.kind !== "button" && c.kind !== "label" && c.background && c.kind !== "numericEdit" &&
         c.kind !== "labelledEdit") element.style.background = c.background;
     // A label's own text is its name; other controls are named for their caption.
-    if (c.accessibleName && c.kind !== "label") element.setAttribute("aria-label", c.accessibleName);
+    if (c.accessibleName && c.kind !== "label" && c.role !== "contact") element.setAttribute("aria-label", c.accessibleName);
     parent.appendChild(element);
     controls[c.name] = element;
     specs[c.name] = c;
@@ -256,7 +259,7 @@
     // edge; it opens above its box only where the screen ends below.
     const box = element.getBoundingClientRect();
     Object.assign(list.style, { left: (box.left + window.scrollX) + "px", width: box.width + "px" });
-    document.body.appendChild(list);
+    byId("page").appendChild(list);  // in the page's main region, where a reader finds it
     const height = list.offsetHeight;
     const above = box.bottom + height > window.innerHeight && box.top - height >= 0;
     list.style.top = ((above ? box.top - height : box.bottom) + window.scrollY) + "px";
@@ -379,6 +382,8 @@
           if (element instanceof HTMLAnchorElement) {
             if (element.textContent !== p.text) element.textContent = p.text;
             element.href = p.text;
+            // Its name holds the text it shows, as a link's must.
+            element.setAttribute("aria-label", specs[p.name].accessibleName + " " + p.text);
           } else if (element instanceof HTMLInputElement && element.value !== p.text) {
             element.value = p.text;
           }

@@ -132,6 +132,15 @@ std::span<const FontStyle> Fonts() { return FontTable; }
 
 const Colour& ColourOf(ColourId id) { return ColourTable[static_cast<std::size_t>(id)]; }
 
+const Colour& PageColourOf(ColourId id)
+{
+    static constexpr Colour CloseButtonFaceOnPage = {0xBA, 0x5D, 0x00, false};
+    static constexpr Colour HighlightOnPage = {0x00, 0x78, 0xD6, false};
+    if (id == ColourId::CloseButtonFace) return CloseButtonFaceOnPage;
+    if (id == ColourId::Highlight) return HighlightOnPage;
+    return ColourOf(id);
+}
+
 std::string WidestWholeText(ControlId id, std::string_view thousands)
 {
     if (id == C::txtTanka) return FormatUnitCount(LargestUnitCount, thousands);

@@ -198,6 +198,11 @@ ControlId ControlNamed(std::string_view name);
 const FontStyle& Font(FontId id);
 std::span<const FontStyle> Fonts();
 const Colour& ColourOf(ColourId id);
+// The page's: the same, but where white text on it falls short of the 4.5:1
+// contrast of WCAG 2.1 AA, darkened the least that meets it (the window's
+// orange button face #e17100 becomes #ba5d00, the selection's #0078d7
+// #0078d6). The desktop windows keep the Windows colours.
+const Colour& PageColourOf(ColourId id);
 
 // The largest unit count the window can show: band 8 with the most minutes
 // the box holds, continued to the third option, two carers, midnight and

@@ -63,7 +63,7 @@ const char* RoleName(form::ControlRole role)
 
 std::string Css(form::ColourId id)
 {
-    const form::Colour& c = form::ColourOf(id);
+    const form::Colour& c = form::PageColourOf(id);
     if (c.system) return "CanvasText";
     char text[8];
     std::snprintf(text, sizeof text, "#%02x%02x%02x", c.red, c.green, c.blue);
@@ -84,6 +84,7 @@ std::string Description()
     j.Key("window").BeginObject();
     j.Key("caption").Value(form::Window.caption).Key("clientWidth").Value(form::Window.clientWidth);
     j.Key("background").Value(Css(form::Window.background)).Key("font").Value(static_cast<int>(form::Window.font));
+    j.Key("highlight").Value(Css(form::ColourId::Highlight)).Key("highlightText").Value(Css(form::ColourId::HighlightText));
     j.Key("listItemHeight").Value(form::ListItemHeight);
     j.EndObject();
     j.Key("fonts").BeginObject();

@@ -17,6 +17,10 @@ from page_driver import ARROW_DOWN, ENTER, ESCAPE, TAB, cpu_seconds, open_browse
 from pictures import Picture, fill_colours, tick_box  # noqa: E402
 
 CLI = os.environ.get("IPPATSUMARU_CLI", "build/sanitize/src/ippatsumaru-cli")
+# axe-core, the page's accessibility audit, from the lock file's pinned version.
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "audit", "node_modules", "axe-core",
+                       "axe.min.js"), encoding="utf-8") as axe_source:
+    AXE = axe_source.read()
 WINDOW = (0xFF, 0xFD, 0xAA)
 TEAL = (0x00, 0x80, 0x80)
 
@@ -333,6 +337,37 @@ class BothBrowsersTest(unittest.TestCase):
                        5, lambda: self.js("return document.getElementById('copy-status').textContent"))
         self.assertIsNone(self.js("return window.copied || null"))
         self.assertEqual(self.form_shows()[4], "111322", "the fields keep the last answer")
+
+    # --- WCAG 2.1 AA -------------------------------------------------------
+    def audit(self):
+        """The violations axe-core finds with the WCAG 2.1 A and AA rules and
+        its best practices, each as its rule and the first nodes it names."""
+        if not self.js("return !!window.axe"):
+            self.js(AXE + "\nwindow.axe = axe;")
+        return self.page.js_async(
+            "const done = arguments[arguments.length - 1];"
+            "axe.run(document, {runOnly: {type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa',"
+            " 'best-practice']}}).then((r) => done(r.violations.map((v) => v.id + ': ' +"
+            " v.nodes.slice(0, 3).map((n) => n.target.join(' ')).join(', '))), (e) => done(['axe failed: ' + e]));")
+
+    def test_no_wcag_violation_in_the_five_states(self):
+        self.assertEqual(self.audit(), [], "the start state")
+        self.page.pick("cmbService", 0)
+        self.page.pick("cmbShintai", 2)
+        self.page.click("#btnSerch")
+        self.assertEqual(self.audit(), [], "after a search")
+        self.page.click("#cmbTimeKasan")
+        self.assertTrue(self.js("return !!document.querySelector('.popup')"), "the list opened")
+        self.assertEqual(self.audit(), [], "with a list open")
+        self.page.press(ESCAPE)
+        self.page.click("#find-code")
+        self.page.press(*"111322")
+        self.assertEqual(self.audit(), [], "with the lookup box open")
+        self.page.press(ESCAPE)
+        self.page.open()
+        self.page.click("#btnSerch")
+        self.page.wait(lambda: self.js("return document.getElementById('warning').open"), 5, "no warning")
+        self.assertEqual(self.audit(), [], "with a warning showing")
 
     # --- the batch --------------------------------------------------------
     def test_the_batch_gives_the_command_line_s_bytes(self):
