@@ -164,6 +164,7 @@ interface WebForm {
   timesAccept(): string;             // a Frame, or "" when the box has nothing to fill with
   resultLine(): string;         // "" before a search found anything, and after the choices changed
   showsResult(): boolean;
+  copiedAnnouncement(): string; // what went onto the clipboard, in words
   resultLineRefusal(): string;  // why resultLine is "", in words
   delete(): void;
 }

@@ -651,7 +651,7 @@
     }
     try {
       await navigator.clipboard.writeText(line);
-      copyStatus.textContent = desc.finder.texts.copied;
+      copyStatus.textContent = form.copiedAnnouncement();
     } catch {
       copyFallback.value = line;
       copyFallback.hidden = false;

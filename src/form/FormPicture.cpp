@@ -92,6 +92,12 @@ std::string SearchAnnouncement(const FormPicture& picture)
            "、単位数 " + picture[ControlId::txtTanka].text;
 }
 
+std::string CopiedAnnouncement(const FormPicture& picture)
+{
+    return "コピーしました：サービスコード " + picture[ControlId::txtCode].text + "、サービス名称 " +
+           picture[ControlId::txtName].text + "、単位数 " + picture[ControlId::txtTanka].text;
+}
+
 bool ShowsResult(const FormPicture& picture) { return !picture[ControlId::txtName].text.empty(); }
 
 std::string ResultLineRefusal(const FormPicture& picture)

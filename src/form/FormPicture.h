@@ -82,6 +82,12 @@ std::string ResultLine(const FormPicture& picture);
 bool ShowsResult(const FormPicture& picture);
 std::string ResultLineRefusal(const FormPicture& picture);
 
+// How a reader hears a list's empty item (no addition), which shows nothing.
+inline constexpr std::string_view EmptyItemSpoken = "なし";
+
+// What a reader hears once the result line is on the clipboard: what went there.
+std::string CopiedAnnouncement(const FormPicture& picture);
+
 namespace result_words {
 inline constexpr std::string_view NothingYet = "まだ検索結果がありません。";
 inline constexpr std::string_view Stale = "表示中の結果は、変更する前の条件のものです。もう一度検索してからコピーしてください。";

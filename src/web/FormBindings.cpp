@@ -272,6 +272,7 @@ public:
 
     // The result as one spreadsheet line; "" before a search found anything.
     std::string ResultLine() { return form::ResultLine(presenter_.Picture()); }
+    std::string CopiedAnnouncement() { return form::CopiedAnnouncement(presenter_.Picture()); }
     // Whether a result is shown, and why its line is not given ("" when it is).
     bool ShowsResult() { return form::ShowsResult(presenter_.Picture()); }
     std::string ResultLineRefusal() { return form::ResultLineRefusal(presenter_.Picture()); }
@@ -510,5 +511,6 @@ EMSCRIPTEN_BINDINGS(ippatsumaru_form)
         .function("timesAccept", &WebForm::TimesAccept)
         .function("resultLine", &WebForm::ResultLine)
         .function("showsResult", &WebForm::ShowsResult)
+        .function("copiedAnnouncement", &WebForm::CopiedAnnouncement)
         .function("resultLineRefusal", &WebForm::ResultLineRefusal);
 }

@@ -178,7 +178,9 @@ public:
     // Its own text, what it shows (a labelled box's caption too).
     QString text(QAccessible::Text t) const override
     {
-        if (t == QAccessible::Name) return static_cast<const QLabel*>(widget())->text();
+        // A caption broken over two lines ("サービス提供\n全体時間：") is one
+        // name to a reader.
+        if (t == QAccessible::Name) return static_cast<const QLabel*>(widget())->text().remove(u'\n').remove(u'\r');
         if (t == QAccessible::Value) return {};
         return Control::text(t);
     }
@@ -266,7 +268,13 @@ public:
     }
 
     QComboBox* Box() const { return static_cast<QComboBox*>(widget()); }
-    QString Whole() const override { return Box()->currentText(); }
+    QString Whole() const override
+    {
+        // The empty item (no addition) is heard by the words it is given.
+        const QString shown = Box()->currentText();
+        if (!shown.isEmpty() || Box()->currentIndex() < 0) return shown;
+        return Box()->itemData(Box()->currentIndex(), Qt::AccessibleTextRole).toString();
+    }
 
     void* interface_cast(QAccessible::InterfaceType t) override
     {

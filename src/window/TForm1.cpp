@@ -383,7 +383,7 @@ void TForm1::CopyResult()
         return;
     }
     QGuiApplication::clipboard()->setText(FromUtf8(line));
-    ReaderAccess::Announce(notice_, FromUtf8(form::finder::Copied));
+    ReaderAccess::Announce(notice_, FromUtf8(form::CopiedAnnouncement(presenter_.Picture())));
 }
 
 void TForm1::Picked(ControlId list) { presenter_.Pick(list, static_cast<QComboBox*>(Widget(list))->currentIndex()); }
@@ -428,6 +428,11 @@ void TForm1::Draw(const form::FormPicture& picture)
             if (!same) {
                 list->clear();
                 for (const std::string& item : p.items) list->addItem(FromUtf8(item));
+                // The empty item (no addition) is heard as such, not as silence.
+                for (int i = 0; i < list->count(); ++i) {
+                    if (list->itemText(i).isEmpty())
+                        list->setItemData(i, FromUtf8(form::EmptyItemSpoken), Qt::AccessibleTextRole);
+                }
             }
             if (list->currentIndex() != p.selection) list->setCurrentIndex(p.selection);
         } else if (auto* tick = qobject_cast<QCheckBox*>(w)) {

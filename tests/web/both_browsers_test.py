@@ -318,7 +318,7 @@ class BothBrowsersTest(unittest.TestCase):
         self.page.press(ENTER)
         self.page.click("#copy-result")
         line = "111322\t身体介護3･2人･夜朝\t1460"
-        self.page.wait(lambda: self.js("return document.getElementById('copy-status').textContent") == "コピーしました。",
+        self.page.wait(lambda: self.js("return document.getElementById('copy-status').textContent") == "コピーしました：サービスコード 111322、サービス名称 身体介護3･2人･夜朝、単位数 1,460",
                        5, lambda: self.js("return document.getElementById('copy-status').textContent"))
         self.assertEqual(self.page.clipboard(), line)
         # A browser that refuses the clipboard: the line shown, selected, for Ctrl+C.

@@ -188,6 +188,25 @@ class ReaderTest(unittest.TestCase):
                  5, "the filled search was not announced")
         self.assertEqual(bus.one(self.a.ROLE_COMBO_BOX, "時間帯加算").queryText().getText(0, -1), "夜間早朝の場合")
 
+    def test_the_empty_item_is_heard_as_none(self):
+        for name in ("時間帯加算", "事業所加算"):
+            with self.subTest(name):
+                box = bus.one(self.a.ROLE_COMBO_BOX, name)
+                view = box.getChildAtIndex(0)
+                self.assertEqual(view.getChildAtIndex(0).name, "なし", "the empty item of " + name)
+
+    def test_a_caption_on_two_lines_is_one_name(self):
+        names = [a.name for a in bus.all() if a.getRole() == self.a.ROLE_LABEL]
+        self.assertIn("サービス提供全体時間：", names, "the total-time list's caption, drawn on two lines")
+        self.assertEqual([n for n in names if "\n" in n or "\r" in n], [])
+
+    def test_a_copied_result_says_what_went_onto_the_clipboard(self):
+        self.search_by_keys()
+        bus.events.clear()
+        bus.key("ctrl+shift+c")
+        bus.wait(lambda: self.announced("コピーしました：サービスコード 111311、サービス名称 身体介護3、単位数 584"), 5,
+                 "the copy was not announced with what it copied")
+
     def test_times_typed_in_their_box_fill_the_form_and_are_heard(self):
         bus.key("Down")  # イ．身体介護が中心
         bus.events.clear()
