@@ -1,6 +1,7 @@
 #include "window/CodeFinderDialog.h"
 
 #include <QDialog>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -83,6 +84,8 @@ public:
         connect(choices_, &QListWidget::currentRowChanged, this, [this](int row) {
             if (!drawing_) finder_.Select(row);
         });
+        // With the focus, the set picked becomes the list's current item.
+        choices_->installEventFilter(this);
         connect(choices_, &QListWidget::itemActivated, this, [this] { accept(); });
         connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
         connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -96,6 +99,23 @@ public:
     }
 
     std::optional<TSearchConditions> Chosen() const { return finder_.Chosen(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == choices_ && event->type() == QEvent::FocusIn) {
+            // Once the list has the focus: the reader hears the list, then its set.
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    const int selection = finder_.Picture().selection;
+                    if (choices_->hasFocus() && selection >= 0 && choices_->currentRow() != selection)
+                        choices_->setCurrentRow(selection);
+                },
+                Qt::QueuedConnection);
+        }
+        return QDialog::eventFilter(watched, event);
+    }
 
 private:
     void Draw(bool speak)
@@ -114,7 +134,16 @@ private:
             choices_->clear();
             choices_->addItems(items);
         }
-        if (choices_->currentRow() != p.selection) choices_->setCurrentRow(p.selection);
+        // The set picked is shown selected; it becomes the list's current
+        // item only with the focus there, for Qt tells a reader the focus
+        // moved to an item that becomes current, and typing stays in the
+        // code field.
+        if (choices_->hasFocus()) {
+            if (choices_->currentRow() != p.selection) choices_->setCurrentRow(p.selection);
+        } else if (p.selection >= 0) {
+            choices_->selectionModel()->select(choices_->model()->index(p.selection, 0),
+                                               QItemSelectionModel::ClearAndSelect);
+        }
         message_->setText(FromUtf8(p.message));
         ok_->setEnabled(p.canAccept);
         drawing_ = false;

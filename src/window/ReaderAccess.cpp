@@ -282,10 +282,11 @@ public:
         return Control::interface_cast(t);
     }
 
-    int childCount() const override { return 1; }
+    // A list a rule hides has no items to find: Qt would report them showing.
+    int childCount() const override { return Box()->isVisible() ? 1 : 0; }
     QAccessibleInterface* child(int index) const override
     {
-        return index == 0 ? QAccessible::queryAccessibleInterface(Box()->view()) : nullptr;
+        return index == 0 && Box()->isVisible() ? QAccessible::queryAccessibleInterface(Box()->view()) : nullptr;
     }
     int indexOfChild(const QAccessibleInterface* child) const override
     {

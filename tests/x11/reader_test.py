@@ -188,6 +188,38 @@ class ReaderTest(unittest.TestCase):
                  5, "the filled search was not announced")
         self.assertEqual(bus.one(self.a.ROLE_COMBO_BOX, "時間帯加算").queryText().getText(0, -1), "夜間早朝の場合")
 
+    def test_typing_a_code_keeps_the_focus_in_the_code_field(self):
+        bus.key("ctrl+f")
+        bus.wait(lambda: [a for a in bus.all() if a.getRole() == self.a.ROLE_DIALOG
+                          and a.name == "サービスコードから探す"], 10, "no lookup box")
+        field = self.last_focus()
+        bus.events.clear()
+        bus.key(*"111322")
+        self.assertEqual(bus.text_of(field), "111322")
+        moved = [e.source.name for e in self.focus_events()]
+        self.assertEqual(moved, [], "the focus stays in the code field while it is typed")
+        focused = [a for a in bus.all() if a.getState().contains(self.a.STATE_FOCUSED)]
+        for box in [a for a in bus.all() if a.getRole() == self.a.ROLE_LIST and a.name == "このコードになる選択"]:
+            for i in range(box.childCount):
+                if box.getChildAtIndex(i).getState().contains(self.a.STATE_FOCUSED):
+                    focused.append(box.getChildAtIndex(i))
+        self.assertEqual([(a.getRoleName(), a.name) for a in focused], [("text", "サービスコード")],
+                         "one focused object at a time")
+        bus.key("Tab")
+        self.assertIn(self.last_focus().name, ("このコードになる選択",
+                                               "イ．身体介護が中心／１時間以上１時間半未満／２人の介護員等／夜間早朝の場合"),
+                      "the set list is heard when the focus goes there")
+
+    def test_a_hidden_list_shows_no_items(self):
+        for name in ("身体介護中心時間", "サービス提供時間", "サービス提供全体時間"):  # hidden at the start
+            with self.subTest(name):
+                box = bus.one(self.a.ROLE_COMBO_BOX, name)
+                self.assertFalse(bus.showing(box))
+                shown = [box.getChildAtIndex(0).getChildAtIndex(i).name for i in range(
+                    box.getChildAtIndex(0).childCount)] if box.childCount else []
+                showing = [n for n in shown if n]
+                self.assertEqual(showing, [], "a hidden list's items are not found showing")
+
     def test_the_empty_item_is_heard_as_none(self):
         for name in ("時間帯加算", "事業所加算"):
             with self.subTest(name):
