@@ -90,7 +90,7 @@
         return;
       }
       finishRun();
-      if (m.report.status !== 2) {
+      if (!m.report.refused) {
         progressBar.value = 1;
         count.textContent = TEXT.progress(m.report.records, 100);
       }
@@ -110,7 +110,7 @@
   // The batch's own words, as the engine wrote them.
   function report(/** @type {File} */ file, /** @type {DoneMessage} */ m) {
     const r = m.report;
-    if (r.status === 2 || r.changed || m.output === null) {
+    if (r.refused || r.changed || m.output === null) {
       const text = r.changed ? TEXT.changedWhileRead : r.failure;
       showOnly(text, "error");
       announce(TEXT.finished(file.name) + text);

@@ -97,7 +97,7 @@ interface Description {
   finder: FinderDescription;
   times: TimesDescription;
   window: { caption: string; clientWidth: number; background: string; font: number; listItemHeight: number;
-            highlight: string; highlightText: string };
+            warningCaption: string; highlight: string; highlightText: string };
   fonts: { [id: string]: FontDescription };
   buttonPicture: { width: number; height: number; textPixels: number; font: number; edge: string; text: string };
   controls: ControlDescription[];
@@ -183,7 +183,8 @@ interface BatchError {
 }
 
 interface BatchReport {
-  status: number;
+  status: number;     // the command line's exit status for the same file
+  refused: boolean;   // refused as a whole, or a read or write failed: no result
   encoding: "utf-8" | "cp932";
   records: number;
   failure: string;

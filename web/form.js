@@ -37,6 +37,7 @@
 
   document.title = desc.window.caption;
   byId("page-title").textContent = desc.window.caption;
+  byId("warning-caption").textContent = desc.window.warningCaption;
   document.documentElement.style.setProperty("--highlight", desc.window.highlight);
   document.documentElement.style.setProperty("--highlight-text", desc.window.highlightText);
   formElement.setAttribute("aria-label", desc.window.caption);

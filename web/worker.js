@@ -82,6 +82,6 @@ self.onmessage = async (/** @type {MessageEvent<RunRequest>} */ event) => {
   run.delete();
   flushBlock();
   /** @type {DoneMessage} */
-  const done = { type: "done", report, output: report.status === 2 || report.changed ? null : new Blob(pieces, { type: "text/csv" }) };
+  const done = { type: "done", report, output: report.refused || report.changed ? null : new Blob(pieces, { type: "text/csv" }) };
   self.postMessage(done);
 };

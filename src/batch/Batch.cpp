@@ -11,6 +11,7 @@
 #include "batch/BatchHeader.h"
 #include "batch/ConditionFields.h"
 #include "batch/CsvWriter.h"
+#include "batch/ExitStatus.h"
 #include "batch/EncodingSniffer.h"
 #include "batch/OutcomeMemory.h"
 #include "search/ServiceCodeSearch.h"
@@ -297,8 +298,8 @@ private:
 
 int BatchReport::ExitStatus() const
 {
-    if (failure) return 2;
-    return summary.errors > 0 ? 1 : 0;
+    if (failure) return ExitStatus::Usage;
+    return summary.errors > 0 ? ExitStatus::Failed : ExitStatus::Ok;
 }
 
 // Where a job stands: its phases, and everything a step leaves for the next.
@@ -564,24 +565,4 @@ BatchReport RunBatchInEitherEncoding(RewindableSource& in, ByteSink& out, BatchO
     while (!job.Step(SIZE_MAX)) {
     }
     return job.Report();
-}
-
-std::vector<std::string> SummaryLines(const BatchSummary& s)
-{
-    const auto n = [](std::size_t value) { return std::to_string(value); };
-    std::vector<std::string> lines;
-    lines.push_back(n(s.records) + " 件を読み込みました（正常 " + n(s.ok) + " 件、警告 " + n(s.warnings) +
-                    " 件、エラー " + n(s.errors) + " 件）。");
-    if (s.blankLinesSkipped > 0) lines.push_back("空行 " + n(s.blankLinesSkipped) + " 行を読み飛ばしました。");
-    if (!s.replacedColumns.empty()) {
-        std::string list;
-        for (const std::string& c : s.replacedColumns) list += (list.empty() ? "" : ", ") + c;
-        lines.push_back("入力にあった列 " + list + " は置き換えました。");
-    }
-    if (s.firstMultiLineRecordLine != 0) {
-        lines.push_back(n(s.records) + " 件のレコードは " + n(s.lines) +
-                        " 行から読み込みました。引用符の中に改行を含むレコードがあり、最初のものは " +
-                        n(s.firstMultiLineRecordLine) + " 行目から始まります。");
-    }
-    return lines;
 }

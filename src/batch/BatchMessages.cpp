@@ -1,5 +1,7 @@
 #include "batch/BatchMessages.h"
 
+#include "batch/Batch.h"
+
 #include <span>
 
 #include "batch/ConditionFields.h"
@@ -167,4 +169,25 @@ std::string InJapanese(const BatchMessage& m)
         return "ファイルの先頭に BOM が " + Number(m.number + 1) + " 個重なっていました。2 個目からは読み飛ばしました。";
     }
     return {};
+}
+
+// The summary as a person reads it; its English twin is in BatchMessagesEnglish.cpp.
+std::vector<std::string> SummaryLines(const BatchSummary& s)
+{
+    const auto n = [](std::size_t value) { return std::to_string(value); };
+    std::vector<std::string> lines;
+    lines.push_back(n(s.records) + " 件を読み込みました（正常 " + n(s.ok) + " 件、警告 " + n(s.warnings) +
+                    " 件、エラー " + n(s.errors) + " 件）。");
+    if (s.blankLinesSkipped > 0) lines.push_back("空行 " + n(s.blankLinesSkipped) + " 行を読み飛ばしました。");
+    if (!s.replacedColumns.empty()) {
+        std::string list;
+        for (const std::string& c : s.replacedColumns) list += (list.empty() ? "" : ", ") + c;
+        lines.push_back("入力にあった列 " + list + " は置き換えました。");
+    }
+    if (s.firstMultiLineRecordLine != 0) {
+        lines.push_back(n(s.records) + " 件のレコードは " + n(s.lines) +
+                        " 行から読み込みました。引用符の中に改行を含むレコードがあり、最初のものは " +
+                        n(s.firstMultiLineRecordLine) + " 行目から始まります。");
+    }
+    return lines;
 }

@@ -184,7 +184,7 @@ std::optional<BatchMessage> ResolveTotalTimeText(TSearchConditions& c, std::stri
     // The items the window would list for this band and these minutes.
     const std::optional<std::int32_t> minutes = ParseInteger(c.BodyCareMinutes);
     if (c.BodyCareBand == ChoiceLists::BodyCareBandFromMinutes &&
-        (!minutes || *minutes < UnitConstants::LongCareMinimumMinutes)) {
+        (!minutes || UnitConstants::TooFewForLongCare(*minutes))) {
         // The window offers no list for such minutes. A text it could list
         // for this band with other minutes stands for any position, as a
         // position does: the search warns about the minutes all the same.
@@ -194,7 +194,7 @@ std::optional<BatchMessage> ResolveTotalTimeText(TSearchConditions& c, std::stri
         c.TotalTimeOption = 0;
         return std::nullopt;
     }
-    const std::vector<std::string> items = BuildTotalTimeOptions(c.BodyCareBand, minutes.value_or(0));
+    const std::vector<std::string> items = TotalTimeItemsFor(c);
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (items[i] == totalTimeText) {
             c.TotalTimeOption = static_cast<std::int32_t>(i);
@@ -278,8 +278,7 @@ std::optional<BatchMessage> FinishConditions(TSearchConditions& c, const TCondit
                band < 0 ? std::string_view() : ChoiceLists::LifeSupportBands[static_cast<std::size_t>(band)]);
     }
     if (visit.totalTimeOption) {
-        const std::vector<std::string> items =
-            BuildTotalTimeOptions(c.BodyCareBand, ParseInteger(c.BodyCareMinutes).value_or(0));
+        const std::vector<std::string> items = TotalTimeItemsFor(c);
         Settle(texts, times, TConditionField::TotalTimeOption, c.TotalTimeOption, *visit.totalTimeOption,
                items.at(static_cast<std::size_t>(*visit.totalTimeOption)));
     }

@@ -14,6 +14,8 @@ inline constexpr std::int32_t LongCareOffsetMinutes = 60;
 inline constexpr std::int32_t LongCareStepMinutes = 30;
 inline constexpr std::int32_t LongCareUnitsPerStep = 83;
 inline constexpr std::int32_t LongCareMinimumMinutes = 240;
+// The one check of it: minutes the band of four hours or more refuses.
+constexpr bool TooFewForLongCare(std::int32_t minutes) { return minutes < LongCareMinimumMinutes; }
 // The minutes box takes three characters, so 999 minutes is the most it holds.
 inline constexpr std::int32_t MinutesBoxLength = 3;
 inline constexpr std::int32_t LargestMinutes = 999;

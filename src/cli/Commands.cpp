@@ -369,5 +369,5 @@ int ReportUncaught(ByteSink& err)
     } catch (const std::exception& e) {
         err.Write(std::string("ippatsumaru-cli: ") + e.what() + "\n");
     }
-    return 2;
+    return ExitStatus::Usage;
 }

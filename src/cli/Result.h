@@ -7,11 +7,8 @@
 #include <utility>
 #include <variant>
 
-namespace ExitStatus {
-inline constexpr int Ok = 0;
-inline constexpr int Failed = 1;  // a search warned, a code is unknown, a batch record is in error
-inline constexpr int Usage = 2;   // bad options or input format, or a read or write error
-}  // namespace ExitStatus
+#include "batch/ExitStatus.h"
+
 
 struct Failure {
     int status = ExitStatus::Usage;

@@ -186,6 +186,9 @@ inline constexpr ButtonPictureLook ButtonPicture = {
 // the centre of the window's outer frame.
 inline constexpr int WarningOffset = 50;
 
+// The caption of the warning box every window shows a search's warning in.
+inline constexpr std::string_view WarningCaption = "警告";
+
 inline constexpr WindowDescription Window = {
     "サービスコード一発丸《訪問介護編》", "サービスコード一発丸", 417, 524, 25, 3,
     ColourId::WindowBackground,           FontId::Window,

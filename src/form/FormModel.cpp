@@ -20,7 +20,6 @@ using ChoiceLists::BodyCare;
 using ChoiceLists::HospitalRide;
 using ChoiceLists::LifeSupport;
 constexpr int LongBand = ChoiceLists::BodyCareBandFromMinutes;
-constexpr int LongCareMinimumMinutes = UnitConstants::LongCareMinimumMinutes;
 
 constexpr const char* TotalTimeCaption = "サービス提供\r\n全体時間：";
 constexpr const char* BodyCareBandCaption = "身体介護中心時間：";
@@ -284,7 +283,7 @@ void FormModel::chkSeikatuClick()
     // its un-ticked form) and goes on with stage 2.
     if (c.ContinueLifeSupport) {
         const auto minutes = ParseInteger(c.BodyCareMinutes);
-        if (minutes && *minutes < LongCareMinimumMinutes) {
+        if (minutes && UnitConstants::TooFewForLongCare(*minutes)) {
             Warn(SearchWarnings::TooFewMinutes, AfterWarning::RefusedTick);
             return;
         }
@@ -329,15 +328,10 @@ void FormModel::ContinuationStageTwo()
         if (b == -1) {
             state_.totalTimeItems.clear();  // no band, no options; nothing moves
             c.TotalTimeOption = -1;
-        } else if (b != LongBand) {
-            state_.totalTimeItems = BuildTotalTimeOptions(b, 0, separators_.decimal);
-            c.TotalTimeOption = -1;
-            ApplyLayout(LayoutId::ContinuationShortBand);
         } else {
-            const std::int32_t minutes = ParseInteger(c.BodyCareMinutes).value_or(0);
-            state_.totalTimeItems = BuildTotalTimeOptions(b, minutes, separators_.decimal);
+            state_.totalTimeItems = TotalTimeItemsFor(c, separators_.decimal);
             c.TotalTimeOption = -1;
-            ApplyLayout(LayoutId::ContinuationLongBand);
+            ApplyLayout(b != LongBand ? LayoutId::ContinuationShortBand : LayoutId::ContinuationLongBand);
         }
     } else {
         ApplyLayout(b == LongBand ? LayoutId::ContinuationClearLongBand : LayoutId::ContinuationClearShortBand);

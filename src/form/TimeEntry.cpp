@@ -90,8 +90,7 @@ void TimeEntry::Update()
     p.minutes = std::to_string(visit.minutes) + " 分";
     if (visit.totalTimeOption) {
         p.bandCaption = "サービス提供全体時間";
-        const std::vector<std::string> items = BuildTotalTimeOptions(
-            chosen.BodyCareBand, ParseInteger(chosen.BodyCareMinutes).value_or(0), separators_.decimal);
+        const std::vector<std::string> items = TotalTimeItemsFor(chosen, separators_.decimal);
         p.band = items.at(static_cast<std::size_t>(*visit.totalTimeOption));
     } else if (visit.bodyCareBand) {
         p.bandCaption = "身体介護中心時間";

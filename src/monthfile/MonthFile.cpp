@@ -7,6 +7,7 @@
 
 #include "batch/BatchMessages.h"
 #include "batch/BatchTemplate.h"
+#include "batch/ExitStatus.h"
 
 namespace monthfile {
 
@@ -144,7 +145,7 @@ Outcome MonthFileJob::Run()
     File in(OpenFile(input_, false));
     if (!in) {
         outcome.kind = Outcome::Kind::Refused;
-        outcome.exitStatus = 2;
+        outcome.exitStatus = ExitStatus::Usage;
         outcome.lines.push_back("ファイルを開けませんでした（" + Reason(errno) + "）。");
         return outcome;
     }
@@ -163,7 +164,7 @@ Outcome MonthFileJob::Run()
     File out(OpenFile(partial, true));
     if (!out) {
         outcome.kind = Outcome::Kind::Failed;
-        outcome.exitStatus = 2;
+        outcome.exitStatus = ExitStatus::Usage;
         outcome.lines.push_back("結果のファイルを作れませんでした（" + Reason(errno) + "）。");
         return outcome;
     }
@@ -207,7 +208,7 @@ Outcome MonthFileJob::Run()
     if (std::fflush(out.get()) != 0 && !report.failure) {
         discard();
         outcome.kind = Outcome::Kind::Failed;
-        outcome.exitStatus = 2;
+        outcome.exitStatus = ExitStatus::Usage;
         outcome.lines.push_back("結果を書き込めませんでした（" + Reason(errno) + "）。");
         return outcome;
     }
@@ -227,7 +228,7 @@ Outcome MonthFileJob::Run()
     if (std::filesystem::exists(result, exists) || exists) {
         discard();
         outcome.kind = Outcome::Kind::Failed;
-        outcome.exitStatus = 2;
+        outcome.exitStatus = ExitStatus::Usage;
         outcome.lines.push_back("結果と同じ名前のファイルが処理の途中でできました。もう一度選んでください。");
         return outcome;
     }
@@ -236,7 +237,7 @@ Outcome MonthFileJob::Run()
     if (renamed) {
         discard();
         outcome.kind = Outcome::Kind::Failed;
-        outcome.exitStatus = 2;
+        outcome.exitStatus = ExitStatus::Usage;
         outcome.lines.push_back("結果のファイルに名前を付けられませんでした（" + renamed.message() + "）。");
         return outcome;
     }

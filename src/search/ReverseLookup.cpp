@@ -78,7 +78,7 @@ std::string DescribeInWindowWords(const TSearchConditions& c)
         if (c.BodyCareBand == ChoiceLists::BodyCareBandFromMinutes) add(c.BodyCareMinutes + "分");
         if (c.ContinueLifeSupport) {
             add("引き続き生活援助が中心");
-            const auto texts = BuildTotalTimeOptions(c.BodyCareBand, ParseInteger(c.BodyCareMinutes).value_or(0));
+            const auto texts = TotalTimeItemsFor(c);
             if (c.TotalTimeOption >= 0 && static_cast<std::size_t>(c.TotalTimeOption) < texts.size())
                 add(texts[static_cast<std::size_t>(c.TotalTimeOption)]);
         }

@@ -46,7 +46,7 @@ std::optional<TSearchWarning> Validate(const TSearchConditions& c, std::optional
         return Incomplete();
     if (bodyCare && c.BodyCareBand == ChoiceLists::BodyCareBandFromMinutes) {
         if (!minutes) return Incomplete();
-        if (*minutes < UnitConstants::LongCareMinimumMinutes)
+        if (UnitConstants::TooFewForLongCare(*minutes))
             return TSearchWarning{SearchWarnings::TooFewMinutes, true};
     }
     return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include "catalogue/BaseUnits.h"
 #include "catalogue/ChoiceLists.h"
+#include "search/WholeNumber.h"
 
 #include <algorithm>
 
@@ -27,7 +28,7 @@ std::string FormatHalfHours(std::int64_t halfHours, std::string_view decimalSepa
 std::optional<std::int64_t> FirstBand(std::int32_t bodyCareBand, std::int32_t minutes)
 {
     if (bodyCareBand >= 0 && bodyCareBand < ChoiceLists::BodyCareBandFromMinutes) return bodyCareBand;
-    if (bodyCareBand == ChoiceLists::BodyCareBandFromMinutes && minutes >= UnitConstants::LongCareMinimumMinutes) {
+    if (bodyCareBand == ChoiceLists::BodyCareBandFromMinutes && !UnitConstants::TooFewForLongCare(minutes)) {
         return (static_cast<std::int64_t>(minutes) - UnitConstants::LongCareOffsetMinutes) /
                    UnitConstants::LongCareStepMinutes +
                2;
@@ -36,6 +37,13 @@ std::optional<std::int64_t> FirstBand(std::int32_t bodyCareBand, std::int32_t mi
 }
 
 }  // namespace
+
+std::vector<std::string> TotalTimeItemsFor(const TSearchConditions& c, std::string_view decimalSeparator)
+{
+    const std::int32_t minutes =
+        c.BodyCareBand == ChoiceLists::BodyCareBandFromMinutes ? ParseInteger(c.BodyCareMinutes).value_or(0) : 0;
+    return BuildTotalTimeOptions(c.BodyCareBand, minutes, decimalSeparator);
+}
 
 std::optional<std::int32_t> TotalTimeOptionFor(std::int32_t bodyCareBand, std::int32_t minutes,
                                                std::int32_t totalMinutes)

@@ -132,7 +132,7 @@ std::variant<TTimedVisit, TimeProblem> TimeVisit(const TSearchConditions& c, std
         if (c.ContinueLifeSupport) {
             // The times are the whole service's: they pick the total time.
             const std::int32_t bodyMinutes = ParseInteger(c.BodyCareMinutes).value_or(0);
-            if (BuildTotalTimeOptions(c.BodyCareBand, bodyMinutes).empty()) return TimeProblem::NoBodyCareBand;
+            if (TotalTimeItemsFor(c).empty()) return TimeProblem::NoBodyCareBand;
             const std::optional<std::int32_t> option = TotalTimeOptionFor(c.BodyCareBand, bodyMinutes, visit.minutes);
             if (!option) return TimeProblem::TotalTooShort;
             visit.totalTimeOption = *option;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "batch/Batch.h"
+#include "batch/ExitStatus.h"
 #include "batch/BatchTemplate.h"
 #include "web/Json.h"
 
@@ -87,6 +88,8 @@ std::string Json(const BatchReport& report, bool changed)
     const BatchSummary& s = report.summary;
     JsonWriter j;
     j.BeginObject().Key("status").Value(report.ExitStatus());
+    // Refused as a whole, or stopped by a failed read or write: no result.
+    j.Key("refused").Value(report.ExitStatus() == ExitStatus::Usage);
     j.Key("encoding").Value(report.encoding == TTextEncoding::Utf8 ? "utf-8" : "cp932");
     j.Key("records").Value(static_cast<int>(s.records));
     j.Key("failure").Value(report.failure ? InJapanese(*report.failure) : std::string());
@@ -144,7 +147,7 @@ public:
             ran_ = job_->Step(budget);
             // A refused run offers no file, so nothing can be mixed;
             // otherwise every reading went to the file's end.
-            if (ran_ && job_->Report().ExitStatus() != 2) {
+            if (ran_ && job_->Report().ExitStatus() != ExitStatus::Usage) {
                 checking_ = true;
                 if (!in_.Rewind()) return Changed();
             }

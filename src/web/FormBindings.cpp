@@ -84,6 +84,7 @@ std::string Description()
     j.Key("window").BeginObject();
     j.Key("caption").Value(form::Window.caption).Key("clientWidth").Value(form::Window.clientWidth);
     j.Key("background").Value(Css(form::Window.background)).Key("font").Value(static_cast<int>(form::Window.font));
+    j.Key("warningCaption").Value(form::WarningCaption);
     j.Key("highlight").Value(Css(form::ColourId::Highlight)).Key("highlightText").Value(Css(form::ColourId::HighlightText));
     j.Key("listItemHeight").Value(form::ListItemHeight);
     j.EndObject();

@@ -1,5 +1,8 @@
 #include "win32/WarningBox.h"
 
+#include "form/FormDescription.h"
+#include "win32/Wide.h"
+
 #include <utility>
 
 #include "form/FormPicture.h"
@@ -43,6 +46,8 @@ LRESULT CALLBACK Placer(int code, WPARAM wParam, LPARAM lParam)
 
 }  // namespace
 
+std::wstring Caption() { return Wide(form::WarningCaption); }
+
 void SetObserver(Observer observer) { CurrentObserver() = std::move(observer); }
 
 void Show(HWND window, const std::wstring& text, UINT dpi)
@@ -54,7 +59,7 @@ void Show(HWND window, const std::wstring& text, UINT dpi)
     owner = window;
     ownerDpi = dpi;
     hook = SetWindowsHookExW(WH_CBT, Placer, nullptr, GetCurrentThreadId());
-    MessageBoxW(window, text.c_str(), Caption, MB_OK | MB_ICONWARNING | MB_APPLMODAL);
+    MessageBoxW(window, text.c_str(), Caption().c_str(), MB_OK | MB_ICONWARNING | MB_APPLMODAL);
     if (hook != nullptr) {
         UnhookWindowsHookEx(hook);
         hook = nullptr;

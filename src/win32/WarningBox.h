@@ -13,7 +13,8 @@
 
 namespace WarningBox {
 
-inline constexpr wchar_t Caption[] = L"警告";
+// The caption, as the model words it.
+std::wstring Caption();
 
 // Returns when the user has closed it; `dpi` scales the offset.
 void Show(HWND owner, const std::wstring& text, UINT dpi);

@@ -1,5 +1,8 @@
 #include "window/WarningDialog.h"
 
+#include "form/FormDescription.h"
+#include "window/WindowLook.h"
+
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -25,7 +28,7 @@ void SetObserver(Observer observer) { CurrentObserver() = std::move(observer); }
 
 void Show(QWidget* owner, const QString& text)
 {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("警告"), text, QMessageBox::NoButton, owner);
+    QMessageBox box(QMessageBox::Warning, WindowLook::FromUtf8(form::WarningCaption), text, QMessageBox::NoButton, owner);
     ReaderAccess::Adopt(&box);
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);

@@ -46,7 +46,7 @@ BOOL CALLBACK ReadChild(HWND child, LPARAM)
 // Runs inside the box's own message loop: reads it, then presses Enter.
 void CALLBACK ReadAndClose(HWND, UINT, UINT_PTR timer, DWORD)
 {
-    HWND box = FindWindowW(L"#32770", WarningBox::Caption);
+    HWND box = FindWindowW(L"#32770", WarningBox::Caption().c_str());
     if (box == nullptr) return;  // not up yet
     KillTimer(nullptr, timer);
     wchar_t caption[64] = {};
