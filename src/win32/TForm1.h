@@ -15,11 +15,12 @@
 #include <optional>
 
 #include "form/FormPresenter.h"
+#include "win32/BaseWindow.h"
 #include "win32/WinLook.h"
 
 namespace win32 {
 
-class TForm1 : private form::FormView {
+class TForm1 : public BaseWindow<TForm1>, private form::FormView {
 public:
     // Registers the window classes once, then builds the window, hidden.
     explicit TForm1(HINSTANCE instance);
@@ -31,7 +32,6 @@ public:
     // with the focus on the first control.
     void Show(int showCommand);
 
-    HWND Handle() const { return hwnd_; }
     HWND Control(form::ControlId id) const { return controls_[form::Index(id)]; }
     // A labelled edit box's caption above it.
     HWND Caption(form::ControlId id) const { return captions_[form::Index(id)]; }
@@ -74,11 +74,11 @@ public:
 
 private:
     std::wstring laterFile_;
-    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    friend class BaseWindow<TForm1>;
     static LRESULT CALLBACK ResultFieldProc(HWND field, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                             DWORD_PTR form);
     static LRESULT CALLBACK PanelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);  // the one message switch
 
     void Draw(const form::FormPicture& picture) override;
     bool ShowWarning(const std::string& text) override;
@@ -98,7 +98,6 @@ private:
     bool TakeKey(const MSG& message);
 
     HINSTANCE instance_;
-    HWND hwnd_ = nullptr;
     form::FormPresenter presenter_;
     std::unique_ptr<WinLook::Resources> look_;
     std::array<HWND, form::ControlCount> controls_{};
