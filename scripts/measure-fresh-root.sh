@@ -30,6 +30,12 @@ fresh_root() {
   echo "$root" >>"$made"
   debootstrap --variant=minbase bookworm "$root" http://deb.debian.org/debian >/dev/null
   cp /etc/resolv.conf "$root/etc/resolv.conf"
+  # The host's own certificate authorities (a network behind a TLS proxy
+  # has one): the root's ca-certificates takes them in when it is set up.
+  if [[ -d /usr/local/share/ca-certificates ]]; then
+    mkdir -p "$root/usr/local/share/ca-certificates"
+    cp -r /usr/local/share/ca-certificates/. "$root/usr/local/share/ca-certificates/"
+  fi
   mount --bind /proc "$root/proc"
   mount --bind /sys "$root/sys"
   mount --bind /dev "$root/dev"
