@@ -31,8 +31,6 @@
   const pictures = {};  // as last drawn
   /** @type {string | null} */
   let focus = null;
-  /** @type {{ name: string, element: HTMLElement, current: number } | null} */
-  let popup = null;  // the open list
   let drawing = false;
 
   document.title = desc.window.caption;
@@ -93,8 +91,8 @@
         list.setAttribute("aria-expanded", "false");
         list.innerHTML = '<span class="value"></span><span class="none">' + TEXT.noAddition +
           '</span><span class="arrow" aria-hidden="true">▼</span>';
-        list.addEventListener("mousedown", (e) => { e.preventDefault(); list.focus(); togglePopup(c.name); });
-        list.addEventListener("keydown", (e) => listKey(c.name, e));
+        list.addEventListener("mousedown", (e) => { e.preventDefault(); list.focus(); lists.toggle(c.name); });
+        list.addEventListener("keydown", (e) => lists.key(c.name, e));
         element = list;
         break;
       }
@@ -228,94 +226,8 @@
     start();
   }
 
-  // Lists report the same item picked again, as the window's lists do.
-  function togglePopup(/** @type {string} */ name) {
-    if (popup && popup.name === name) { closePopup(); return; }
-    openPopup(name);
-  }
-
-  function openPopup(/** @type {string} */ name) {
-    closePopup();
-    const element = controls[name];
-    const items = pictures[name].items || [];
-    if (items.length === 0) return;
-    const list = document.createElement("ul");
-    list.className = "popup f" + specs[name].font;
-    list.setAttribute("role", "listbox");
-    list.id = name + "-popup";
-    list.setAttribute("aria-label", specs[name].accessibleName);
-    items.forEach((item, index) => {
-      const li = document.createElement("li");
-      li.setAttribute("role", "option");
-      li.id = name + "-option-" + index;
-      li.textContent = item;
-      if (item === "") li.setAttribute("aria-label", TEXT.noAddition);
-      li.style.height = li.style.lineHeight = desc.window.listItemHeight + "px";
-      li.addEventListener("mousedown", (e) => e.preventDefault());
-      li.addEventListener("click", () => { closePopup(); act(() => /** @type {WebForm} */ (form).pick(name, index)); });
-      li.addEventListener("mousemove", () => highlight(index));
-      list.appendChild(li);
-    });
-    // Like the window's drop-down list it may reach past the window's lower
-    // edge; it opens above its box only where the screen ends below.
-    const box = element.getBoundingClientRect();
-    Object.assign(list.style, { left: (box.left + window.scrollX) + "px", width: box.width + "px" });
-    byId("page").appendChild(list);  // in the page's main region, where a reader finds it
-    const height = list.offsetHeight;
-    const above = box.bottom + height > window.innerHeight && box.top - height >= 0;
-    list.style.top = ((above ? box.top - height : box.bottom) + window.scrollY) + "px";
-    list.classList.toggle("above", above);
-    element.setAttribute("aria-expanded", "true");
-    element.setAttribute("aria-controls", list.id);
-    popup = { name, element: list, current: Math.max(0, pictures[name].selection ?? -1) };
-    highlight(popup.current);
-  }
-
-  function highlight(/** @type {number} */ index) {
-    if (!popup) return;
-    popup.current = index;
-    [...popup.element.children].forEach((li, i) => li.classList.toggle("current", i === index));
-    controls[popup.name].setAttribute("aria-activedescendant", popup.name + "-option-" + index);
-  }
-
-  function closePopup() {
-    if (!popup) return;
-    controls[popup.name].setAttribute("aria-expanded", "false");
-    controls[popup.name].removeAttribute("aria-activedescendant");
-    popup.element.remove();
-    popup = null;
-  }
-
-  function listKey(/** @type {string} */ name, /** @type {KeyboardEvent} */ e) {
-    const open = popup && popup.name === name;
-    if ((e.altKey && e.key === "ArrowDown") || e.key === "F4") {
-      e.preventDefault();
-      togglePopup(name);
-      return;
-    }
-    if (popup && open) {
-      const next = module.openListIndexAfterKey(popup.current, popup.element.children.length, e.key);
-      if (next !== -2) {
-        e.preventDefault();
-        highlight(next);
-      } else if (e.key === "Enter") {
-        e.preventDefault();
-        e.stopPropagation();  // an open list keeps Enter for picking
-        const index = popup.current;
-        closePopup();
-        act(() => /** @type {WebForm} */ (form).pick(name, index));
-      } else if (e.key === "Escape" || e.key === "Tab") {
-        closePopup();
-      }
-      return;
-    }
-    const p = pictures[name];
-    const next = module.listIndexAfterKey(p.selection ?? -1, (p.items || []).length, e.key);
-    if (e.key === "ArrowDown" || e.key === "ArrowUp" || e.key === "Home" || e.key === "End") {
-      e.preventDefault();
-      if (next !== -2) act(() => /** @type {WebForm} */ (form).pick(name, next));
-    }
-  }
+  // The form's drop-down lists, drawn by the page.
+  const lists = makeListBox({ desc, module, controls, specs, pictures, form: () => form, act });
 
   // Tab walks the controls on screen in the window's order; at the form's
   // first or last control the browser takes the focus on, out of it. Enter
@@ -323,7 +235,7 @@
   formElement.addEventListener("keydown", (e) => {
     if (warningDialog.open || !form) return;
     if (e.key === "Tab" && !e.ctrlKey && !e.altKey) {
-      closePopup();
+      lists.close();
       /** @type {Frame} */
       const frame = JSON.parse(form.tab(e.shiftKey));
       draw(frame);
@@ -333,7 +245,7 @@
       if (pictures[frame.tabbed].selectsAllOnTab && target instanceof HTMLInputElement) target.select();
       return;
     }
-    const searched = act(() => /** @type {WebForm} */ (form).key(e.key, popup !== null), true);
+    const searched = act(() => /** @type {WebForm} */ (form).key(e.key, lists.open() !== null), true);
     if (searched) e.preventDefault();
   });
   formElement.addEventListener("focusin", (e) => {
@@ -341,8 +253,7 @@
     if (control && specs[control.id] && !drawing && form) draw(JSON.parse(form.focus(control.id)));
   });
   document.addEventListener("mousedown", (e) => {
-    if (popup && e.target instanceof Node && !popup.element.contains(e.target) &&
-        !controls[popup.name].contains(e.target)) closePopup();
+    if (e.target instanceof Node && !lists.holds(e.target)) lists.close();
   });
 
   // Draws a frame as it is: the height, each changed control, the focus.
@@ -400,7 +311,8 @@
         else caption.setAttribute("aria-hidden", "true");
       }
     }
-    if (popup && !pictures[popup.name].seen) closePopup();
+    const open = lists.open();
+    if (open !== null && !pictures[open].seen) lists.close();
     if (form) copyButton.disabled = !form.showsResult();
     if (frame.focus !== undefined) focus = frame.focus;
     if (focus && !warningDialog.open) {
@@ -467,7 +379,8 @@
   const copyStatus = byId("copy-status");
   copyButton.textContent = desc.finder.texts.copyButton;
   // The code lookup and the time entry, each in a box of its own.
-  installBoxes({ desc, module, form: () => form, place, closePopup, act, warningOpen: () => warningDialog.open });
+  installBoxes({ desc, module, form: () => form, place, closePopup: () => lists.close(), act,
+                 warningOpen: () => warningDialog.open });
 
   // The result as one spreadsheet line. Where the browser refuses the
   // clipboard, the line is shown selected for Ctrl+C.
@@ -494,7 +407,7 @@
   copyButton.addEventListener("click", copyResult);
 
   function start() {
-    closePopup();
+    lists.close();
     if (form) form.delete();
     form = new module.WebForm(thousands, decimal);
     focus = null;
