@@ -23,7 +23,10 @@ class Firefox:
                         # The tests read the clipboard back without the paste prompt.
                         'user_pref("dom.events.testing.asyncClipboard", true);\n')
         self.process = subprocess.Popen(
-            ["firefox-esr", "--headless", "--marionette", "--no-remote", "--profile", self.profile,
+            # System access: the tests read the clipboard from the browser's
+            # own side (page_driver.FirefoxPage.clipboard).
+            ["firefox-esr", "--headless", "--marionette", "-remote-allow-system-access", "--no-remote",
+             "--profile", self.profile,
              "--window-size=%d,%d" % (width, height)],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=dict(os.environ, MOZ_HEADLESS="1"))
         port_file = os.path.join(self.profile, "MarionetteActivePort")

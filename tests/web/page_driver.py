@@ -164,6 +164,23 @@ class FirefoxPage(Page):
     def print_pdf(self):
         return self.browser.print_pdf()
 
+    def clipboard(self):
+        """The system clipboard's text, read from the browser's own side:
+        a page's readText may wait on a paste prompt that no one answers
+        (Firefox 140 shows one where 153 does not)."""
+        self.browser.command("Marionette:SetContext", {"value": "chrome"})
+        try:
+            return self.browser.execute(
+                "const trans = Cc['@mozilla.org/widget/transferable;1'].createInstance(Ci.nsITransferable);"
+                "trans.init(null);"
+                "trans.addDataFlavor('text/plain');"
+                "Services.clipboard.getData(trans, Ci.nsIClipboard.kGlobalClipboard);"
+                "const data = {};"
+                "try { trans.getTransferData('text/plain', data); } catch (e) { return ''; }"
+                "return data.value.QueryInterface(Ci.nsISupportsString).data;")
+        finally:
+            self.browser.command("Marionette:SetContext", {"value": "content"})
+
     def quit(self):
         self.browser.quit()
 
