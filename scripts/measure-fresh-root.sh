@@ -41,14 +41,11 @@ fresh_root() {
   mount --bind /dev "$root/dev"
   mount --bind /dev/pts "$root/dev/pts"
   mount -t tmpfs tmpfs "$root/dev/shm"
-  # As a Debian 12 installed from its image: its updates and security
-  # updates too (debootstrap gives the release alone, whose Firefox ESR is
-  # older than the one Debian serves now).
-  cat >"$root/etc/apt/sources.list" <<'SOURCES'
-deb http://deb.debian.org/debian bookworm main
-deb http://deb.debian.org/debian bookworm-updates main
-deb http://deb.debian.org/debian-security bookworm-security main
-SOURCES
+  # As a Debian 12 installed from its image: with its updates and security
+  # updates, here the host's own sources (debootstrap gives the release
+  # alone, whose Firefox ESR is older than the one Debian serves now).
+  cp /etc/apt/sources.list "$root/etc/apt/sources.list" 2>/dev/null || true
+  cp /etc/apt/sources.list.d/*.sources "$root/etc/apt/sources.list.d/" 2>/dev/null || true
   chroot "$root" apt-get update -qq
   echo "$root"
 }
