@@ -21,6 +21,7 @@
 #include "search/ReverseLookup.h"
 #include "search/TotalTimeOptions.h"
 #include "search/UnitFormat.h"
+#include "text/Utf8.h"
 #include "catalogue/ChoiceLists.h"
 
 namespace {
@@ -206,17 +207,7 @@ int Code(const std::vector<std::string>& args, ByteSink& out, ByteSink& err, Lan
     if (args.size() != 2)
         return Fail(err, "code", UsageError(Words(lang, CliText::TakesOneCode)), Words(lang, CliText::CodeUsage));
     // Full-width digits, as an input method types them, are the same digits.
-    std::string code;
-    for (std::size_t i = 0; i < args[1].size(); ++i) {
-        const auto c = static_cast<unsigned char>(args[1][i]);
-        if (c == 0xEF && i + 2 < args[1].size() && static_cast<unsigned char>(args[1][i + 1]) == 0xBC &&
-            static_cast<unsigned char>(args[1][i + 2]) >= 0x90 && static_cast<unsigned char>(args[1][i + 2]) <= 0x99) {
-            code += static_cast<char>('0' + (static_cast<unsigned char>(args[1][i + 2]) - 0x90));
-            i += 2;
-        } else {
-            code += args[1][i];
-        }
-    }
+    const std::string code = utf8::NarrowedAscii(args[1]);
     const std::optional<CodeLookup> found = LookUpCode(code);
     if (!found) return Fail(err, "code", {ExitStatus::Failed, Words(lang, CliText::NoSuchCode, {args[1]})});
     std::string text = found->code + '\t' + found->name;

@@ -4,6 +4,7 @@
 
 #include "search/ReverseLookup.h"
 #include "search/UnitFormat.h"
+#include "text/Utf8.h"
 
 namespace form {
 
@@ -38,17 +39,8 @@ namespace {
 std::string DigitsOf(std::string_view text, std::size_t limit)
 {
     std::string digits;
-    for (std::size_t i = 0; i < text.size() && digits.size() < limit; ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c >= '0' && c <= '9') {
-            digits += static_cast<char>(c);
-        } else if (c == 0xEF && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0xBC) {
-            const auto last = static_cast<unsigned char>(text[i + 2]);
-            if (last >= 0x90 && last <= 0x99) {
-                digits += static_cast<char>('0' + (last - 0x90));
-                i += 2;
-            }
-        }
+    for (const char c : utf8::NarrowedAscii(text)) {
+        if (digits.size() < limit && c >= '0' && c <= '9') digits += c;
     }
     return digits;
 }

@@ -13,16 +13,7 @@ namespace {
 // The text with full-width digits and colon as ASCII, blanks around it gone.
 std::string Narrowed(std::string_view text)
 {
-    std::string out;
-    for (std::size_t i = 0; i < text.size();) {
-        const utf8::Character ch = utf8::DecodeOne(text.substr(i));
-        if (ch.length == 0) return {};
-        i += ch.length;
-        char32_t c = ch.codePoint;
-        if (c >= U'０' && c <= U'９') c = c - U'０' + '0';
-        if (c == U'：') c = ':';
-        utf8::Append(out, c);
-    }
+    const std::string out = utf8::NarrowedAscii(text);
     const std::size_t first = out.find_first_not_of(" \t");
     if (first == std::string::npos) return {};
     return out.substr(first, out.find_last_not_of(" \t") - first + 1);

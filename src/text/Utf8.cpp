@@ -106,6 +106,26 @@ bool IsValidByDecoding(std::string_view bytes)
     return true;
 }
 
+std::string NarrowedAscii(std::string_view bytes)
+{
+    std::string out;
+    out.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto b = [&](std::size_t k) { return static_cast<unsigned char>(bytes[i + k]); };
+        // U+FF01..FF3F is EF BC 81..BF, U+FF40..FF5E is EF BD 80..9E.
+        if (i + 2 < bytes.size() && b(0) == 0xEF && b(1) == 0xBC && b(2) >= 0x81 && b(2) <= 0xBF) {
+            out += static_cast<char>(b(2) - 0x81 + 0x21);
+            i += 2;
+        } else if (i + 2 < bytes.size() && b(0) == 0xEF && b(1) == 0xBD && b(2) >= 0x80 && b(2) <= 0x9E) {
+            out += static_cast<char>(b(2) - 0x80 + 0x60);
+            i += 2;
+        } else {
+            out += bytes[i];
+        }
+    }
+    return out;
+}
+
 void Append(std::string& out, char32_t cp)
 {
     if (cp < 0x80) {

@@ -25,4 +25,8 @@ bool IsValidByDecoding(std::string_view bytes);
 
 void Append(std::string& out, char32_t codePoint);
 
+// The full-width forms of ASCII (U+FF01 to U+FF5E, what a Japanese input
+// method types: "１２：３０") as ASCII; every other byte as it is.
+std::string NarrowedAscii(std::string_view bytes);
+
 }  // namespace utf8

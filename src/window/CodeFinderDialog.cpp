@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "form/CodeFinder.h"
+#include "window/BoxParts.h"
 #include "window/ReaderAccess.h"
 #include "window/WindowLook.h"
 
@@ -17,12 +18,12 @@ namespace CodeFinderDialog {
 
 namespace {
 
-QRect ToQt(const form::Rect& r) { return {r.left, r.top, r.width, r.height}; }
+using BoxParts::ToQt;
 
 class Box : public QDialog {
 public:
     Box(QWidget* owner, const form::RegionalSeparators& separators)
-        : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+        : QDialog(owner, BoxParts::Flags)
         , finder_(separators)
     {
         ReaderAccess::Adopt(this);
@@ -32,14 +33,8 @@ public:
         setFont(WindowLook::Font(form::Window.font));
         setFixedSize(at.width, at.height);
 
-        // A caption beside its control, which a reader names after it
-        // (without the colon).
         const auto caption = [this](std::string_view text, const form::Rect& rect, QWidget* buddy) {
-            auto* label = new QLabel(FromUtf8(text), this);
-            label->setGeometry(ToQt(rect));
-            label->setBuddy(buddy);
-            buddy->setAccessibleName(FromUtf8(text).chopped(1));
-            return label;
+            BoxParts::Caption(this, text, rect, buddy);
         };
         code_ = new QLineEdit(this);
         code_->setGeometry(ToQt(at.code));
@@ -168,12 +163,7 @@ private:
 std::optional<TSearchConditions> Run(QWidget* owner, const form::RegionalSeparators& separators)
 {
     Box box(owner, separators);
-    box.setWindowModality(Qt::ApplicationModal);
-    if (owner != nullptr) {
-        const QRect frame = owner->frameGeometry();
-        box.move(frame.center() - QPoint(box.width() / 2, box.height() / 2));
-    }
-    if (box.exec() != QDialog::Accepted) return std::nullopt;
+    if (BoxParts::RunOver(box, owner) != QDialog::Accepted) return std::nullopt;
     return box.Chosen();
 }
 

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "monthfile/MonthFile.h"
+#include "window/BoxParts.h"
 #include "window/ReaderAccess.h"
 #include "window/WindowLook.h"
 
@@ -34,7 +35,7 @@ std::filesystem::path PathOf(const QString& path) { return monthfile::PathFromUt
 class Box : public QDialog {
 public:
     Box(QWidget* owner, const QString& path)
-        : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+        : QDialog(owner, BoxParts::Flags)
         , path_(path)
     {
         ReaderAccess::Adopt(this);
@@ -202,12 +203,7 @@ QString CsvFilter() { return FromUtf8(std::string(w::FileFilterName) + " (*.csv 
 void Run(QWidget* owner, const QString& path)
 {
     Box box(owner, path);
-    box.setWindowModality(Qt::ApplicationModal);
-    if (owner != nullptr) {
-        const QRect frame = owner->frameGeometry();
-        box.move(frame.center() - QPoint(box.width() / 2, box.height() / 2));
-    }
-    box.exec();
+    BoxParts::RunOver(box, owner);
 }
 
 void ChooseAndRun(QWidget* owner)

@@ -7,6 +7,7 @@
 
 #include "form/CodeFinder.h"
 #include "form/TimeEntry.h"
+#include "window/BoxParts.h"
 #include "window/ReaderAccess.h"
 #include "window/WindowLook.h"
 
@@ -16,12 +17,12 @@ namespace TimeEntryDialog {
 
 namespace {
 
-QRect ToQt(const form::Rect& r) { return {r.left, r.top, r.width, r.height}; }
+using BoxParts::ToQt;
 
 class Box : public QDialog {
 public:
     Box(QWidget* owner, const TSearchConditions& form, const form::RegionalSeparators& separators)
-        : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+        : QDialog(owner, BoxParts::Flags)
         , entry_(form, separators)
     {
         ReaderAccess::Adopt(this);
@@ -31,13 +32,8 @@ public:
         setFont(WindowLook::Font(form::Window.font));
         setFixedSize(at.width, at.height);
 
-        // A caption beside its control, which a reader names after it
-        // (without the colon).
         const auto caption = [this](std::string_view text, const form::Rect& rect, QWidget* buddy) {
-            auto* label = new QLabel(FromUtf8(text), this);
-            label->setGeometry(ToQt(rect));
-            label->setBuddy(buddy);
-            buddy->setAccessibleName(FromUtf8(text).chopped(1));
+            BoxParts::Caption(this, text, rect, buddy);
         };
         start_ = new QLineEdit(this);
         start_->setGeometry(ToQt(at.start));
@@ -141,12 +137,7 @@ std::optional<TSearchConditions> Run(QWidget* owner, const TSearchConditions& fo
                                      const form::RegionalSeparators& separators)
 {
     Box box(owner, form, separators);
-    box.setWindowModality(Qt::ApplicationModal);
-    if (owner != nullptr) {
-        const QRect frame = owner->frameGeometry();
-        box.move(frame.center() - QPoint(box.width() / 2, box.height() / 2));
-    }
-    if (box.exec() != QDialog::Accepted) return std::nullopt;
+    if (BoxParts::RunOver(box, owner) != QDialog::Accepted) return std::nullopt;
     return box.Chosen();
 }
 
