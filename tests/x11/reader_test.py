@@ -1,6 +1,8 @@
 """The Qt window over the accessibility bus a Linux screen reader uses: what a
 blind clerk is told, control by control, along a search."""
 import os
+import shutil
+import tempfile
 import sys
 import time
 import unittest
@@ -219,6 +221,35 @@ class ReaderTest(unittest.TestCase):
                     box.getChildAtIndex(0).childCount)] if box.childCount else []
                 showing = [n for n in shown if n]
                 self.assertEqual(showing, [], "a hidden list's items are not found showing")
+
+    def test_a_month_file_chosen_by_keys_is_coded_and_its_summary_heard(self):
+        folder = tempfile.mkdtemp(prefix="ippatsumaru-month-")
+        self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+        visits = os.path.join(folder, "visits.csv")
+        with open(visits, "wb") as f:
+            f.write("サービス内容,身体介護中心時間,２人の介護員等\r\n0,2,○\r\n".encode())
+        bus.key("ctrl+o")
+        bus.wait(lambda: [a for a in bus.all() if a.getRole() == self.a.ROLE_DIALOG], 10, "no file dialog")
+        bus.x.run("xdotool", "type", "--delay", "20", visits)
+        bus.pump(0.3)
+        bus.events.clear()
+        bus.key("Return")
+        result = os.path.join(folder, "visits_コード付き.csv")
+        bus.wait(lambda: os.path.exists(result) or None, 20, "no result beside the file")
+        bus.wait(lambda: [e for e in bus.events if e.type.startswith("object:state-changed:showing") and e.detail1
+                          and e.source.getRole() == self.a.ROLE_NOTIFICATION
+                          and "1 件を読み込みました（正常 1 件、警告 0 件、エラー 0 件）" in e.source.name], 10,
+                 "the summary was not heard")
+        self.assertEqual(self.last_focus().name, "開く", "the result's 開く has the focus")
+        bus.key("Tab")
+        self.assertEqual(self.last_focus().name, "フォルダーを開く")
+        bus.key("Tab")
+        self.assertEqual(self.last_focus().name, "閉じる")
+        bus.key("space")
+        bus.wait(lambda: not [a for a in bus.all() if a.getRole() == self.a.ROLE_DIALOG
+                              and a.name == "まとめて検索（CSV ファイル）"] or None, 10, "the box did not close")
+        with open(result, "rb") as f:
+            self.assertIn(",正常,111321,".encode(), f.read())
 
     def test_the_empty_item_is_heard_as_none(self):
         for name in ("時間帯加算", "事業所加算"):
