@@ -28,7 +28,8 @@ class Firefox:
             ["firefox-esr", "--headless", "--marionette", "-remote-allow-system-access", "--no-remote",
              "--profile", self.profile,
              "--window-size=%d,%d" % (width, height)],
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=dict(os.environ, MOZ_HEADLESS="1"))
+            stdout=subprocess.DEVNULL, stderr=None if os.environ.get("IPPATSUMARU_FIREFOX_LOG") else subprocess.DEVNULL,
+            env=dict(os.environ, MOZ_HEADLESS="1"))
         port_file = os.path.join(self.profile, "MarionetteActivePort")
         deadline = time.time() + 60
         while not os.path.exists(port_file) or not open(port_file).read().strip():
@@ -42,12 +43,19 @@ class Firefox:
         self.command("WebDriver:NewSession", {"capabilities": {"alwaysMatch": {"acceptInsecureCerts": True}}})
         self.command("WebDriver:SetTimeouts", {"script": 600000})
 
+    def receive(self):
+        data = self.socket.recv(65536)
+        if not data:
+            # Firefox went away: say so rather than wait on a closed socket.
+            raise RuntimeError("Firefox closed its remote protocol (exit status %s)" % self.process.poll())
+        return data
+
     def read_packet(self):
         while b":" not in self.buffer:
-            self.buffer += self.socket.recv(65536)
+            self.buffer += self.receive()
         length, _, rest = self.buffer.partition(b":")
         while len(rest) < int(length):
-            rest += self.socket.recv(65536)
+            rest += self.receive()
         self.buffer = rest[int(length):]
         return json.loads(rest[:int(length)])
 
