@@ -133,10 +133,18 @@ interface Frame {
   announcement?: string;   // what a search found, for a screen reader user to hear
 }
 
-interface TypedCharacter {
+// The minutes box after a key or an input method's text.
+interface BoxEdit {
   text: string;
   start: number;
   end: number;
+}
+
+// What a key does in the minutes box: "replace" shows the edit, "boxOwn"
+// leaves the key to the browser's editing, "forWindow" to the form,
+// "copy" to the browser's copy; "dropped" keys do nothing.
+interface KeyAnswer extends BoxEdit {
+  action: "replace" | "boxOwn" | "forWindow" | "copy" | "dropped";
 }
 
 interface ScreenPoint {
@@ -205,8 +213,9 @@ interface IppatsumaruModule {
   description(): string;
   batchTemplate(encoding: "utf-8" | "cp932"): Uint8Array;  // a month file to start from
   columnGuide(): string;                                   // ColumnGuideRow[]
-  typeCharacter(text: string, start: number, end: number, codePoint: number, maxLength: number, control: boolean,
-                alt: boolean): string;
+  answerKey(text: string, start: number, end: number, codePoint: number, maxLength: number, control: boolean,
+            alt: boolean): string;                         // KeyAnswer
+  typeCommitted(text: string, start: number, end: number, committed: string, maxLength: number): string;  // BoxEdit
   listIndexAfterKey(current: number, count: number, key: string): number;
   openListIndexAfterKey(highlighted: number, count: number, key: string): number;
   warningTopLeft(left: number, top: number, width: number, height: number, viewportWidth: number,

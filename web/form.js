@@ -165,50 +165,46 @@
     specs[c.name] = c;
   }
 
-  // A box the user types into: every typed character through the model's
-  // key filter.
+  // A box the user types into: each key handed to the model's box rules,
+  // whose answer is applied here.
   function typedBox(/** @type {HTMLInputElement} */ box, /** @type {ControlDescription} */ c) {
     /** @type {{ value: string, start: number, end: number } | null} */
     let composing = null;
-    const type = (/** @type {number} */ codePoint, /** @type {boolean} */ ctrl, /** @type {boolean} */ alt) => {
-      /** @type {TypedCharacter} */
-      const r = JSON.parse(module.typeCharacter(box.value, box.selectionStart || 0, box.selectionEnd || 0, codePoint,
-                                                c.maxLength, ctrl, alt));
+    const show = (/** @type {BoxEdit} */ r) => {
       box.value = r.text;
       box.setSelectionRange(r.start, r.end);
     };
     const told = () => act(() => /** @type {WebForm} */ (form).setText(c.name, box.value));
+    // The keys that type a character, as the model reads them; other keys
+    // (the arrows, Home, Delete) type none.
+    const NAMED = /** @type {Record<string, number>} */ ({ Backspace: 8, Tab: 9, Enter: 13, Escape: 27 });
     box.addEventListener("keydown", (e) => {
       if (e.isComposing || e.key === "Process") return;
-      if (e.key === "Enter" || e.key === "Escape" || e.key === "Tab") return;  // the window's keys
-      const ctrl = e.ctrlKey || e.metaKey;
-      if (e.key === "Backspace" || [...e.key].length === 1) {
-        // Copying changes nothing: the browser's own copy runs.
-        if (ctrl && (e.key === "c" || e.key === "C")) return;
+      const codePoint = NAMED[e.key] ?? ([...e.key].length === 1 ? /** @type {number} */ (e.key.codePointAt(0)) : 0);
+      /** @type {KeyAnswer} */
+      const r = JSON.parse(module.answerKey(box.value, box.selectionStart || 0, box.selectionEnd || 0, codePoint,
+                                            c.maxLength, e.ctrlKey || e.metaKey, e.altKey));
+      if (r.action === "replace") {
         e.preventDefault();
-        if (ctrl && (e.key === "x" || e.key === "v" || e.key === "z")) return;  // control characters the filter drops
-        type(e.key === "Backspace" ? 8 : /** @type {number} */ (e.key.codePointAt(0)), ctrl, e.altKey);
+        show(r);
         told();
+      } else if (r.action === "dropped") {
+        e.preventDefault();
       }
     });
     // Text from the clipboard or the menu is not typed text: not filtered.
     box.addEventListener("input", (e) => {
       if (!(/** @type {InputEvent} */ (e)).isComposing && composing === null) told();
     });
-    // An input method cannot be switched off here: what it commits is typed,
-    // its full-width digits as ASCII digits.
+    // An input method cannot be switched off here: what it commits is typed.
     box.addEventListener("compositionstart", () => {
       composing = { value: box.value, start: box.selectionStart || 0, end: box.selectionEnd || 0 };
     });
     box.addEventListener("compositionend", (e) => {
       if (composing === null) return;
-      box.value = composing.value;
-      box.setSelectionRange(composing.start, composing.end);
+      const before = composing;
       composing = null;
-      for (const ch of e.data || "") {
-        const code = /** @type {number} */ (ch.codePointAt(0));
-        type(code >= 0xff10 && code <= 0xff19 ? code - 0xff10 + 0x30 : code, false, false);
-      }
+      show(JSON.parse(module.typeCommitted(before.value, before.start, before.end, e.data || "", c.maxLength)));
       told();
     });
   }

@@ -78,6 +78,67 @@ Edit Type(const Edit& edit, char32_t c, std::size_t maxLength)
     return out;
 }
 
+namespace {
+
+Edit Regrouped(const Edit& edit, bool thousands) { return thousands ? InsertSeparators(edit) : edit; }
+
+}  // namespace
+
+KeyAnswer AnswerKey(const Edit& box, Key key, std::size_t maxLength, bool thousands, bool readOnly)
+{
+    char32_t c = key.character;
+    // Ctrl with a letter is its control character, as Windows types it.
+    if (key.held.control && ((c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'))) c &= 0x1F;
+    KeyAnswer answer;
+    answer.after = box;
+    if (c == 0) {
+        answer.action = KeyAction::BoxOwn;
+        return answer;
+    }
+    switch (RoleOf(c, box.text, std::min(box.selectionStart, box.selectionEnd), key.held)) {
+    case KeyRole::LeaveBox:
+    case KeyRole::ForWindow:
+        answer.action = KeyAction::ForWindow;
+        return answer;
+    case KeyRole::Copy:
+        answer.action = KeyAction::Copy;
+        return answer;
+    case KeyRole::Dropped:
+        return answer;
+    case KeyRole::Insert:
+    case KeyRole::Backspace:
+        break;
+    }
+    if (readOnly) return answer;
+    const Edit typed = Type(box, c, maxLength);
+    const std::size_t length = CharacterCount(box.text);
+    const std::size_t start = std::min({box.selectionStart, box.selectionEnd, length});
+    const std::size_t end = std::min(std::max(box.selectionStart, box.selectionEnd), length);
+    answer.action = KeyAction::Replace;
+    // What gave way runs from the new caret (less one for a Backspace)
+    // to the old selection's end; what came in is what the caret passed.
+    answer.from = c == U'\b' ? typed.selectionStart : start;
+    answer.to = c == U'\b' ? std::max(end, typed.selectionStart) : end;
+    answer.typed = typed.text.substr(ByteOffset(typed.text, answer.from),
+                                     ByteOffset(typed.text, typed.selectionStart) - ByteOffset(typed.text, answer.from));
+    answer.after = Regrouped(typed, thousands);
+    return answer;
+}
+
+Edit TypeCommitted(const Edit& box, std::string_view utf8, std::size_t maxLength, bool thousands)
+{
+    Edit out = box;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const utf8::Character one = utf8::DecodeOne(utf8.substr(i));
+        i += one.length == 0 ? 1 : one.length;
+        char32_t c = one.length == 0 ? U'\uFFFD' : one.codePoint;
+        if (c >= U'\uFF10' && c <= U'\uFF19') c = c - U'\uFF10' + U'0';
+        if (c == U'\b' || c == U'\t') continue;  // never typed as text
+        out = Type(out, c, maxLength);
+    }
+    return Regrouped(out, thousands);
+}
+
 Edit Paste(const Edit& edit, std::string_view utf8, std::size_t maxLength)
 {
     const std::size_t length = CharacterCount(edit.text);

@@ -55,6 +55,43 @@ Edit Paste(const Edit& edit, std::string_view utf8, std::size_t maxLength);
 // leaves the edit as it was.
 Edit Type(const Edit& edit, char32_t c, std::size_t maxLength);
 
+// A key as the box got it. `character` is what it types: Tab "\t",
+// Enter "\r", Escape "\x1b", Backspace "\b", Ctrl with a letter as the
+// letter or as its control character (Windows gives the latter); 0 for a
+// key that types nothing (the arrows, Home, End, Delete ...).
+struct Key {
+    char32_t character = 0;
+    Modifiers held;
+};
+
+enum class KeyAction {
+    Replace,    // characters [from, to) give way to `typed`, the caret after it
+    BoxOwn,     // the box's own editing (the caret keys, Delete): the control does it
+    ForWindow,  // Tab, Enter, Escape: not the box's; the window may take them
+    Copy,       // the selection copied, nothing changed
+    Dropped,    // nothing happens
+};
+
+struct KeyAnswer {
+    KeyAction action = KeyAction::Dropped;
+    std::size_t from = 0;
+    std::size_t to = 0;
+    std::string typed;
+    Edit after;  // the box once the answer is applied (regrouped when grouping is on)
+    bool operator==(const KeyAnswer&) const = default;
+};
+
+// What a key does in a numeric box holding `box` (as shown: grouped when
+// `thousands`): the key filter, the modifiers, the limit of `maxLength`
+// characters (0: none). A read-only box only copies and leaves the caret
+// keys and the window's keys be.
+KeyAnswer AnswerKey(const Edit& box, Key key, std::size_t maxLength, bool thousands = false, bool readOnly = false);
+
+// Text an input method committed, typed character by character through the
+// filter; its full-width digits count as the ASCII ones (an input method
+// may be on where the box cannot switch it off).
+Edit TypeCommitted(const Edit& box, std::string_view utf8, std::size_t maxLength, bool thousands = false);
+
 bool IsDigitRun(std::string_view text);
 std::string WithoutCommas(std::string_view text);
 

@@ -92,52 +92,46 @@ void TEditEx::RemoveSeparators()
     setCursorPosition(static_cast<int>(plain.selectionStart));
 }
 
-// A key is the character it types (Ctrl with a letter its control
-// character, as Windows gives it), judged by the box's key filter; keys
-// that type no character keep their usual editing meaning.
+// The key as the character it types (keys that type none as 0), handed
+// to the box's rules; the answer is applied here and nothing else.
 void TEditEx::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key();
-    const numeric::Modifiers held{(event->modifiers() & Qt::ControlModifier) != 0,
-                                  (event->modifiers() & Qt::AltModifier) != 0};
-    char32_t c = 0;
+    numeric::Key typed;
+    typed.held = {(event->modifiers() & Qt::ControlModifier) != 0, (event->modifiers() & Qt::AltModifier) != 0};
     if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
-        c = U'\t';
+        typed.character = U'\t';
     } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        c = U'\r';
+        typed.character = U'\r';
     } else if (key == Qt::Key_Escape) {
-        c = U'\x1b';
+        typed.character = U'\x1b';
     } else if (key == Qt::Key_Backspace) {
-        c = U'\b';
-    } else if (held.control && key >= Qt::Key_A && key <= Qt::Key_Z) {
-        c = static_cast<char32_t>(key - Qt::Key_A + 1);
+        typed.character = U'\b';
+    } else if (typed.held.control && key >= Qt::Key_A && key <= Qt::Key_Z) {
+        typed.character = U'a' + static_cast<char32_t>(key - Qt::Key_A);
     } else if (!event->text().isEmpty() && key != Qt::Key_Delete) {
-        c = event->text().at(0).unicode();
+        typed.character = event->text().at(0).unicode();
     }
-    if (c == 0) {
-        // Arrows, Home, Delete, Shift+Insert, Ctrl+Insert ...
-        QLineEdit::keyPressEvent(event);
-        return;
-    }
-    switch (numeric::RoleOf(c, Text().toStdString(), static_cast<std::size_t>(std::max(CurrentSelection().start, 0)),
-                            held)) {
-    case numeric::KeyRole::Insert:
-        for (const QChar typed : event->text()) TypeCharacter(typed);
+    const numeric::KeyAnswer answer = numeric::AnswerKey(
+        CurrentEdit(), typed, static_cast<std::size_t>(std::max(maxLength(), 0)), thousands_, isReadOnly());
+    switch (answer.action) {
+    case numeric::KeyAction::Replace:
+        // Through the line edit's own insert, so that its undo has it.
+        SetSelection(static_cast<int>(answer.from), static_cast<int>(answer.to));
+        insert(QString::fromStdString(answer.typed));
         event->accept();
         break;
-    case numeric::KeyRole::Backspace:
+    case numeric::KeyAction::BoxOwn:
         QLineEdit::keyPressEvent(event);
         break;
-    case numeric::KeyRole::Copy:
+    case numeric::KeyAction::Copy:
         copy();
         event->accept();
         break;
-    case numeric::KeyRole::LeaveBox:
-    case numeric::KeyRole::ForWindow:
-        // Not a character for the box; the window may still take it.
+    case numeric::KeyAction::ForWindow:
         event->ignore();
         break;
-    case numeric::KeyRole::Dropped:
+    case numeric::KeyAction::Dropped:
         event->accept();
         break;
     }
@@ -154,8 +148,11 @@ void TEditEx::inputMethodEvent(QInputMethodEvent* event)
     // Committed text is typed text: it goes through the filter like keys do.
     QInputMethodEvent preeditOnly(event->preeditString(), event->attributes());
     QLineEdit::inputMethodEvent(&preeditOnly);
-    for (const QChar c : committed) TypeCharacter(c);
-    if (thousands_) InsertSeparators();
+    if (isReadOnly()) return;
+    const numeric::Edit after = numeric::TypeCommitted(CurrentEdit(), committed.toStdString(),
+                                                       static_cast<std::size_t>(std::max(maxLength(), 0)), thousands_);
+    SetShownText(QString::fromStdString(after.text));
+    SetSelection(static_cast<int>(after.selectionStart), static_cast<int>(after.selectionEnd));
 }
 
 // The selection shows only while the box has the focus, and the box keeps
@@ -205,12 +202,11 @@ void TEditEx::SetShownText(const QString& text)
     if (text != this->text()) setText(text);
 }
 
-void TEditEx::TypeCharacter(QChar c)
+numeric::Edit TEditEx::CurrentEdit() const
 {
-    if (isReadOnly()) return;
-    if (!KeyFilterPasses(c, Text(), CurrentSelection().start)) return;
-    if (c == u'\b' || c == u'\t') return;  // never typed as text here
-    insert(QString(c));
+    const Selection selection = CurrentSelection();
+    return {text().toStdString(), static_cast<std::size_t>(std::max(selection.start, 0)),
+            static_cast<std::size_t>(std::max(selection.end, 0))};
 }
 
 QMenu* TEditEx::CreateContextMenu()

@@ -2,8 +2,11 @@
 
 #include <QLineEdit>
 
-class QMenu;
 #include <optional>
+
+#include "form/NumericText.h"
+
+class QMenu;
 
 enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
 
@@ -67,7 +70,7 @@ private:
     Selection CurrentSelection() const;
     void SetSelection(int start, int end);
     void SetShownText(const QString& text);
-    void TypeCharacter(QChar c);
+    form::numeric::Edit CurrentEdit() const;  // the shown text and selection
 
     TAlignment alignment_ = TAlignment::taLeftJustify;
     bool thousands_ = false;

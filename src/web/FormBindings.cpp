@@ -421,19 +421,36 @@ private:
     std::optional<std::string> announcement_;  // a search's, not yet sent
 };
 
-// Typing one character into the minutes box: the new text and selection.
-std::string TypeCharacter(const std::string& text, int start, int end, int codePoint, int maxLength, bool control,
-                          bool alt)
+// What a key does in the minutes box, from the box's rules: the action and
+// the text and selection it leaves.
+std::string AnswerKey(const std::string& text, int start, int end, int codePoint, int maxLength, bool control, bool alt)
 {
     namespace numeric = form::numeric;
-    const numeric::Edit before{text, static_cast<std::size_t>(start), static_cast<std::size_t>(end)};
-    const numeric::Modifiers modifiers{control, alt};
-    const numeric::KeyRole role =
-        numeric::RoleOf(static_cast<char32_t>(codePoint), text, before.selectionStart, modifiers);
-    const numeric::Edit after =
-        role == numeric::KeyRole::Dropped
-            ? before
-            : numeric::Type(before, static_cast<char32_t>(codePoint), static_cast<std::size_t>(maxLength));
+    const numeric::KeyAnswer answer =
+        numeric::AnswerKey({text, static_cast<std::size_t>(start), static_cast<std::size_t>(end)},
+                           {static_cast<char32_t>(codePoint), {control, alt}}, static_cast<std::size_t>(maxLength));
+    const char* action = "dropped";
+    switch (answer.action) {
+    case numeric::KeyAction::Replace: action = "replace"; break;
+    case numeric::KeyAction::BoxOwn: action = "boxOwn"; break;
+    case numeric::KeyAction::ForWindow: action = "forWindow"; break;
+    case numeric::KeyAction::Copy: action = "copy"; break;
+    case numeric::KeyAction::Dropped: break;
+    }
+    JsonWriter j;
+    j.BeginObject().Key("action").Value(action).Key("text").Value(answer.after.text);
+    j.Key("start").Value(static_cast<int>(answer.after.selectionStart));
+    j.Key("end").Value(static_cast<int>(answer.after.selectionEnd));
+    j.EndObject();
+    return j.Text();
+}
+
+// What an input method committed into the minutes box.
+std::string TypeCommitted(const std::string& text, int start, int end, const std::string& committed, int maxLength)
+{
+    const form::numeric::Edit after = form::numeric::TypeCommitted(
+        {text, static_cast<std::size_t>(start), static_cast<std::size_t>(end)}, committed,
+        static_cast<std::size_t>(maxLength));
     JsonWriter j;
     j.BeginObject().Key("text").Value(after.text).Key("start").Value(static_cast<int>(after.selectionStart));
     j.Key("end").Value(static_cast<int>(after.selectionEnd));
@@ -487,7 +504,8 @@ std::string WarningTopLeft(int left, int top, int width, int height, int viewpor
 EMSCRIPTEN_BINDINGS(ippatsumaru_form)
 {
     emscripten::function("description", &Description);
-    emscripten::function("typeCharacter", &TypeCharacter);
+    emscripten::function("answerKey", &AnswerKey);
+    emscripten::function("typeCommitted", &TypeCommitted);
     emscripten::function("listIndexAfterKey", &ListIndexAfterKey);
     emscripten::function("openListIndexAfterKey", &OpenListIndexAfterKey);
     emscripten::function("warningTopLeft", &WarningTopLeft);

@@ -76,13 +76,31 @@ LRESULT CALLBACK Proc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UIN
         // the window; the arrows stay with the box.
         return DefSubclassProc(edit, message, wParam, lParam) & ~static_cast<LRESULT>(DLGC_WANTTAB | DLGC_WANTALLKEYS);
     case WM_CHAR: {
-        DWORD start = 0;
-        SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), 0);
-        const form::numeric::Modifiers modifiers{GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_MENU) < 0};
-        const auto role = form::numeric::RoleOf(static_cast<char32_t>(wParam), TextOf(edit), start, modifiers);
-        if (role != form::numeric::KeyRole::Insert && role != form::numeric::KeyRole::Backspace &&
-            role != form::numeric::KeyRole::Copy)
+        // The character handed to the box's rules; the answer applied here.
+        DWORD start = 0, end = 0;
+        SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        const std::wstring shown = Wide(TextOf(edit));
+        const form::numeric::Key key{static_cast<char32_t>(wParam), {GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_MENU) < 0}};
+        const auto answer = form::numeric::AnswerKey(
+            {Narrow(shown), CharactersIn(shown, start), CharactersIn(shown, end)}, key,
+            static_cast<std::size_t>(SendMessageW(edit, EM_GETLIMITTEXT, 0, 0)), false,
+            (GetWindowLongW(edit, GWL_STYLE) & ES_READONLY) != 0);
+        switch (answer.action) {
+        case form::numeric::KeyAction::Replace: {
+            SendMessageW(edit, EM_SETSEL, UnitsFor(shown, answer.from), static_cast<LPARAM>(UnitsFor(shown, answer.to)));
+            const std::wstring typed = Wide(answer.typed);
+            SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(typed.c_str()));
             return 0;
+        }
+        case form::numeric::KeyAction::Copy:
+            SendMessageW(edit, WM_COPY, 0, 0);
+            return 0;
+        case form::numeric::KeyAction::BoxOwn:
+            break;
+        case form::numeric::KeyAction::ForWindow:
+        case form::numeric::KeyAction::Dropped:
+            return 0;
+        }
         break;
     }
     case WM_PASTE:

@@ -131,4 +131,84 @@ TEST(NumericGrouping, RegroupingKeepsTheCaretBesideTheSameDigit)
     EXPECT_EQ(ShownForValue("12.5", true), "12.5");
 }
 
+// Plain fields only: an aggregate of strings in a table trips a false
+// uninitialised warning in one cross compiler.
+struct KeyCase {
+    const char* label;
+    const char* text;
+    std::size_t start, end;
+    char32_t character;
+    Modifiers held;
+    bool thousands, readOnly;
+    KeyAction action;
+    std::size_t from, to;
+    const char* typed;
+    const char* afterText;  // nullptr: the box as it was
+    std::size_t afterStart, afterEnd;
+};
+
+// Every front end hands its key here and applies what comes back, so each
+// decision a view used to make itself is one row.
+TEST(NumericKeyAnswer, EachKeyByBoxAndModifiers)
+{
+    const Modifiers none{}, ctrl{true, false}, alt{false, true};
+    using enum KeyAction;
+    const KeyCase cases[] = {
+        {"a digit at the caret", "12", 2, 2, U'3', none, false, false, Replace, 2, 2, "3", "123", 3, 3},
+        {"a digit over the selection", "123", 0, 2, U'9', none, false, false, Replace, 0, 2, "9", "93", 1, 1},
+        {"a full box types nothing", "123", 3, 3, U'4', none, false, false, Replace, 3, 3, "", "123", 3, 3},
+        {"backspace before the caret", "12", 2, 2, U'\b', none, false, false, Replace, 1, 2, "", "1", 1, 1},
+        {"backspace over the selection", "123", 1, 3, U'\b', none, false, false, Replace, 1, 3, "", "1", 1, 1},
+        {"backspace at the start", "12", 0, 0, U'\b', none, false, false, Replace, 0, 0, "", "12", 0, 0},
+        {"a letter is dropped", "12", 2, 2, U'x', none, false, false, Dropped, 0, 0, "", nullptr, 0, 0},
+        {"a full-width digit typed as a key", "12", 2, 2, U'\uFF15', none, false, false, Dropped, 0, 0, "", nullptr, 0, 0},
+        {"a digit in front of a minus", "-1", 0, 0, U'5', none, false, false, Dropped, 0, 0, "", nullptr, 0, 0},
+        {"Ctrl+C as the letter copies", "12", 0, 2, U'c', ctrl, false, false, Copy, 0, 0, "", nullptr, 0, 0},
+        {"Ctrl+C as Windows gives it", "12", 0, 2, U'\x03', ctrl, false, false, Copy, 0, 0, "", nullptr, 0, 0},
+        {"Ctrl+V is dropped", "12", 2, 2, U'V', ctrl, false, false, Dropped, 0, 0, "", nullptr, 0, 0},
+        {"Ctrl+X as Windows gives it", "12", 0, 2, U'\x18', ctrl, false, false, Dropped, 0, 0, "", nullptr, 0, 0},
+        {"Ctrl+digit", "12", 2, 2, U'5', ctrl, false, false, Dropped, 0, 0, "", nullptr, 0, 0},
+        {"Ctrl+Backspace", "12", 2, 2, U'\b', ctrl, false, false, Dropped, 0, 0, "", nullptr, 0, 0},
+        {"Alt+digit", "12", 2, 2, U'5', alt, false, false, Dropped, 0, 0, "", nullptr, 0, 0},
+        {"Tab", "12", 2, 2, U'\t', none, false, false, ForWindow, 0, 0, "", nullptr, 0, 0},
+        {"Ctrl+Tab", "12", 2, 2, U'\t', ctrl, false, false, ForWindow, 0, 0, "", nullptr, 0, 0},
+        {"Enter", "12", 2, 2, U'\r', none, false, false, ForWindow, 0, 0, "", nullptr, 0, 0},
+        {"Escape with Alt", "12", 2, 2, U'\x1b', alt, false, false, ForWindow, 0, 0, "", nullptr, 0, 0},
+        {"a caret key", "12", 2, 2, 0, none, false, false, BoxOwn, 0, 0, "", nullptr, 0, 0},
+        {"read-only: a digit", "12", 2, 2, U'3', none, false, true, Dropped, 0, 0, "", nullptr, 0, 0},
+        {"read-only: backspace", "12", 2, 2, U'\b', none, false, true, Dropped, 0, 0, "", nullptr, 0, 0},
+        {"read-only: Ctrl+C", "12", 0, 2, U'C', ctrl, false, true, Copy, 0, 0, "", nullptr, 0, 0},
+        {"read-only: a caret key", "12", 2, 2, 0, none, false, true, BoxOwn, 0, 0, "", nullptr, 0, 0},
+        {"grouping: the fourth digit", "999", 3, 3, U'9', none, true, false, Replace, 3, 3, "9", "9,999", 5, 5},
+        {"grouping: backspace across a group", "1,234", 3, 3, U'\b', none, true, false, Replace, 2, 3, "", "134", 1, 1},
+    };
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        const Edit box{c.text, c.start, c.end};
+        const KeyAnswer answer = AnswerKey(box, {c.character, c.held}, c.thousands ? 0 : 3, c.thousands, c.readOnly);
+        EXPECT_EQ(answer.action, c.action);
+        EXPECT_EQ(answer.from, c.from);
+        EXPECT_EQ(answer.to, c.to);
+        EXPECT_EQ(answer.typed, c.typed);
+        const Edit after = c.afterText ? Edit{c.afterText, c.afterStart, c.afterEnd} : box;
+        EXPECT_EQ(answer.after, after);
+    }
+}
+
+TEST(NumericKeyAnswer, CommittedTextThroughTheFilterWithFullWidthDigits)
+{
+    const std::tuple<const char*, Edit, const char*, Edit> cases[] = {
+        {"full-width digits as ASCII", {"", 0, 0}, "１２０", {"120", 3, 3}},
+        {"mixed widths", {"1", 1, 1}, "２3", {"123", 3, 3}},
+        {"letters and the full-width minus dropped", {"", 0, 0}, "a－１ｂ", {"1", 1, 1}},
+        {"over the selection, within the limit", {"999", 0, 3}, "１２３４", {"123", 3, 3}},
+        {"a broken sequence is dropped", {"", 0, 0}, "\xE3\x81" "5", {"5", 1, 1}},
+    };
+    for (const auto& [label, box, committed, after] : cases) {
+        SCOPED_TRACE(label);
+        EXPECT_EQ(TypeCommitted(box, committed, 3), after);
+    }
+    EXPECT_EQ(TypeCommitted({"99", 2, 2}, "９９", 0, true), (Edit{"9,999", 5, 5})) << "regrouped when grouping";
+}
+
 }  // namespace

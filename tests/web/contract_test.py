@@ -52,6 +52,10 @@ const done = arguments[arguments.length - 1];
   frame(form.timesAccept());
   out.times.push(JSON.parse(form.timesText(false, "x")));
   out.columnGuide = JSON.parse(module.columnGuide());
+  // The minutes box's keys: each action, and an input method's text.
+  out.keys = [[51, false], [99, true], [120, false], [9, false], [0, false], [8, false]].map(
+    ([codePoint, ctrl]) => JSON.parse(module.answerKey("12", 2, 2, codePoint, 3, ctrl, false)));
+  out.committed = [JSON.parse(module.typeCommitted("1", 1, 1, "\uff12", 3))];
   form.delete();
 
   // A batch with every field of the report filled: a refusal, a note, the
@@ -121,6 +125,8 @@ class ContractTest(unittest.TestCase):
         source += declared("finder", "FinderPicture[]", o["finder"])
         source += declared("times", "TimesPicture[]", o["times"])
         source += declared("columnGuide", "ColumnGuideRow[]", o["columnGuide"])
+        source += declared("keys", "KeyAnswer[]", o["keys"])
+        source += declared("committed", "BoxEdit[]", o["committed"])
         source += declared("reports", "BatchReport[]", o["reports"])
         source += declared("messages", "WorkerMessage[]", o["messages"])
         return source
@@ -133,6 +139,7 @@ class ContractTest(unittest.TestCase):
         self.assertTrue(any("ticked" in c for f in self.out["frames"] for c in f["controls"]), "a tick box")
         self.assertTrue(any("caption" in c for f in self.out["frames"] for c in f["controls"]), "a labelled box")
         self.assertTrue(any(r["failure"] for r in self.out["reports"]), "a refused batch")
+        self.assertEqual({k["action"] for k in self.out["keys"]}, {"replace", "copy", "dropped", "forWindow", "boxOwn"})
         full = [r for r in self.out["reports"] if r["firstErrors"] and len(r["summary"]) > 1]
         self.assertTrue(full, "a report with its summary, notes and first errors")
         self.assertEqual(self.check(self.literals()), "")
