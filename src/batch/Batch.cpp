@@ -106,16 +106,16 @@ public:
         const bool openQuote =
             record.error == CsvProblem::QuoteNeverClosed || record.error == CsvProblem::QuoteOpenAtLimit;
         if (record.tooLong && !openQuote)
-            return Keep(Error({.problem = BatchProblem::RecordTooLong, .number = maxRecordBytes}));
+            return Keep(Error({.problem = BatchProblem::RecordTooLong, .limit = maxRecordBytes}));
         if (record.error != CsvProblem::None) {
             return Keep(Error({.problem = BatchProblem::RecordMalformed,
-                               .number = record.quoteLine,
-                               .other = maxRecordBytes,
+                               .line = record.quoteLine,
+                               .limit = maxRecordBytes,
                                .csvProblem = record.error}));
         }
         if (record.cellCount != layout_.width) {
             return Keep(
-                Error({.problem = BatchProblem::CellCount, .number = record.cellCount, .other = layout_.width}));
+                Error({.problem = BatchProblem::CellCount, .count = record.cellCount, .expected = layout_.width}));
         }
         // ASCII is valid in both encodings, and commas never fall inside a
         // character in either, so a plain record is valid exactly when its
@@ -125,7 +125,7 @@ public:
             for (std::size_t i = 0; i < record.cells.size(); ++i) {
                 if (!codec_.IsValid(record.cells[i]))
                     return Keep(
-                        Error({.problem = BatchProblem::InvalidBytes, .number = i + 1, .encoding = codec_.Encoding()}));
+                        Error({.problem = BatchProblem::InvalidBytes, .position = i + 1, .encoding = codec_.Encoding()}));
             }
         }
         if (!memory_.Enabled()) return Keep(Search(record));
@@ -436,13 +436,13 @@ bool BatchJob::State::Start()
         return Finish({.problem = BatchProblem::EmptyInput});
     }
     if (header.raw.find('\0') != std::string_view::npos) return Finish({.problem = BatchProblem::NotText});
-    if (header.tooLong) return Finish({.problem = BatchProblem::HeaderTooLong, .number = options.maxRecordBytes});
+    if (header.tooLong) return Finish({.problem = BatchProblem::HeaderTooLong, .limit = options.maxRecordBytes});
     if (header.error != CsvProblem::None) {
         return Finish(
-            {.problem = BatchProblem::HeaderMalformed, .number = header.quoteLine, .csvProblem = header.error});
+            {.problem = BatchProblem::HeaderMalformed, .line = header.quoteLine, .csvProblem = header.error});
     }
     if (header.cellCount > MaxColumns)
-        return Finish({.problem = BatchProblem::TooManyColumns, .number = header.cellCount, .other = MaxColumns});
+        return Finish({.problem = BatchProblem::TooManyColumns, .count = header.cellCount, .limit = MaxColumns});
     std::variant<HeaderLayout, BatchMessage> read = ReadHeader(header.cells, codec);
     if (auto* refusal = std::get_if<BatchMessage>(&read)) return Finish(std::move(*refusal));
     layout = std::get<HeaderLayout>(read);
@@ -452,7 +452,7 @@ bool BatchJob::State::Start()
         if (layout.outputAt[a] >= 0) summary.replacedColumns.emplace_back(layout.OutputName(a));
     }
     if (extraByteOrderMarks > 0)
-        report.notes.push_back({.problem = BatchProblem::ExtraByteOrderMarks, .number = extraByteOrderMarks});
+        report.notes.push_back({.problem = BatchProblem::ExtraByteOrderMarks, .count = extraByteOrderMarks});
     // A file with lone CRs (an old spreadsheet's) gets CR LF, as Windows reads it.
     writer.emplace(out, header.lineEnd == LineEnd::Lf || header.lineEnd == LineEnd::None ? "\n" : "\r\n");
     if (byteOrderMark) writer->Raw("\xEF\xBB\xBF");

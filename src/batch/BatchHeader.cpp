@@ -105,7 +105,7 @@ bool NamesInJapanese(const std::u32string& widthFolded, std::string_view japanes
 
 BatchMessage Twice(BatchProblem problem, const std::string& name, int first, std::size_t second)
 {
-    return {.problem = problem, .column = name, .number = static_cast<std::size_t>(first + 1), .other = second + 1};
+    return {.problem = problem, .column = name, .position = static_cast<std::size_t>(first + 1), .againAt = second + 1};
 }
 
 }  // namespace
@@ -124,7 +124,7 @@ std::variant<HeaderLayout, BatchMessage> ReadHeader(const std::vector<std::strin
     for (std::size_t i = 0; i < cells.size(); ++i) {
         auto decoded = codec.Decode(cells[i]);
         if (!decoded)
-            return BatchMessage{.problem = BatchProblem::HeaderNotText, .number = i + 1, .encoding = codec.Encoding()};
+            return BatchMessage{.problem = BatchProblem::HeaderNotText, .position = i + 1, .encoding = codec.Encoding()};
         names[i] = std::move(*decoded);
         const std::u32string widthFolded = WidthFolded(names[i]);
         for (std::size_t f = 0; f < ConditionFields.size(); ++f) {
@@ -165,7 +165,7 @@ std::variant<HeaderLayout, BatchMessage> ReadHeader(const std::vector<std::strin
                 return BatchMessage{.problem = BatchProblem::NearlyAColumn,
                                     .column = std::string(*column),
                                     .cell = name,
-                                    .number = i + 1};
+                                    .position = i + 1};
             }
         }
     }

@@ -28,9 +28,9 @@ std::string CsvFault(std::string_view subject, const BatchMessage& m)
     case CsvProblem::MalformedQuote:
         return std::string(subject) + "の引用符（\"）の使い方が正しくありません";
     case CsvProblem::QuoteNeverClosed:
-        return Number(m.number) + " 行目で開いた引用符（\"）がファイルの終わりまで閉じられていません";
+        return Number(m.line) + " 行目で開いた引用符（\"）がファイルの終わりまで閉じられていません";
     case CsvProblem::QuoteOpenAtLimit:
-        return Number(m.number) + " 行目で開いた引用符（\"）が上限の " + Limit(m.other) +
+        return Number(m.line) + " 行目で開いた引用符（\"）が上限の " + Limit(m.limit) +
                "を超えても閉じられていません（閉じ忘れとみて、次の行から読み続けました）";
     case CsvProblem::None:
         break;
@@ -85,7 +85,7 @@ std::string InJapanese(const BatchMessage& m)
     const std::string encoding(EncodingName(m.encoding));
     switch (m.problem) {
     case BatchProblem::OutsideList:
-        return m.column + ": 位置 " + text::Shortened(m.cell) + " はリストの範囲（-1 ～ " + Number(m.number) + "）の外です";
+        return m.column + ": 位置 " + text::Shortened(m.cell) + " はリストの範囲（-1 ～ " + Number(m.limit) + "）の外です";
     case BatchProblem::NoSuchItem:
     case BatchProblem::NoSuchTotalTime:
         return m.column + ": リストに" + Quoted(m.cell) + "という項目はありません";
@@ -99,18 +99,18 @@ std::string InJapanese(const BatchMessage& m)
         return m.column + ": " + m.names.at(0) + "と" + m.names.at(1) + "は両方とも書いてください（" + m.column +
                "が空です）";
     case BatchProblem::TimeUnusable:
-        return m.column + ": " + Quoted(m.cell) + TimeProblemText(static_cast<TimeProblem>(m.other));
+        return m.column + ": " + Quoted(m.cell) + TimeProblemText(m.timeProblem);
     case BatchProblem::MinutesTooLong:
-        return m.column + ": " + Quoted(m.cell) + "は画面の分の欄（" + Number(m.number) + " 文字まで）に入りません";
+        return m.column + ": " + Quoted(m.cell) + "は画面の分の欄（" + Number(m.limit) + " 文字まで）に入りません";
 
     case BatchProblem::RecordTooLong:
-        return "レコードが上限の " + Limit(m.number) + "を超えています";
+        return "レコードが上限の " + Limit(m.limit) + "を超えています";
     case BatchProblem::RecordMalformed:
         return CsvFault("レコード", m);
     case BatchProblem::CellCount:
-        return "レコードのセルは " + Number(m.number) + " 個で、見出しの " + Number(m.other) + " 個と合いません";
+        return "レコードのセルは " + Number(m.count) + " 個で、見出しの " + Number(m.expected) + " 個と合いません";
     case BatchProblem::InvalidBytes:
-        return Number(m.number) + " 番目のセルに " + encoding + " の文字として正しくないバイトがあります";
+        return Number(m.position) + " 番目のセルに " + encoding + " の文字として正しくないバイトがあります";
 
     case BatchProblem::EmptyInput:
         return "ファイルが空です。1 行目に列の名前が必要です。";
@@ -122,19 +122,19 @@ std::string InJapanese(const BatchMessage& m)
     case BatchProblem::ByteOrderMarkInCp932:
         return "ファイルの先頭に UTF-8 の BOM があります。UTF-8 として読み込んでください。";
     case BatchProblem::HeaderTooLong:
-        return "見出し行が上限の " + Limit(m.number) + "を超えても終わりません。CSV ファイルか確かめてください。";
+        return "見出し行が上限の " + Limit(m.limit) + "を超えても終わりません。CSV ファイルか確かめてください。";
     case BatchProblem::HeaderMalformed:
         return "見出し行が CSV として読めません。" + CsvFault("見出し行", m) + "。";
     case BatchProblem::HeaderNotText:
-        return "見出し行の " + Number(m.number) + " 列目が " + encoding + " の文字として読めません。";
+        return "見出し行の " + Number(m.position) + " 列目が " + encoding + " の文字として読めません。";
     case BatchProblem::TooManyColumns:
-        return "見出し行の列が " + Number(m.number) + " 列あり、読み込める " + Number(m.other) +
+        return "見出し行の列が " + Number(m.count) + " 列あり、読み込める " + Number(m.limit) +
                " 列を超えています。";
     case BatchProblem::ConditionColumnTwice:
-        return "列 " + m.column + " が 2 回あります（" + Number(m.number) + " 列目と " + Number(m.other) +
+        return "列 " + m.column + " が 2 回あります（" + Number(m.position) + " 列目と " + Number(m.againAt) +
                " 列目）。条件の列は 1 回ずつにしてください。";
     case BatchProblem::NearlyAColumn:
-        return "見出し行の " + Number(m.number) + " 列目" + Quoted(m.cell) + "は " + m.column +
+        return "見出し行の " + Number(m.position) + " 列目" + Quoted(m.cell) + "は " + m.column +
                " のつもりですか。条件の列ならそのとおり " + m.column +
                " と書き、別の列ならはっきり違う名前にしてください（条件の列は " + JapaneseConditionColumnList() +
                "、英語なら " + ConditionColumnList() + "）。";
@@ -142,7 +142,7 @@ std::string InJapanese(const BatchMessage& m)
         return "見出し行に条件の列がひとつもありません。1 行目に列の名前を、" + JapaneseConditionColumnList() +
                "（英語なら " + ConditionColumnList() + "）のいくつかを含めて書いてください。";
     case BatchProblem::OutputColumnTwice:
-        return "列 " + m.column + " が 2 回あります（" + Number(m.number) + " 列目と " + Number(m.other) +
+        return "列 " + m.column + " が 2 回あります（" + Number(m.position) + " 列目と " + Number(m.againAt) +
                " 列目）。結果はこの名前の列に書き込むので、どちらかの名前を変えてください。";
     case BatchProblem::OutputColumnsClash: {
         std::string list;
@@ -166,7 +166,7 @@ std::string InJapanese(const BatchMessage& m)
         return "UTF-8 として読み込みましたが、Shift_JIS (CP932) として読むほうが正しく読める行の多いファイルです。"
                "エラーが多いときは、文字コードを Shift_JIS (CP932) にして読み込み直してください。";
     case BatchProblem::ExtraByteOrderMarks:
-        return "ファイルの先頭に BOM が " + Number(m.number + 1) + " 個重なっていました。2 個目からは読み飛ばしました。";
+        return "ファイルの先頭に BOM が " + Number(m.count + 1) + " 個重なっていました。2 個目からは読み飛ばしました。";
     }
     return {};
 }

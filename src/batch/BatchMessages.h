@@ -12,37 +12,38 @@
 
 #include "batch/CsvReader.h"
 #include "batch/TextEncoding.h"
+#include "search/VisitTimes.h"
 
 enum class BatchProblem {
     // A condition cell (or a search option) that names nothing.
-    OutsideList,             // column, cell; number: the list's last position
+    OutsideList,             // column, cell; limit: the list's last position
     NoSuchItem,              // column, cell
     NoSuchTotalTime,         // column, cell
     NoTotalTimeWithoutBand,  // column, cell: the list is empty without a body-care band
     NotABoolean,             // column, cell
-    MinutesTooLong,          // column, cell; number: the characters the box holds
+    MinutesTooLong,          // column, cell; limit: the characters the box holds
     TimeMissing,             // column: the empty one; names: the start's and the end's
-    TimeUnusable,            // column, cell; other: the TimeProblem
+    TimeUnusable,            // column, cell, timeProblem
 
     // A record that cannot be read.
-    RecordTooLong,    // number: the limit
-    RecordMalformed,  // csvProblem; number: the line a quote opened on, other: the limit
-    CellCount,        // number: its cells, other: the header's
-    InvalidBytes,     // number: the cell, encoding
+    RecordTooLong,    // limit
+    RecordMalformed,  // csvProblem; line: where a quote opened, limit
+    CellCount,        // count: its cells, expected: the header's
+    InvalidBytes,     // position: the cell, encoding
 
     // The input refused as a whole.
     EmptyInput,
     NotText,    // NUL bytes: no text file
     Utf16Text,  // a UTF-16 file (a spreadsheet's "Unicode text")
     ByteOrderMarkInCp932,
-    HeaderTooLong,         // number: the limit
-    HeaderMalformed,       // csvProblem; number: the line a quote opened on
-    HeaderNotText,         // number: the column, encoding
-    TooManyColumns,        // number: the header's columns, other: the most taken
-    ConditionColumnTwice,  // column; number, other: where
-    NearlyAColumn,         // number: where, cell: as written, column: the condition column it resembles
+    HeaderTooLong,         // limit
+    HeaderMalformed,       // csvProblem; line: where a quote opened
+    HeaderNotText,         // position: the column, encoding
+    TooManyColumns,        // count: the header's columns, limit: the most taken
+    ConditionColumnTwice,  // column; position, againAt: where
+    NearlyAColumn,         // position, cell: as written, column: the condition column it resembles
     NoConditionColumn,
-    OutputColumnTwice,   // column; number, other: where
+    OutputColumnTwice,   // column; position, againAt: where
     OutputColumnsClash,  // names: the clashing columns, numbers: where
 
     // A read or write that failed.
@@ -52,15 +53,20 @@ enum class BatchProblem {
     // No failure, but worth a word.
     Cp932LooksLikeUtf8,      // read as CP932, fewer lines would be wrong as UTF-8
     Utf8LooksLikeCp932,      // read as UTF-8, fewer lines would be wrong as CP932
-    ExtraByteOrderMarks,     // number: how many more byte-order marks followed the first, skipped
+    ExtraByteOrderMarks,     // count: how many more byte-order marks followed the first, skipped
 };
 
 struct BatchMessage {
     BatchProblem problem;
     std::string column;  // the column or option it concerns
     std::string cell;    // the text at fault
-    std::size_t number = 0;
-    std::size_t other = 0;
+    std::size_t position = 0;  // a cell's or a column's place, from 1
+    std::size_t againAt = 0;   // where a column given twice comes again, from 1
+    std::size_t line = 0;      // the line a quote opened on
+    std::size_t count = 0;     // cells, columns or marks found
+    std::size_t expected = 0;  // the cells the header has
+    std::size_t limit = 0;     // bytes, characters, columns or a list's last position
+    TimeProblem timeProblem = TimeProblem::StartNotRead;
     TTextEncoding encoding = TTextEncoding::Utf8;
     CsvProblem csvProblem = CsvProblem::None;
     std::vector<std::string> names;

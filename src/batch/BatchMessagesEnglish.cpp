@@ -19,10 +19,10 @@ std::string RecordProblem(const BatchMessage& m)
     case CsvProblem::MalformedQuote:
         return "has a malformed quote";
     case CsvProblem::QuoteNeverClosed:
-        return "has a quote, opened on line " + Number(m.number) + ", that is never closed";
+        return "has a quote, opened on line " + Number(m.line) + ", that is never closed";
     case CsvProblem::QuoteOpenAtLimit:
-        return "has a quote, opened on line " + Number(m.number) + ", still open after the limit of " +
-               Number(m.other) + " bytes (--max-record-bytes): taken for a stray quote, reading went on at the next line";
+        return "has a quote, opened on line " + Number(m.line) + ", still open after the limit of " +
+               Number(m.limit) + " bytes (--max-record-bytes): taken for a stray quote, reading went on at the next line";
     case CsvProblem::None:
         break;
     }
@@ -78,7 +78,7 @@ std::string InEnglish(const BatchMessage& m)
     const std::string encoding(EncodingName(m.encoding));
     switch (m.problem) {
     case BatchProblem::OutsideList:
-        return m.column + ": position " + text::Shortened(m.cell) + " is outside the list (-1 to " + Number(m.number) + ")";
+        return m.column + ": position " + text::Shortened(m.cell) + " is outside the list (-1 to " + Number(m.limit) + ")";
     case BatchProblem::NoSuchItem:
     case BatchProblem::NoSuchTotalTime:
         return m.column + ": no item of the list is " + Quoted(m.cell);
@@ -91,19 +91,19 @@ std::string InEnglish(const BatchMessage& m)
     case BatchProblem::TimeMissing:
         return m.column + ": give both " + m.names.at(0) + " and " + m.names.at(1) + " (" + m.column + " is empty)";
     case BatchProblem::TimeUnusable:
-        return m.column + ": " + Quoted(m.cell) + " " + TimeProblemInEnglish(static_cast<TimeProblem>(m.other));
+        return m.column + ": " + Quoted(m.cell) + " " + TimeProblemInEnglish(m.timeProblem);
     case BatchProblem::MinutesTooLong:
-        return m.column + ": " + Quoted(m.cell) + " does not fit the window's minutes box (" + Number(m.number) +
+        return m.column + ": " + Quoted(m.cell) + " does not fit the window's minutes box (" + Number(m.limit) +
                " characters at most)";
 
     case BatchProblem::RecordTooLong:
-        return "the record is longer than the limit of " + Number(m.number) + " bytes (--max-record-bytes)";
+        return "the record is longer than the limit of " + Number(m.limit) + " bytes (--max-record-bytes)";
     case BatchProblem::RecordMalformed:
         return "the record " + RecordProblem(m);
     case BatchProblem::CellCount:
-        return "the record has " + Number(m.number) + " cells where the header has " + Number(m.other);
+        return "the record has " + Number(m.count) + " cells where the header has " + Number(m.expected);
     case BatchProblem::InvalidBytes:
-        return "cell " + Number(m.number) + " holds bytes that are not valid " + encoding + " text";
+        return "cell " + Number(m.position) + " holds bytes that are not valid " + encoding + " text";
 
     case BatchProblem::EmptyInput:
         return "the input is empty: the first line must name the columns";
@@ -115,20 +115,20 @@ std::string InEnglish(const BatchMessage& m)
     case BatchProblem::ByteOrderMarkInCp932:
         return "the input starts with a UTF-8 byte-order mark, so it is UTF-8 text: read it with --encoding utf-8";
     case BatchProblem::HeaderTooLong:
-        return "the header line goes on past the limit of " + Number(m.number) +
+        return "the header line goes on past the limit of " + Number(m.limit) +
                " bytes (--max-record-bytes): is the input a CSV file?";
     case BatchProblem::HeaderMalformed:
         return "the header line " + RecordProblem(m);
     case BatchProblem::TooManyColumns:
-        return "the header has " + Number(m.number) + " columns, more than the " + Number(m.other) +
+        return "the header has " + Number(m.count) + " columns, more than the " + Number(m.limit) +
                " the batch takes";
     case BatchProblem::HeaderNotText:
-        return "the header's column " + Number(m.number) + " is not valid " + encoding + " text";
+        return "the header's column " + Number(m.position) + " is not valid " + encoding + " text";
     case BatchProblem::ConditionColumnTwice:
-        return "the column " + m.column + " is given twice (columns " + Number(m.number) + " and " + Number(m.other) +
+        return "the column " + m.column + " is given twice (columns " + Number(m.position) + " and " + Number(m.againAt) +
                "); give each condition once";
     case BatchProblem::NearlyAColumn:
-        return "the header's column " + Number(m.number) + ", " + Quoted(m.cell) + ", looks like the condition column " +
+        return "the header's column " + Number(m.position) + ", " + Quoted(m.cell) + ", looks like the condition column " +
                m.column + ": write " + m.column +
                " exactly if it is that condition, or give it a plainly different name (the condition columns are " +
                ConditionColumnList() + ")";
@@ -137,7 +137,7 @@ std::string InEnglish(const BatchMessage& m)
                "them some of " +
                ConditionColumnList();
     case BatchProblem::OutputColumnTwice:
-        return "the column " + m.column + " is given twice (columns " + Number(m.number) + " and " + Number(m.other) +
+        return "the column " + m.column + " is given twice (columns " + Number(m.position) + " and " + Number(m.againAt) +
                "), and the batch writes its result into a column of that name; rename one of them";
     case BatchProblem::OutputColumnsClash: {
         std::string list;
@@ -160,7 +160,7 @@ std::string InEnglish(const BatchMessage& m)
         return "warning: the input was read as UTF-8, but fewer of its lines would be wrong read as CP932; if many "
                "records are errors, read it with --encoding cp932";
     case BatchProblem::ExtraByteOrderMarks:
-        return "note: the input starts with " + Number(m.number + 1) +
+        return "note: the input starts with " + Number(m.count + 1) +
                " byte-order marks; all but the first were skipped";
     }
     return {};

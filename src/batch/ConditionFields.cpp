@@ -16,9 +16,9 @@ namespace {
 
 using Problem = std::optional<BatchMessage>;
 
-BatchMessage Message(BatchProblem problem, std::string_view label, std::string_view text, std::size_t number = 0)
+BatchMessage Message(BatchProblem problem, std::string_view label, std::string_view text, std::size_t limit = 0)
 {
-    return {.problem = problem, .column = std::string(label), .cell = std::string(text), .number = number};
+    return {.problem = problem, .column = std::string(label), .cell = std::string(text), .limit = limit};
 }
 
 // A position written as a plain decimal number, "-1" included.
@@ -252,7 +252,7 @@ std::optional<BatchMessage> FinishConditions(TSearchConditions& c, const TCondit
                             .column = LabelOf(texts, at),
                             .cell = aboutText ? (at == TConditionField::EndTime ? texts.end : texts.start)
                                               : texts.start + "～" + texts.end,
-                            .other = static_cast<std::size_t>(*problem)};
+                            .timeProblem = *problem};
     }
     const TTimedVisit& visit = std::get<TTimedVisit>(timed);
     times.used = true;
