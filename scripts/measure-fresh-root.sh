@@ -3,8 +3,9 @@
 # Debian 12 root, installs git there, clones this repository into it and
 # runs the README's test command twice (the first run installs what it
 # needs), then counts what the window alone would install into a second
-# fresh root. Prints the packages, the download, the disk used and the
-# times. Needs root and the network to Debian; takes half an hour or more.
+# fresh root, and runs the README's other commands there. Prints the
+# packages, the download, the disk used and the
+# times. Needs root and the network to Debian; takes a quarter of an hour or more.
 #   scripts/measure-fresh-root.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -89,3 +90,31 @@ echo "== the window alone on another fresh root"
 root=$(fresh_root)
 run_packages=$(scripts/install-deps.sh --list run)
 echo "planned: $(planned "$root" $run_packages)"
+
+# The README's other commands, as a newcomer on a desktop runs them: the
+# window started (on a display of its own here; it must stay up until
+# stopped), then every command-line example, from the project's folder.
+echo "== the README's commands on that root"
+DEBIAN_FRONTEND=noninteractive chroot "$root" apt-get install -y -qq git xvfb xauth >/dev/null
+git clone -q "$repo" "$root/root/ippatsumaru"
+chroot "$root" bash -c "cd /root/ippatsumaru && env -u DISPLAY -u WAYLAND_DISPLAY scripts/run.sh" \
+  >"$logs/no-display.log" 2>&1 && { echo "scripts/run.sh without a display did not stop" >&2; exit 1; }
+echo "without a display: $(head -c 120 "$logs/no-display.log")..."
+start=$(date +%s)
+chroot "$root" bash -c "cd /root/ippatsumaru && exec xvfb-run -a scripts/run.sh" >"$logs/run.log" 2>&1 &
+runner=$!
+# The window is the script's own process once built (it execs it).
+until window=$(pgrep -f 'release/src/ippatsumaru$'); do
+  kill -0 "$runner" 2>/dev/null || { tail -20 "$logs/run.log"; echo "scripts/run.sh ended before the window" >&2; exit 1; }
+  sleep 1
+done
+built=$(( $(date +%s) - start ))
+sleep 10
+kill -0 "$window" 2>/dev/null || { tail -20 "$logs/run.log"; echo "the window did not stay up" >&2; exit 1; }
+kill "$window"
+wait "$runner" || true
+echo "scripts/run.sh: the window up ${built} s after the start (install and build), still up 10 s later"
+grep -E '^    build/release/src/ippatsumaru-cli ' README.md | sed -e 's/^    //' -e 's/   *#.*$//' >"$logs/examples.sh"
+chroot "$root" bash -euo pipefail -c "cd /root/ippatsumaru && . /dev/stdin" <"$logs/examples.sh" >"$logs/examples.log" 2>&1 ||
+  { tail -20 "$logs/examples.log"; echo "a README example failed" >&2; exit 1; }
+echo "the README's $(wc -l <"$logs/examples.sh") command-line examples ran as written"
