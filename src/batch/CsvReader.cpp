@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 // The shortcuts here rely on two things: the cells handed out are views of
@@ -357,6 +359,18 @@ void CsvReader::SkipFirstLine(Record& record)
 // commas. False, with nothing consumed, for any other record. The line feed
 // is looked for only so far: a longer line (or a file whose lines end in
 // lone CRs) is the parser's, and no record is searched past again and again.
+namespace {
+
+// The high bit of each byte of `word` that equals `c`, and no other bit.
+std::uint64_t BytesEqual(std::uint64_t word, char c)
+{
+    constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7Fu;
+    const std::uint64_t x = word ^ (0x0101010101010101u * static_cast<unsigned char>(c));
+    return ~(((x & low7) + low7) | x | low7);
+}
+
+}  // namespace
+
 bool CsvReader::ReadPlainLine(Record& record)
 {
     constexpr std::size_t Reach = 1024;
@@ -371,8 +385,24 @@ bool CsvReader::ReadPlainLine(Record& record)
     // those past the kept ones become the tail afterwards.
     record.cells.clear();
     const char* cell = begin;
-    unsigned char seen = 0;  // every byte or'ed together: ASCII while below 0x80
-    for (const char* p = begin; p < stop; ++p) {
+    const char* p = begin;
+    std::uint64_t seen = 0;  // every byte or'ed together: ASCII while no high bit is set
+    if constexpr (std::endian::native == std::endian::little) {
+        // Eight bytes at a time: most hold no comma, quote or CR at all.
+        for (; stop - p >= 8; p += 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, p, 8);
+            seen |= word;
+            std::uint64_t marks = BytesEqual(word, ',') | BytesEqual(word, '"') | BytesEqual(word, '\r');
+            for (; marks != 0; marks &= marks - 1) {
+                const char* const at = p + std::countr_zero(marks) / 8;
+                if (*at != ',') return false;
+                record.cells.emplace_back(cell, static_cast<std::size_t>(at - cell));
+                cell = at + 1;
+            }
+        }
+    }
+    for (; p < stop; ++p) {
         seen |= static_cast<unsigned char>(*p);
         if (*p == ',') {
             record.cells.emplace_back(cell, static_cast<std::size_t>(p - cell));
@@ -391,7 +421,7 @@ bool CsvReader::ReadPlainLine(Record& record)
     }
     record.raw = std::string_view(begin, static_cast<std::size_t>(stop - begin));
     record.plain = true;
-    record.ascii = seen < 0x80;
+    record.ascii = (seen & 0x8080808080808080u) == 0;
     record.error = CsvProblem::None;
     record.lineEnd = crlf ? LineEnd::CrLf : LineEnd::Lf;
     record.blank = stop == begin;

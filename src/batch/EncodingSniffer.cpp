@@ -57,7 +57,7 @@ void EncodingSniffer::Feed(std::string_view chunk)
         }
         const std::size_t lineFeed = chunk.find('\n');
         const std::size_t end = std::min(lineFeed, chunk.substr(0, lineFeed).find('\r'));
-        FeedLine(chunk.substr(0, end));
+        FeedLine(chunk.substr(0, end), end != std::string_view::npos);
         if (end == std::string_view::npos) return;
         EndLine();
         chunk.remove_prefix(end + 1);
@@ -69,10 +69,14 @@ bool EncodingSniffer::Clean() const
     return !line_.utf8Bad && !line_.cp932Bad && !line_.wide && utf8Carried_ == 0 && !cp932Carried_;
 }
 
-void EncodingSniffer::FeedLine(std::string_view part)
+void EncodingSniffer::FeedLine(std::string_view part, bool lineEnds)
 {
     if (part.empty()) return;
     FeedUtf8(part);
+    if (lineEnds && !line_.utf8Bad && line_.wide && utf8Carried_ == 0) {
+        line_.cp932Unread = true;
+        return;
+    }
     FeedCp932(part);
 }
 
@@ -133,21 +137,14 @@ void EncodingSniffer::FeedCp932(std::string_view part)
         }
         part.remove_prefix(1);
     }
-    while (!part.empty()) {
-        part.remove_prefix(ascii::RunLength(part));
-        if (part.empty()) break;
-        const cp932::Character c = cp932::DecodeOne(part);
-        if (c.length == 0) {
-            // A lead byte at the chunk's edge waits for its trail byte.
-            if (part.size() == 1) {
-                cp932Carried_ = true;
-                cp932Carry_ = part[0];
-            } else {
-                line_.cp932Bad = true;
-            }
-            return;
-        }
-        part.remove_prefix(c.length);
+    part.remove_prefix(cp932::ValidPrefix(part));
+    if (part.empty()) return;
+    // A lead byte at the chunk's edge waits for its trail byte.
+    if (part.size() == 1) {
+        cp932Carried_ = true;
+        cp932Carry_ = part[0];
+    } else {
+        line_.cp932Bad = true;
     }
 }
 
@@ -167,6 +164,7 @@ void EncodingSniffer::EndLine()
     utf8Wrong_ += line.utf8Bad ? 1 : 0;
     cp932Wrong_ += line.cp932Bad || wideUtf8 ? 1 : 0;
     cp932Invalid_ += line.cp932Bad ? 1 : 0;
+    cp932Unread_ += line.cp932Unread && !line.cp932Bad ? 1 : 0;
     wide_ = wide_ || wideUtf8;
     line_ = Line{};
     utf8Carried_ = 0;

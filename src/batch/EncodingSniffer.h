@@ -46,15 +46,18 @@ public:
     // Whether every byte fed so far is whole valid text of that encoding
     // (a character cut by the last chunk's edge is not, yet).
     bool AllValidUtf8() const { return utf8Wrong_ == 0 && !Closed().utf8Bad; }
-    bool AllValidCp932() const { return cp932Invalid_ == 0 && !Closed().cp932Bad; }
+    bool AllValidCp932() const { return cp932Invalid_ == 0 && cp932Unread_ == 0 && !Closed().cp932Bad; }
 
 private:
     struct Line {
         bool utf8Bad = false;
         bool cp932Bad = false;
         bool wide = false;  // a UTF-8 character of three or four bytes
+        // Valid UTF-8 with a wide character: wrong as CP932 whatever its
+        // bytes, so they were not read as CP932.
+        bool cp932Unread = false;
     };
-    void FeedLine(std::string_view part);
+    void FeedLine(std::string_view part, bool lineEnds);
     void FeedUtf8(std::string_view part);
     void FeedCp932(std::string_view part);
     void EndLine();
@@ -76,6 +79,7 @@ private:
     std::size_t utf8Wrong_ = 0;
     std::size_t cp932Wrong_ = 0;
     std::size_t cp932Invalid_ = 0;  // lines no CP932 text (cp932Wrong_ also counts wide UTF-8)
+    std::size_t cp932Unread_ = 0;   // lines whose CP932 reading was not looked at
     bool wide_ = false;  // some line is valid UTF-8 with a wide character
 };
 

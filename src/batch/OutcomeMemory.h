@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -42,7 +43,7 @@ public:
 
     explicit OutcomeMemory(std::size_t capacity)
         : capacity_(capacity)
-        , slotCount_(2 * capacity)           // at most half full: short probes
+        , slotCount_(std::bit_ceil(2 * capacity))  // at most half full: short probes; a power of two to mask by
         , textBytes_(capacity * 128 + 4096)  // room for a few long messages in a small memory
     {
     }
@@ -54,7 +55,7 @@ public:
     {
         if (outcomes_.empty()) return std::nullopt;  // also before the first outcome: nothing allocated yet
         const std::uint64_t hash = Hash(key);
-        for (std::size_t i = hash % slotCount_; slots_[i].outcome != 0; i = (i + 1) % slotCount_) {
+        for (std::size_t i = hash & (slotCount_ - 1); slots_[i].outcome != 0; i = (i + 1) & (slotCount_ - 1)) {
             const Slot& slot = slots_[i];
             if (slot.hash == hash && slot.form == form && slot.keySize == key.size() &&
                 std::memcmp(texts_.data() + slot.textAt, key.data(), key.size()) == 0) {
@@ -88,8 +89,8 @@ public:
             std::fill(slots_.begin(), slots_.end(), Slot{});
         }
         const std::uint64_t hash = Hash(key);
-        std::size_t i = hash % slotCount_;
-        while (slots_[i].outcome != 0) i = (i + 1) % slotCount_;
+        std::size_t i = hash & (slotCount_ - 1);
+        while (slots_[i].outcome != 0) i = (i + 1) & (slotCount_ - 1);
         Slot& slot = slots_[i];
         slot.hash = hash;
         slot.textAt = static_cast<std::uint32_t>(texts_.size());

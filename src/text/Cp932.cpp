@@ -14,7 +14,49 @@ constexpr std::int32_t Lead = -2;
 
 #include "text/Cp932Tables.inc"
 
+// Which lead and trail pairs are characters, a bit each: the checks of
+// whole files look a pair up here rather than in the 47 KB table.
+constexpr std::size_t Trails = 0xFC - 0x40 + 1;
+struct PairBits {
+    std::uint64_t words[((0xFC - 0x81 + 1) * Trails + 63) / 64] = {};
+};
+constexpr PairBits MakePairBits()
+{
+    PairBits bits;
+    for (std::size_t lead = 0; lead <= 0xFC - 0x81; ++lead) {
+        for (std::size_t trail = 0; trail < Trails; ++trail) {
+            const std::size_t i = lead * Trails + trail;
+            if (DoubleByte[lead][trail] != 0) bits.words[i / 64] |= std::uint64_t{1} << (i % 64);
+        }
+    }
+    return bits;
+}
+constexpr PairBits ValidPairs = MakePairBits();
+
 }  // namespace
+
+std::size_t ValidPrefix(std::string_view bytes)
+{
+    const auto* const begin = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* const end = begin + bytes.size();
+    const auto* p = begin;
+    while (p < end) {
+        if (*p < 0x80) {
+            p += ascii::RunLength(std::string_view(reinterpret_cast<const char*>(p), static_cast<std::size_t>(end - p)));
+            continue;
+        }
+        const std::int32_t single = SingleByte[*p];
+        if (single >= 0) {
+            ++p;
+            continue;
+        }
+        if (single == Invalid || end - p < 2 || p[1] < 0x40 || p[1] > 0xFC) break;
+        const std::size_t i = static_cast<std::size_t>(p[0] - 0x81) * Trails + static_cast<std::size_t>(p[1] - 0x40);
+        if (((ValidPairs.words[i / 64] >> (i % 64)) & 1) == 0) break;
+        p += 2;
+    }
+    return static_cast<std::size_t>(p - begin);
+}
 
 Character DecodeOne(std::string_view bytes)
 {
@@ -49,17 +91,7 @@ std::optional<std::string> Decode(std::string_view bytes)
     return out;
 }
 
-bool IsValid(std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        bytes.remove_prefix(ascii::RunLength(bytes));
-        if (bytes.empty()) break;
-        const Character c = DecodeOne(bytes);
-        if (c.length == 0) return false;
-        bytes.remove_prefix(c.length);
-    }
-    return true;
-}
+bool IsValid(std::string_view bytes) { return ValidPrefix(bytes) == bytes.size(); }
 
 std::optional<std::string> EncodeOne(char32_t codePoint)
 {

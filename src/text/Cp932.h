@@ -22,6 +22,9 @@ Character DecodeOne(std::string_view bytes);
 // UTF-8 text, or nothing when any sequence is refused.
 std::optional<std::string> Decode(std::string_view bytes);
 bool IsValid(std::string_view bytes);
+// How many bytes at the start of `bytes` are whole characters, as DecodeOne
+// takes them one after another.
+std::size_t ValidPrefix(std::string_view bytes);
 
 // CP932 bytes of a character, or nothing when it has no CP932 form.
 std::optional<std::string> EncodeOne(char32_t codePoint);

@@ -5,6 +5,10 @@
 
 #include "text/AsciiRun.h"
 
+#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#endif
+
 namespace utf8 {
 
 Character DecodeOne(std::string_view bytes)
@@ -34,7 +38,125 @@ Character DecodeOne(std::string_view bytes)
     return {cp, length};
 }
 
+namespace {
+
+std::size_t ValidPrefixByWords(std::string_view bytes, bool& wide);
+
+#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+#define UTF8_BLOCKS 1
+
+// Sixteen bytes at a time with SSSE3 (the check of Keiser and Lemire): each
+// byte is judged against the three before it by table lookups, so a block
+// costs a few instructions whatever its characters. It answers how far the
+// blocks were whole valid characters; the words finish from there.
+// Error classes, a bit each, of a byte and the one before it.
+constexpr std::uint8_t TooShort = 1 << 0;   // a lead, then no continuation
+constexpr std::uint8_t TooLong = 1 << 1;    // ASCII, then a continuation
+constexpr std::uint8_t Overlong3 = 1 << 2;  // E0 80..9F
+constexpr std::uint8_t TooLarge = 1 << 3;   // F4 90..BF, F5..FF
+constexpr std::uint8_t Surrogate = 1 << 4;  // ED A0..BF
+constexpr std::uint8_t Overlong2 = 1 << 5;  // C0, C1
+constexpr std::uint8_t TooLarge1000 = 1 << 6;
+constexpr std::uint8_t Overlong4 = 1 << 6;  // F0 80..8F
+constexpr std::uint8_t TwoConts = 1 << 7;   // two continuations: right only in a character of three or four
+constexpr std::uint8_t Carry = TooShort | TooLong | TwoConts;
+
+__attribute__((target("ssse3"))) inline __m128i Table(std::uint8_t a0, std::uint8_t a1, std::uint8_t a2,
+                                                      std::uint8_t a3, std::uint8_t a4, std::uint8_t a5,
+                                                      std::uint8_t a6, std::uint8_t a7, std::uint8_t a8,
+                                                      std::uint8_t a9, std::uint8_t a10, std::uint8_t a11,
+                                                      std::uint8_t a12, std::uint8_t a13, std::uint8_t a14,
+                                                      std::uint8_t a15)
+{
+    return _mm_setr_epi8(static_cast<char>(a0), static_cast<char>(a1), static_cast<char>(a2), static_cast<char>(a3),
+                         static_cast<char>(a4), static_cast<char>(a5), static_cast<char>(a6), static_cast<char>(a7),
+                         static_cast<char>(a8), static_cast<char>(a9), static_cast<char>(a10), static_cast<char>(a11),
+                         static_cast<char>(a12), static_cast<char>(a13), static_cast<char>(a14),
+                         static_cast<char>(a15));
+}
+
+// The bytes before the last clean block's cut-off character, checked.
+__attribute__((target("ssse3"))) std::size_t ValidBlocks(const unsigned char* p, std::size_t n, bool& wide)
+{
+    const __m128i low4 = _mm_set1_epi8(0x0F);
+    const __m128i byte1High =
+        Table(TooLong, TooLong, TooLong, TooLong, TooLong, TooLong, TooLong, TooLong, TwoConts, TwoConts, TwoConts,
+              TwoConts, TooShort | Overlong2, TooShort, TooShort | Overlong3 | Surrogate,
+              TooShort | TooLarge | TooLarge1000 | Overlong4);
+    const __m128i byte1Low =
+        Table(Carry | Overlong3 | Overlong2 | Overlong4, Carry | Overlong2, Carry, Carry, Carry | TooLarge,
+              Carry | TooLarge | TooLarge1000, Carry | TooLarge | TooLarge1000, Carry | TooLarge | TooLarge1000,
+              Carry | TooLarge | TooLarge1000, Carry | TooLarge | TooLarge1000, Carry | TooLarge | TooLarge1000,
+              Carry | TooLarge | TooLarge1000, Carry | TooLarge | TooLarge1000,
+              Carry | TooLarge | TooLarge1000 | Surrogate, Carry | TooLarge | TooLarge1000,
+              Carry | TooLarge | TooLarge1000);
+    const __m128i byte2High =
+        Table(TooShort, TooShort, TooShort, TooShort, TooShort, TooShort, TooShort, TooShort,
+              TooLong | Overlong2 | TwoConts | Overlong3 | TooLarge1000 | Overlong4,
+              TooLong | Overlong2 | TwoConts | Overlong3 | TooLarge, TooLong | Overlong2 | TwoConts | Surrogate | TooLarge,
+              TooLong | Overlong2 | TwoConts | Surrogate | TooLarge, TooShort, TooShort, TooShort, TooShort);
+    const __m128i thirdByteFrom = _mm_set1_epi8(static_cast<char>(0xE0 - 0x80));
+    const __m128i fourthByteFrom = _mm_set1_epi8(static_cast<char>(0xF0 - 0x80));
+    const __m128i wideFrom = _mm_set1_epi8(static_cast<char>(0xE0));
+
+    std::size_t checked = 0;  // a character boundary: every byte before it is whole valid characters
+    __m128i before = _mm_setzero_si128();
+    for (std::size_t at = 0; at + 16 <= n; at += 16) {
+        const __m128i input = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+        const __m128i prev1 = _mm_alignr_epi8(input, before, 15);
+        const __m128i special =
+            _mm_and_si128(_mm_and_si128(_mm_shuffle_epi8(byte1High, _mm_and_si128(_mm_srli_epi16(prev1, 4), low4)),
+                                        _mm_shuffle_epi8(byte1Low, _mm_and_si128(prev1, low4))),
+                          _mm_shuffle_epi8(byte2High, _mm_and_si128(_mm_srli_epi16(input, 4), low4)));
+        const __m128i prev2 = _mm_alignr_epi8(input, before, 14);
+        const __m128i prev3 = _mm_alignr_epi8(input, before, 13);
+        const __m128i must23 = _mm_or_si128(_mm_subs_epu8(prev2, thirdByteFrom), _mm_subs_epu8(prev3, fourthByteFrom));
+        const __m128i error = _mm_xor_si128(_mm_and_si128(must23, _mm_set1_epi8(static_cast<char>(0x80))), special);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(error, _mm_setzero_si128())) != 0xFFFF) break;
+        // Clean, given the bytes before it; its last character may go on
+        // past it, to be checked with the next block.
+        const std::size_t end = at + 16;
+        std::size_t cut = end;
+        for (std::size_t k = 1; k <= 3; ++k) {
+            const unsigned char c = p[end - k];
+            if ((c & 0xC0) == 0x80) continue;
+            const std::size_t need = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+            if (need > k) cut = end - k;
+            break;
+        }
+        // A byte from E0 up is the lead of a character of three or four.
+        auto wideBytes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(input, wideFrom), input)));
+        if (cut < end) wideBytes &= (1u << (cut - at)) - 1;
+        if (wideBytes != 0) wide = true;
+        checked = cut;
+        before = input;
+    }
+    return checked;
+}
+
+bool HasBlocks()
+{
+    static const bool has = __builtin_cpu_supports("ssse3");
+    return has;
+}
+#endif
+
+}  // namespace
+
 std::size_t ValidPrefix(std::string_view bytes, bool& wide)
+{
+#ifdef UTF8_BLOCKS
+    if (bytes.size() >= 16 && HasBlocks()) {
+        const std::size_t blocks = ValidBlocks(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), wide);
+        return blocks + ValidPrefixByWords(bytes.substr(blocks), wide);
+    }
+#endif
+    return ValidPrefixByWords(bytes, wide);
+}
+
+namespace {
+
+std::size_t ValidPrefixByWords(std::string_view bytes, bool& wide)
 {
     const auto* const begin = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* const end = begin + bytes.size();
@@ -88,6 +210,8 @@ std::size_t ValidPrefix(std::string_view bytes, bool& wide)
     }
     return static_cast<std::size_t>(p - begin);
 }
+
+}  // namespace
 
 bool IsValid(std::string_view bytes)
 {

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <optional>
+#include <random>
 #include <string>
 
 #include "text/Cp932.h"
@@ -120,6 +121,42 @@ TEST(Cp932, ExtensionCharactersAndRefusals)
     EXPECT_EQ(cp932::Encode("\xE3\x81"), std::nullopt) << "invalid UTF-8";
     EXPECT_EQ(cp932::Encode("😀"), std::nullopt);
     EXPECT_EQ(cp932::Decode("ab\xB1"), "abｱ");
+}
+
+// The whole-file check, held to DecodeOne taken a character at a time.
+std::size_t PlainPrefix(std::string_view bytes)
+{
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const cp932::Character c = cp932::DecodeOne(bytes.substr(i));
+        if (c.length == 0) break;
+        i += c.length;
+    }
+    return i;
+}
+
+TEST(Cp932, ValidPrefixIsDecodingCharacterByCharacter)
+{
+    // Every pair, alone, behind ASCII, and before a character and ASCII.
+    for (unsigned a = 0; a < 256; ++a) {
+        for (unsigned b = 0; b < 256; ++b) {
+            for (const std::string& text : {Bytes(a, b), "abcdefghi" + Bytes(a, b), Bytes(a, b) + "\x88\x9fxyz"}) {
+                ASSERT_EQ(cp932::ValidPrefix(text), PlainPrefix(text)) << testing::PrintToString(text);
+                ASSERT_EQ(cp932::IsValid(text), PlainPrefix(text) == text.size());
+            }
+        }
+        ASSERT_EQ(cp932::ValidPrefix(Bytes(a)), PlainPrefix(Bytes(a)));
+    }
+    // Mixed texts of the bytes that matter.
+    const unsigned char pieces[] = {'a', ',', 0x7F, 0x80, 0x81, 0x9F, 0xA0, 0xA1, 0xDF, 0xE0, 0xEF,
+                                    0xF0, 0xFC, 0xFD, 0xFF, 0x40, 0x7E, 0x88, 0x9E, 0xEA, 0xA4};
+    std::mt19937 random(20270103);
+    for (int round = 0; round < 100000; ++round) {
+        std::string text;
+        const std::size_t length = random() % 40;
+        for (std::size_t i = 0; i < length; ++i) text += static_cast<char>(pieces[random() % std::size(pieces)]);
+        ASSERT_EQ(cp932::ValidPrefix(text), PlainPrefix(text)) << testing::PrintToString(text);
+    }
 }
 
 }  // namespace

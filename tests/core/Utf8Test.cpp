@@ -47,6 +47,8 @@ TEST(Utf8, EveryShortSequenceGivesThePlainAnswer)
         if ((static_cast<unsigned char>(b[0]) & 0xF0) == 0xE0 || n % 4099 == 0) {
             ExpectSameBothWays(three);
             ExpectSameBothWays("abcdefghij" + three + "漢x");
+            // Across the edge of a sixteen-byte block, with blocks after it.
+            ExpectSameBothWays("abcdefghijklmn" + three + "漢字漢字漢字x");
         } else if (n % 97 == 0) {
             ExpectSameBothWays(three);
         }
@@ -67,6 +69,33 @@ TEST(Utf8, MixedTextsGiveThePlainAnswer)
     }
     for (const char* text : {"身体介護3･2人･夜朝", "𠮷野家", "イ．身体介護が中心,１時間以上１時間半未満,○", ""})
         ExpectSameBothWays(text);
+}
+
+// Long runs of whole characters of every length and edge (where the check
+// goes a block at a time), each then spoilt once: a byte changed, dropped,
+// doubled or the text cut short, anywhere.
+TEST(Utf8, LongValidTextsSpoiltOnceGiveThePlainAnswer)
+{
+    const char32_t edges[] = {0x00,   0x41,   0x7F,    0x80,    0x7FF,   0x800,    0xFFF,    0x1000,  0xD7FF,
+                              0xE000, 0xFFFD, 0xFFFF,  0x10000, 0x3FFFF, 0x40000,  0xFFFFF,  0x100000, 0x10FFFF,
+                              0x3042, 0x6F22, 0xFF11, 0xFF65, 0x2C, 0x20BB7};
+    std::mt19937 random(20270102);
+    for (int round = 0; round < 60000; ++round) {
+        std::string text;
+        const std::size_t characters = random() % 60;
+        for (std::size_t i = 0; i < characters; ++i) utf8::Append(text, edges[random() % std::size(edges)]);
+        ExpectSameBothWays(text);
+        if (text.empty()) continue;
+        const std::size_t at = random() % text.size();
+        std::string spoilt = text;
+        switch (random() % 4) {
+        case 0: spoilt[at] = static_cast<char>(random() % 256); break;
+        case 1: spoilt.erase(at, 1); break;
+        case 2: spoilt.insert(at, 1, spoilt[at]); break;
+        default: spoilt.resize(at); break;
+        }
+        ExpectSameBothWays(spoilt);
+    }
 }
 
 }  // namespace
