@@ -112,13 +112,26 @@ void TEditEx::keyPressEvent(QKeyEvent* event)
     } else if (!event->text().isEmpty() && key != Qt::Key_Delete) {
         typed.character = event->text().at(0).unicode();
     }
-    const numeric::KeyAnswer answer = numeric::AnswerKey(
-        CurrentEdit(), typed, static_cast<std::size_t>(std::max(maxLength(), 0)), thousands_, isReadOnly());
-    switch (answer.action) {
-    case numeric::KeyAction::Replace:
-        // Through the line edit's own insert, so that its undo has it.
+    const auto answerFor = [&](numeric::Key pressed) {
+        return numeric::AnswerKey(CurrentEdit(), pressed, static_cast<std::size_t>(std::max(maxLength(), 0)), thousands_,
+                                  isReadOnly());
+    };
+    // Through the line edit's own insert, so that its undo has it.
+    const auto replace = [&](const numeric::KeyAnswer& answer) {
         SetSelection(static_cast<int>(answer.from), static_cast<int>(answer.to));
         insert(QString::fromStdString(answer.typed));
+    };
+    const numeric::KeyAnswer answer = answerFor(typed);
+    switch (answer.action) {
+    case numeric::KeyAction::Replace:
+        replace(answer);
+        // A key that types more than one character: each in turn.
+        if (typed.character != U'\b') {
+            for (qsizetype i = 1; i < event->text().size(); ++i) {
+                const numeric::KeyAnswer next = answerFor({event->text().at(i).unicode(), typed.held});
+                if (next.action == numeric::KeyAction::Replace) replace(next);
+            }
+        }
         event->accept();
         break;
     case numeric::KeyAction::BoxOwn:

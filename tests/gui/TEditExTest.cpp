@@ -80,6 +80,18 @@ TEST_F(TEditExTest, TypingThroughTheFilter)
     }
 }
 
+// A key press whose text is more than one character (a keyboard layout's
+// or a dead key's) types each through the filter.
+TEST_F(TEditExTest, AKeyOfSeveralCharactersTypesEachThroughTheFilter)
+{
+    box->SetThousands(true);
+    QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QStringLiteral("12"), Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QStringLiteral("3a4"), Qt::NoModifier);
+    EXPECT_EQ(box->text(), QStringLiteral("1,234"));
+    QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QStringLiteral("x5"), Qt::NoModifier);
+    EXPECT_EQ(box->text(), QStringLiteral("1,234")) << "a first character the filter drops drops the key";
+}
+
 TEST_F(TEditExTest, GroupsAfterEachDigitWithCaretAtTheEnd)
 {
     box->SetThousands(true);
