@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 // The shortcuts here rely on two things: the cells handed out are views of
 // buffer_ and unescaped_, which nothing touches until the next call of Next
 // (so a view stays valid exactly that long), and the parser keeps offsets,
@@ -387,6 +391,26 @@ bool CsvReader::ReadPlainLine(Record& record)
     const char* cell = begin;
     const char* p = begin;
     std::uint64_t seen = 0;  // every byte or'ed together: ASCII while no high bit is set
+#ifdef __SSE2__
+    {
+        // Sixteen bytes at a time where the processor has it (every x86-64).
+        const __m128i comma = _mm_set1_epi8(','), quote = _mm_set1_epi8('"'), cr = _mm_set1_epi8('\r');
+        int high = 0;
+        for (; stop - p >= 16; p += 16) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            high |= _mm_movemask_epi8(block);
+            auto marks = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+                _mm_or_si128(_mm_cmpeq_epi8(block, comma), _mm_cmpeq_epi8(block, quote)), _mm_cmpeq_epi8(block, cr))));
+            for (; marks != 0; marks &= marks - 1) {
+                const char* const at = p + std::countr_zero(marks);
+                if (*at != ',') return false;
+                record.cells.emplace_back(cell, static_cast<std::size_t>(at - cell));
+                cell = at + 1;
+            }
+        }
+        if (high != 0) seen |= 0x80;
+    }
+#endif
     if constexpr (std::endian::native == std::endian::little) {
         // Eight bytes at a time: most hold no comma, quote or CR at all.
         for (; stop - p >= 8; p += 8) {
