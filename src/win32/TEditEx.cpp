@@ -87,6 +87,7 @@ LRESULT CALLBACK Proc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UIN
             (GetWindowLongW(edit, GWL_STYLE) & ES_READONLY) != 0);
         switch (answer.action) {
         case form::numeric::KeyAction::Replace: {
+            if (answer.from == answer.to && answer.typed.empty()) return 0;  // nothing to replace: no change told
             SendMessageW(edit, EM_SETSEL, UnitsFor(shown, answer.from), static_cast<LPARAM>(UnitsFor(shown, answer.to)));
             const std::wstring typed = Wide(answer.typed);
             SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(typed.c_str()));
