@@ -117,19 +117,22 @@ private:
         bool form = false;
     };
 
-    // Eight bytes at a time: the keys are short, and this runs per record.
+    // Sixteen bytes a round in two lanes, so that the multiplications do
+    // not wait on each other: the keys are short, and this runs per record.
     static std::uint64_t Hash(std::string_view key)
     {
-        std::uint64_t hash = key.size() * 0x9E3779B97F4A7C15u;
+        std::uint64_t a = key.size() * 0x9E3779B97F4A7C15u, b = 0x94D049BB133111EBu;
         std::size_t i = 0;
-        for (; i + 8 <= key.size(); i += 8) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, key.data() + i, 8);
-            hash = Mix(hash ^ word);
+        for (; i + 16 <= key.size(); i += 16) {
+            std::uint64_t first = 0, second = 0;
+            std::memcpy(&first, key.data() + i, 8);
+            std::memcpy(&second, key.data() + i + 8, 8);
+            a = Mix(a ^ first);
+            b = Mix(b ^ second);
         }
-        std::uint64_t rest = 0;
-        if (i < key.size()) std::memcpy(&rest, key.data() + i, key.size() - i);
-        return Mix(hash ^ rest);
+        std::uint64_t rest[2] = {0, 0};
+        if (i < key.size()) std::memcpy(rest, key.data() + i, key.size() - i);
+        return Mix(Mix(a ^ rest[0]) ^ Mix(b ^ rest[1]) * 3);
     }
 
     static std::uint64_t Mix(std::uint64_t x)
