@@ -14,24 +14,31 @@ constexpr std::int32_t Lead = -2;
 
 #include "text/Cp932Tables.inc"
 
-// Which lead and trail pairs are characters, a bit each: the checks of
-// whole files look a pair up here rather than in the 47 KB table.
-constexpr std::size_t Trails = 0xFC - 0x40 + 1;
+// Which two bytes are a character, a bit each for every first and second
+// byte (8 KB): the checks of whole files look a pair up here, with no range
+// to test first, rather than in the 47 KB character table.
 struct PairBits {
-    std::uint64_t words[((0xFC - 0x81 + 1) * Trails + 63) / 64] = {};
+    std::uint64_t words[256 * 256 / 64] = {};
 };
 constexpr PairBits MakePairBits()
 {
     PairBits bits;
-    for (std::size_t lead = 0; lead <= 0xFC - 0x81; ++lead) {
-        for (std::size_t trail = 0; trail < Trails; ++trail) {
-            const std::size_t i = lead * Trails + trail;
-            if (DoubleByte[lead][trail] != 0) bits.words[i / 64] |= std::uint64_t{1} << (i % 64);
+    for (std::size_t lead = 0x81; lead <= 0xFC; ++lead) {
+        if (SingleByte[lead] != Lead) continue;
+        for (std::size_t trail = 0x40; trail <= 0xFC; ++trail) {
+            const std::size_t i = lead << 8 | trail;
+            if (DoubleByte[lead - 0x81][trail - 0x40] != 0) bits.words[i / 64] |= std::uint64_t{1} << (i % 64);
         }
     }
     return bits;
 }
 constexpr PairBits ValidPairs = MakePairBits();
+
+bool IsPair(unsigned first, unsigned second)
+{
+    const std::size_t i = first << 8 | second;
+    return ((ValidPairs.words[i / 64] >> (i % 64)) & 1) != 0;
+}
 
 }  // namespace
 
@@ -41,19 +48,15 @@ std::size_t ValidPrefix(std::string_view bytes)
     const auto* const end = begin + bytes.size();
     const auto* p = begin;
     while (p < end) {
+        // Runs of two-byte characters, most of a Japanese cell.
+        while (end - p >= 2 && IsPair(p[0], p[1])) p += 2;
+        if (p == end) break;
         if (*p < 0x80) {
             p += ascii::RunLength(std::string_view(reinterpret_cast<const char*>(p), static_cast<std::size_t>(end - p)));
             continue;
         }
-        const std::int32_t single = SingleByte[*p];
-        if (single >= 0) {
-            ++p;
-            continue;
-        }
-        if (single == Invalid || end - p < 2 || p[1] < 0x40 || p[1] > 0xFC) break;
-        const std::size_t i = static_cast<std::size_t>(p[0] - 0x81) * Trails + static_cast<std::size_t>(p[1] - 0x40);
-        if (((ValidPairs.words[i / 64] >> (i % 64)) & 1) == 0) break;
-        p += 2;
+        if (SingleByte[*p] < 0) break;  // a lead byte without its trail, or no character
+        ++p;
     }
     return static_cast<std::size_t>(p - begin);
 }
