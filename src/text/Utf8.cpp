@@ -99,8 +99,9 @@ __attribute__((target("ssse3"))) std::size_t ValidBlocks(const unsigned char* p,
     const __m128i fourthByteFrom = _mm_set1_epi8(static_cast<char>(0xF0 - 0x80));
     const __m128i wideFrom = _mm_set1_epi8(static_cast<char>(0xE0));
 
-    std::size_t checked = 0;  // a character boundary: every byte before it is whole valid characters
-    __m128i before = _mm_setzero_si128();
+    std::size_t clean = 0;                  // the bytes of the blocks found clean
+    __m128i before = _mm_setzero_si128();   // the last of them
+    __m128i earlier = _mm_setzero_si128();  // the largest bytes of the others
     for (std::size_t at = 0; at + 16 <= n; at += 16) {
         const __m128i input = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
         const __m128i prev1 = _mm_alignr_epi8(input, before, 15);
@@ -113,25 +114,28 @@ __attribute__((target("ssse3"))) std::size_t ValidBlocks(const unsigned char* p,
         const __m128i must23 = _mm_or_si128(_mm_subs_epu8(prev2, thirdByteFrom), _mm_subs_epu8(prev3, fourthByteFrom));
         const __m128i error = _mm_xor_si128(_mm_and_si128(must23, _mm_set1_epi8(static_cast<char>(0x80))), special);
         if (_mm_movemask_epi8(_mm_cmpeq_epi8(error, _mm_setzero_si128())) != 0xFFFF) break;
-        // Clean, given the bytes before it; its last character may go on
-        // past it, to be checked with the next block.
-        const std::size_t end = at + 16;
-        std::size_t cut = end;
-        for (std::size_t k = 1; k <= 3; ++k) {
-            const unsigned char c = p[end - k];
-            if ((c & 0xC0) == 0x80) continue;
-            const std::size_t need = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-            if (need > k) cut = end - k;
-            break;
-        }
-        // A byte from E0 up is the lead of a character of three or four.
-        auto wideBytes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(input, wideFrom), input)));
-        if (cut < end) wideBytes &= (1u << (cut - at)) - 1;
-        if (wideBytes != 0) wide = true;
-        checked = cut;
+        earlier = _mm_max_epu8(earlier, before);
         before = input;
+        clean = at + 16;
     }
-    return checked;
+    if (clean == 0) return 0;
+    // Clean, given the bytes before them; the last block's last character
+    // may go on past it, unchecked until the next block.
+    std::size_t cut = clean;
+    for (std::size_t k = 1; k <= 3; ++k) {
+        const unsigned char c = p[clean - k];
+        if ((c & 0xC0) == 0x80) continue;
+        const std::size_t need = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        if (need > k) cut = clean - k;
+        break;
+    }
+    // A byte from E0 up is the lead of a character of three or four.
+    const auto atLeast = [&](__m128i bytes) {
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(bytes, wideFrom), bytes)));
+    };
+    const unsigned lastWide = atLeast(before) & ((1u << (cut - (clean - 16))) - 1);
+    if (atLeast(earlier) != 0 || lastWide != 0) wide = true;
+    return cut;
 }
 
 bool HasBlocks()

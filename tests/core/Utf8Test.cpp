@@ -71,6 +71,26 @@ TEST(Utf8, MixedTextsGiveThePlainAnswer)
         ExpectSameBothWays(text);
 }
 
+// One character of three or four bytes anywhere among narrow ones, so that
+// it falls in any block, first, last or between.
+TEST(Utf8, OneWideCharacterAnywhereInALongText)
+{
+    for (const std::string wide : {"漢", "𠮷"}) {
+        for (const std::string narrow : {"a", "é"}) {
+            for (std::size_t before = 0; before < 40; ++before) {
+                std::string text;
+                for (std::size_t i = 0; i < before; ++i) text += narrow;
+                text += wide;
+                for (std::size_t i = 0; i < 40 - before; ++i) text += narrow;
+                ExpectSameBothWays(text);
+                bool isWide = false;
+                EXPECT_EQ(utf8::ValidPrefix(text, isWide), text.size());
+                EXPECT_TRUE(isWide) << testing::PrintToString(text);
+            }
+        }
+    }
+}
+
 // Long runs of whole characters of every length and edge (where the check
 // goes a block at a time), each then spoilt once: a byte changed, dropped,
 // doubled or the text cut short, anywhere.
