@@ -359,10 +359,6 @@ void CsvReader::SkipFirstLine(Record& record)
     }
 }
 
-// Most records are one line without quotes: that line, split at its
-// commas. False, with nothing consumed, for any other record. The line feed
-// is looked for only so far: a longer line (or a file whose lines end in
-// lone CRs) is the parser's, and no record is searched past again and again.
 namespace {
 
 // The high bit of each byte of `word` that equals `c`, and no other bit.
@@ -375,6 +371,10 @@ std::uint64_t BytesEqual(std::uint64_t word, char c)
 
 }  // namespace
 
+// Most records are one line without quotes: that line, split at its
+// commas. False, with nothing consumed, for any other record. The line feed
+// is looked for only so far: a longer line (or a file whose lines end in
+// lone CRs) is the parser's, and no record is searched past again and again.
 bool CsvReader::ReadPlainLine(Record& record)
 {
     constexpr std::size_t Reach = 1024;
@@ -391,21 +391,25 @@ bool CsvReader::ReadPlainLine(Record& record)
     const char* cell = begin;
     const char* p = begin;
     std::uint64_t seen = 0;  // every byte or'ed together: ASCII while no high bit is set
+    // A comma, quote or CR found: a comma ends a cell, the others end the shortcut.
+    const auto comma = [&](const char* at) {
+        if (*at != ',') return false;
+        record.cells.emplace_back(cell, static_cast<std::size_t>(at - cell));
+        cell = at + 1;
+        return true;
+    };
 #ifdef __SSE2__
     {
         // Sixteen bytes at a time where the processor has it (every x86-64).
-        const __m128i comma = _mm_set1_epi8(','), quote = _mm_set1_epi8('"'), cr = _mm_set1_epi8('\r');
+        const __m128i commas = _mm_set1_epi8(','), quote = _mm_set1_epi8('"'), cr = _mm_set1_epi8('\r');
         int high = 0;
         for (; stop - p >= 16; p += 16) {
             const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
             high |= _mm_movemask_epi8(block);
             auto marks = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
-                _mm_or_si128(_mm_cmpeq_epi8(block, comma), _mm_cmpeq_epi8(block, quote)), _mm_cmpeq_epi8(block, cr))));
+                _mm_or_si128(_mm_cmpeq_epi8(block, commas), _mm_cmpeq_epi8(block, quote)), _mm_cmpeq_epi8(block, cr))));
             for (; marks != 0; marks &= marks - 1) {
-                const char* const at = p + std::countr_zero(marks);
-                if (*at != ',') return false;
-                record.cells.emplace_back(cell, static_cast<std::size_t>(at - cell));
-                cell = at + 1;
+                if (!comma(p + std::countr_zero(marks))) return false;
             }
         }
         if (high != 0) seen |= 0x80;
@@ -419,21 +423,13 @@ bool CsvReader::ReadPlainLine(Record& record)
             seen |= word;
             std::uint64_t marks = BytesEqual(word, ',') | BytesEqual(word, '"') | BytesEqual(word, '\r');
             for (; marks != 0; marks &= marks - 1) {
-                const char* const at = p + std::countr_zero(marks) / 8;
-                if (*at != ',') return false;
-                record.cells.emplace_back(cell, static_cast<std::size_t>(at - cell));
-                cell = at + 1;
+                if (!comma(p + std::countr_zero(marks) / 8)) return false;
             }
         }
     }
     for (; p < stop; ++p) {
         seen |= static_cast<unsigned char>(*p);
-        if (*p == ',') {
-            record.cells.emplace_back(cell, static_cast<std::size_t>(p - cell));
-            cell = p + 1;
-        } else if (*p == '"' || *p == '\r') {
-            return false;
-        }
+        if ((*p == ',' || *p == '"' || *p == '\r') && !comma(p)) return false;
     }
     record.cells.emplace_back(cell, static_cast<std::size_t>(stop - cell));
     record.cellCount = record.cells.size();

@@ -15,8 +15,9 @@ Character DecodeOne(std::string_view bytes);
 bool IsValid(std::string_view bytes);
 
 // How many bytes at the start of `bytes` are whole valid characters, and
-// whether one of them takes three bytes or more (kana, kanji). Batch files
-// are checked byte by byte, so this goes by the lead byte's range without
+// whether one of them takes three bytes or more (kana, kanji). Every batch
+// file goes through it, so it checks sixteen bytes at a time where the
+// processor can, and words of the lead byte's range otherwise, never
 // decoding.
 std::size_t ValidPrefix(std::string_view bytes, bool& wide);
 // The same answer as IsValid, a character at a time through DecodeOne: the

@@ -421,6 +421,13 @@ private:
     std::optional<std::string> announcement_;  // a search's, not yet sent
 };
 
+// The minutes box's text and selection, as fields of the object being written.
+void WriteEdit(JsonWriter& j, const form::numeric::Edit& edit)
+{
+    j.Key("text").Value(edit.text).Key("start").Value(static_cast<int>(edit.selectionStart));
+    j.Key("end").Value(static_cast<int>(edit.selectionEnd));
+}
+
 // What a key does in the minutes box, from the box's rules: the action and
 // the text and selection it leaves.
 std::string AnswerKey(const std::string& text, int start, int end, int codePoint, int maxLength, bool control, bool alt)
@@ -438,9 +445,8 @@ std::string AnswerKey(const std::string& text, int start, int end, int codePoint
     case numeric::KeyAction::Dropped: break;
     }
     JsonWriter j;
-    j.BeginObject().Key("action").Value(action).Key("text").Value(answer.after.text);
-    j.Key("start").Value(static_cast<int>(answer.after.selectionStart));
-    j.Key("end").Value(static_cast<int>(answer.after.selectionEnd));
+    j.BeginObject().Key("action").Value(action);
+    WriteEdit(j, answer.after);
     j.EndObject();
     return j.Text();
 }
@@ -452,8 +458,8 @@ std::string TypeCommitted(const std::string& text, int start, int end, const std
         {text, static_cast<std::size_t>(start), static_cast<std::size_t>(end)}, committed,
         static_cast<std::size_t>(maxLength));
     JsonWriter j;
-    j.BeginObject().Key("text").Value(after.text).Key("start").Value(static_cast<int>(after.selectionStart));
-    j.Key("end").Value(static_cast<int>(after.selectionEnd));
+    j.BeginObject();
+    WriteEdit(j, after);
     j.EndObject();
     return j.Text();
 }

@@ -14,11 +14,11 @@ namespace {
 
 constexpr UINT_PTR SubclassId = 1;
 
-std::string TextOf(HWND edit)
+std::wstring TextOf(HWND edit)
 {
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(edit)) + 1, L'\0');
     text.resize(static_cast<std::size_t>(GetWindowTextW(edit, text.data(), static_cast<int>(text.size()))));
-    return Narrow(text);
+    return text;
 }
 
 bool IsLowSurrogate(wchar_t c) { return (c & 0xFC00) == 0xDC00; }
@@ -57,7 +57,7 @@ void Paste(HWND edit)
     CloseClipboard();
     DWORD start = 0, end = 0;
     SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-    const std::wstring before = Wide(TextOf(edit));
+    const std::wstring before = TextOf(edit);
     const auto limit = static_cast<std::size_t>(SendMessageW(edit, EM_GETLIMITTEXT, 0, 0));
     const form::numeric::Edit after = form::numeric::Paste(
         {Narrow(before), CharactersIn(before, start), CharactersIn(before, end)}, Narrow(pasted), limit);
@@ -79,7 +79,7 @@ LRESULT CALLBACK Proc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UIN
         // The character handed to the box's rules; the answer applied here.
         DWORD start = 0, end = 0;
         SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-        const std::wstring shown = Wide(TextOf(edit));
+        const std::wstring shown = TextOf(edit);
         const form::numeric::Key key{static_cast<char32_t>(wParam), {GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_MENU) < 0}};
         const auto answer = form::numeric::AnswerKey(
             {Narrow(shown), CharactersIn(shown, start), CharactersIn(shown, end)}, key,
