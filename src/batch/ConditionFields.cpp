@@ -135,7 +135,7 @@ std::optional<BatchMessage> SetConditionField(TSearchConditions& c, TConditionFi
 {
     const auto at = static_cast<std::size_t>(field);
     texts.given[at] = !text.empty();
-    texts.labels[at] = std::string(label);
+    texts.labels[at] = label;
     switch (field) {
     case TConditionField::ServiceKind:
         return SetListField(c.ServiceKind, ChoiceLists::ServiceKinds, text, label);
@@ -208,7 +208,7 @@ std::optional<BatchMessage> ResolveTotalTimeText(TSearchConditions& c, std::stri
 std::string LabelOf(const TConditionTexts& texts, TConditionField field)
 {
     const auto at = static_cast<std::size_t>(field);
-    return texts.labels[at].empty() ? std::string(ConditionFields[at].column) : texts.labels[at];
+    return std::string(texts.labels[at].empty() ? ConditionFields[at].column : texts.labels[at]);
 }
 
 // The times' value for a field the user left empty, or a word where the

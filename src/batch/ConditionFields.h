@@ -62,12 +62,13 @@ inline constexpr std::array<std::string_view, 6> UntickedMarks = {"×", "無", "
 // What a record's cells or the options give beyond the conditions
 // themselves, kept while the fields are set: a total-time item's text
 // (its items depend on the band and minutes), the clock times, and which
-// fields were given and how the user calls each.
+// fields were given and how the user calls each (views of names that
+// outlive the search: a header's or an option's).
 struct TConditionTexts {
     std::string totalTime;
     std::string start, end;
     std::array<bool, ConditionFields.size()> given{};
-    std::array<std::string, ConditionFields.size()> labels{};
+    std::array<std::string_view, ConditionFields.size()> labels{};
 };
 
 // Sets `field` of `conditions` from `text` (UTF-8), taken exactly as it

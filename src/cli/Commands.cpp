@@ -146,7 +146,8 @@ Result<SearchRequest> ParseSearchOptions(const std::vector<std::string>& args, L
             if (i + 1 >= args.size()) return UsageError(Words(lang, CliText::NeedsValue, {option}));
             value = args[++i];
         }
-        if (auto problem = SetConditionField(request.conditions, info->field, *value, option, texts))
+        // The option as the table spells it (the same text), which outlives this argument.
+        if (auto problem = SetConditionField(request.conditions, info->field, *value, info->option, texts))
             return UsageError(Worded(lang, *problem));
     }
     if (auto problem = FinishConditions(request.conditions, texts, request.times))
