@@ -156,9 +156,10 @@ public:
             }
             key = key_;
         }
-        if (const std::optional<Answer> known = memory_.Find(key, stretch)) return *known;
+        Answer known;
+        if (memory_.Find(key, stretch, known)) return known;
         RecordOutcome outcome = Search(record);
-        if (!memory_.Fits(key, outcome)) return Keep(std::move(outcome));
+        if (!memory_.Fits(key, outcome) || !memory_.SeenBefore(key)) return Keep(std::move(outcome));
         return memory_.Remember(key, stretch, std::move(outcome));
     }
 

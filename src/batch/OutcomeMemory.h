@@ -26,9 +26,9 @@ struct RecordOutcome {
 
 // A record's outcome as the writer needs it.
 struct Answer {
-    RecordStatus status;
-    std::string_view joined;       // the added cells in CSV form
-    const RecordOutcome* outcome;  // all of it
+    RecordStatus status = RecordStatus::Ok;
+    std::string_view joined;                 // the added cells in CSV form
+    const RecordOutcome* outcome = nullptr;  // all of it
 };
 
 // The outcomes of recently seen condition cells. Visits repeat their
@@ -50,26 +50,43 @@ public:
 
     bool Enabled() const { return capacity_ > 0; }
 
-    // `form` tells the two forms of key apart.
-    std::optional<Answer> Find(std::string_view key, bool form) const
+    // `form` tells the two forms of key apart. Fills `answer` when found.
+    bool Find(std::string_view key, bool form, Answer& answer) const
     {
-        if (outcomes_.empty()) return std::nullopt;  // also before the first outcome: nothing allocated yet
+        if (outcomes_.empty()) return false;  // also before the first outcome: nothing allocated yet
         const std::uint64_t hash = Hash(key);
         for (std::size_t i = hash & (slotCount_ - 1); slots_[i].outcome != 0; i = (i + 1) & (slotCount_ - 1)) {
             const Slot& slot = slots_[i];
             if (slot.hash == hash && slot.form == form && slot.keySize == key.size() &&
                 std::memcmp(texts_.data() + slot.textAt, key.data(), key.size()) == 0) {
-                return Answer{slot.status, std::string_view(texts_.data() + slot.textAt + key.size(), slot.joinedSize),
-                              &outcomes_[slot.outcome - 1]};
+                answer.status = slot.status;
+                answer.joined = std::string_view(texts_.data() + slot.textAt + key.size(), slot.joinedSize);
+                answer.outcome = &outcomes_[slot.outcome - 1];
+                return true;
             }
         }
-        return std::nullopt;
+        return false;
     }
 
     // Whether an outcome with these key and cells can be kept at all.
     bool Fits(std::string_view key, const RecordOutcome& outcome) const
     {
         return Enabled() && key.size() <= MaxKeyBytes && key.size() + outcome.joined.size() <= textBytes_;
+    }
+
+    // Whether the key was asked for before (or one that shares its bit), and
+    // notes that it was. A key is kept only when it comes again: one met
+    // once (a visit of unusual minutes) would only push out the ones that
+    // do come again, and fill the memory sooner.
+    bool SeenBefore(std::string_view key)
+    {
+        if (seen_.empty()) seen_.resize(SeenWords);
+        const std::uint64_t hash = Hash(key);
+        std::uint64_t& word = seen_[(hash >> 6) & (SeenWords - 1)];
+        const std::uint64_t bit = std::uint64_t{1} << (hash & 63);
+        const bool seen = (word & bit) != 0;
+        word |= bit;
+        return seen;
     }
 
     // Needs Fits().
@@ -87,6 +104,7 @@ public:
             outcomes_.clear();
             texts_.clear();
             std::fill(slots_.begin(), slots_.end(), Slot{});
+            std::fill(seen_.begin(), seen_.end(), 0);
         }
         const std::uint64_t hash = Hash(key);
         std::size_t i = hash & (slotCount_ - 1);
@@ -141,10 +159,13 @@ private:
         return x ^ (x >> 31);
     }
 
+    static constexpr std::size_t SeenWords = 2048;  // 16 KB of bits
+
     std::size_t capacity_;
     std::size_t slotCount_;
     std::size_t textBytes_;
     std::vector<Slot> slots_;
     std::vector<RecordOutcome> outcomes_;
     std::string texts_;
+    std::vector<std::uint64_t> seen_;
 };
