@@ -1,6 +1,12 @@
 #include "text/Cp932.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "text/AsciiRun.h"
 #include "text/Utf8.h"
@@ -40,6 +46,70 @@ bool IsPair(unsigned first, unsigned second)
     return ((ValidPairs.words[i / 64] >> (i % 64)) & 1) != 0;
 }
 
+#if defined(__SSE2__)
+#define CP932_BLOCKS 1
+
+// The lead bytes are two ranges, and the bytes no character begins with
+// are four: the block check below tests ranges, the tables say which.
+constexpr bool IsLeadRange(unsigned b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+constexpr bool IsNoStart(unsigned b) { return b == 0x80 || b == 0xA0 || b >= 0xFD; }
+constexpr bool RangesMatchTables()
+{
+    for (unsigned b = 0; b < 256; ++b) {
+        if (IsLeadRange(b) != (SingleByte[b] == Lead) || IsNoStart(b) != (SingleByte[b] == Invalid)) return false;
+    }
+    return true;
+}
+static_assert(RangesMatchTables());
+
+// A bit per byte of sixteen: the bytes from `low` to `high`.
+inline unsigned InRange(__m128i bytes, unsigned char low, unsigned char high)
+{
+    const __m128i atLeast = _mm_cmpeq_epi8(_mm_max_epu8(bytes, _mm_set1_epi8(static_cast<char>(low))), bytes);
+    const __m128i atMost = _mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(static_cast<char>(high))), bytes);
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(atLeast, atMost)));
+}
+
+// Sixty-four bytes at a time. Which bytes are leads follows from where the
+// runs of lead-range bytes begin: a run's first byte is a lead, the next its
+// trail, and so on; the byte after a run of odd length is the last lead's
+// trail. Only the leads' pairs are then looked up, with no branch on where
+// a character ends. Answers where the blocks' checked characters end; the
+// character-by-character loop goes on from there.
+std::size_t ValidBlocks(const unsigned char* p, std::size_t n)
+{
+    constexpr std::uint64_t Even = 0x5555555555555555u;
+    std::size_t at = 0;
+    std::uint64_t carry = 0;  // the last block ended in a lead: this one starts with its trail
+    // Each block's last lead reads one byte past it, so a block must have a byte after it.
+    for (; at + 64 < n; at += 64) {
+        std::uint64_t leadRange = 0, noStart = 0;
+        for (int k = 0; k < 4; ++k) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at + 16 * k));
+            leadRange |= static_cast<std::uint64_t>(InRange(bytes, 0x81, 0x9F) | InRange(bytes, 0xE0, 0xFC)) << (16 * k);
+            noStart |= static_cast<std::uint64_t>(InRange(bytes, 0x80, 0x80) | InRange(bytes, 0xA0, 0xA0) |
+                                                  InRange(bytes, 0xFD, 0xFF))
+                       << (16 * k);
+        }
+        const std::uint64_t runs = leadRange & ~carry;
+        const std::uint64_t starts = runs & ~(runs << 1);
+        // Adding a run's start bit clears the run: the runs that begin on an even byte.
+        const std::uint64_t evenRuns = runs & ~(runs + (starts & Even));
+        const std::uint64_t leads = (evenRuns & Even) | (runs & ~evenRuns & ~Even);
+        const std::uint64_t trails = leads << 1 | carry;
+        bool bad = (noStart & ~trails) != 0;
+        for (std::uint64_t m = leads; m != 0; m &= m - 1) {
+            const std::size_t i = at + static_cast<std::size_t>(std::countr_zero(m));
+            bad |= !IsPair(p[i], p[i + 1]);
+        }
+        if (bad) break;
+        carry = leads >> 63;
+    }
+    // A block that ended in a lead: its character starts there.
+    return at - static_cast<std::size_t>(carry);
+}
+#endif
+
 }  // namespace
 
 std::size_t ValidPrefix(std::string_view bytes)
@@ -47,6 +117,9 @@ std::size_t ValidPrefix(std::string_view bytes)
     const auto* const begin = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* const end = begin + bytes.size();
     const auto* p = begin;
+#ifdef CP932_BLOCKS
+    p += ValidBlocks(begin, bytes.size());
+#endif
     while (p < end) {
         // Runs of two-byte characters, most of a Japanese cell.
         while (end - p >= 2 && IsPair(p[0], p[1])) p += 2;

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <optional>
 #include <random>
+#include <vector>
 #include <string>
 
 #include "text/Cp932.h"
@@ -156,6 +157,57 @@ TEST(Cp932, ValidPrefixIsDecodingCharacterByCharacter)
         const std::size_t length = random() % 40;
         for (std::size_t i = 0; i < length; ++i) text += static_cast<char>(pieces[random() % std::size(pieces)]);
         ASSERT_EQ(cp932::ValidPrefix(text), PlainPrefix(text)) << testing::PrintToString(text);
+    }
+}
+
+// Long texts go by blocks of sixty-four bytes, where a character may stand
+// across a block's edge: valid texts of every kind of character, each
+// spoilt once at every place, against DecodeOne.
+TEST(Cp932, LongTextsAreCheckedAsCharacterByCharacter)
+{
+    std::vector<std::string> valid, refused;  // characters, and sequences no character starts
+    for (unsigned a = 0; a < 256; ++a) {
+        if (cp932::DecodeOne(Bytes(a)).length == 1) valid.push_back(Bytes(a));
+        for (unsigned b = 0; b < 256; ++b) {
+            if (cp932::DecodeOne(Bytes(a, b)).length == 2) {
+                valid.push_back(Bytes(a, b));
+            } else if (cp932::DecodeOne(Bytes(a)).length == 0 && (b == ',' || b >= 0x40)) {
+                refused.push_back(Bytes(a, b));  // a lead with no trail after it, or no lead at all
+            }
+        }
+    }
+    std::mt19937 random(20270101);
+    const auto text = [&](std::size_t characters, bool japanese) {
+        std::string t;
+        for (std::size_t i = 0; i < characters; ++i) {
+            // Japanese cells are mostly two-byte characters between commas.
+            if (japanese && random() % 4 != 0) {
+                const std::string& c = valid[valid.size() - 1 - random() % (valid.size() - 200)];
+                t += c;
+            } else {
+                t += valid[random() % valid.size()];
+            }
+        }
+        return t;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        const std::string whole = text(40 + random() % 160, round % 2 == 0);
+        ASSERT_EQ(cp932::ValidPrefix(whole), whole.size()) << testing::PrintToString(whole);
+        const std::size_t at = random() % whole.size();
+        std::string spoilt = whole;
+        spoilt.insert(at, refused[random() % refused.size()]);
+        ASSERT_EQ(cp932::ValidPrefix(spoilt), PlainPrefix(spoilt)) << testing::PrintToString(spoilt);
+        // Cut off after a lead byte, at the end or anywhere.
+        const std::string cut = whole.substr(0, at) + "\x88";
+        ASSERT_EQ(cp932::ValidPrefix(cut), PlainPrefix(cut)) << testing::PrintToString(cut);
+    }
+    // Every place of a pair across the first blocks' edges, with a lead in
+    // the byte before: runs of lead-range bytes of every length.
+    for (std::size_t ascii = 0; ascii < 140; ++ascii) {
+        for (const char* run : {"\x88\x9F", "\x88\x88\x88\x9F", "\x83\x41", "\xE0\xE0\x40", "\x88\x88\x88"}) {
+            const std::string t = std::string(ascii, 'a') + run + std::string(80, 'b');
+            ASSERT_EQ(cp932::ValidPrefix(t), PlainPrefix(t)) << ascii << " " << testing::PrintToString(t);
+        }
     }
 }
 
