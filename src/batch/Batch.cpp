@@ -65,8 +65,9 @@ private:
 // that a file read as CP932 which is really UTF-8 can be told of.
 class SniffingSource : public ByteSource {
 public:
-    explicit SniffingSource(ByteSource& in)
+    SniffingSource(ByteSource& in, bool wholeLines)
         : in_(in)
+        , sniffer_(wholeLines)
     {
     }
     std::optional<std::size_t> Read(char* data, std::size_t size) override
@@ -313,7 +314,8 @@ struct BatchJob::State {
         , options(o)
         , progress(std::move(p))
         , progressEvery(every == 0 ? 1 : every)
-        , sniffing(source)
+        , sniffer(o.shortcuts)
+        , sniffing(source, o.shortcuts)
         , codec(o.encoding)
     {
     }

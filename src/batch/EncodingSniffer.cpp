@@ -1,8 +1,14 @@
 #include "batch/EncodingSniffer.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "text/AsciiRun.h"
 #include "text/Cp932.h"
@@ -46,7 +52,15 @@ void EncodingSniffer::Feed(std::string_view chunk)
     // A LF or CR never falls inside a character in either encoding, so
     // each line is judged on its own; lines of ASCII alone read the same
     // both ways and are passed over eight bytes at a time.
+    // Whole lines are tried once a chunk, where its first line starts or
+    // where the line the last chunk cut off ends.
+    bool wholeLinesTried = !wholeLines_;
     while (!chunk.empty()) {
+        if (!wholeLinesTried && Clean()) {
+            wholeLinesTried = true;
+            chunk.remove_prefix(FeedWholeLines(chunk));
+            if (chunk.empty()) return;
+        }
         if (Clean()) {
             const std::size_t ascii = ascii::RunLength(chunk);
             if (ascii == chunk.size()) return;
@@ -62,6 +76,94 @@ void EncodingSniffer::Feed(std::string_view chunk)
         EndLine();
         chunk.remove_prefix(end + 1);
     }
+}
+
+namespace {
+
+// Per byte of a block of sixteen, a bit: a line end, a byte from 80 up, a
+// byte from E0 up (in valid UTF-8, the lead of a character of three or four).
+struct BlockMarks {
+    std::uint32_t ends, high, wide;
+};
+
+BlockMarks MarksOf(const unsigned char* p, std::size_t n)
+{
+#if defined(__SSE2__)
+    if (n == 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')));
+        const __m128i wideFrom = _mm_set1_epi8(static_cast<char>(0xE0));
+        return {static_cast<std::uint32_t>(_mm_movemask_epi8(ends)), static_cast<std::uint32_t>(_mm_movemask_epi8(bytes)),
+                static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(bytes, wideFrom), bytes)))};
+    }
+#endif
+    BlockMarks marks{0, 0, 0};
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint32_t bit = std::uint32_t{1} << i;
+        if (p[i] == '\n' || p[i] == '\r') marks.ends |= bit;
+        if (p[i] >= 0x80) marks.high |= bit;
+        if (p[i] >= 0xE0) marks.wide |= bit;
+    }
+    return marks;
+}
+
+}  // namespace
+
+// The chunk's lines up to its last line end, when they are all valid UTF-8
+// or all valid CP932, each checked at once. All valid UTF-8: a line with a
+// character of three or four bytes is wrong as CP932 whatever its bytes,
+// one of ASCII alone is right both ways, and only the others are read as
+// CP932. Answers the bytes it took: none when the lines are neither, and
+// the line-by-line reading takes them.
+std::size_t EncodingSniffer::FeedWholeLines(std::string_view chunk)
+{
+    std::size_t lastEnd = chunk.find_last_of("\r\n");
+    if (lastEnd == std::string_view::npos) return 0;
+    const std::string_view lines = chunk.substr(0, lastEnd + 1);
+    // Valid CP932 throughout, each line is too (a LF or CR is no trail byte):
+    // then only the lines with a byte from 80 up are read as UTF-8.
+    const bool asUtf8 = utf8::IsValid(lines);
+    if (!asUtf8 && !cp932::IsValid(lines)) return 0;
+    const auto* const p = reinterpret_cast<const unsigned char*>(lines.data());
+    std::size_t lineStart = 0;
+    bool high = false, wide = false;  // of the line so far
+    std::size_t wideLines = 0;
+    for (std::size_t at = 0; at < lines.size(); at += 16) {
+        const std::size_t n = std::min<std::size_t>(16, lines.size() - at);
+        const BlockMarks marks = MarksOf(p + at, n);
+        std::uint32_t ends = marks.ends;
+        std::uint32_t from = 0;  // the first bit of this block in the line so far
+        while (ends != 0) {
+            const int end = std::countr_zero(ends);
+            const std::uint32_t bits = ((std::uint32_t{1} << end) - 1) & ~((std::uint32_t{1} << from) - 1);
+            high = high || (marks.high & bits) != 0;
+            wide = wide || (marks.wide & bits) != 0;
+            // As EndLine() counts such a line; an ASCII or empty line counts nothing.
+            const std::string_view line = lines.substr(lineStart, at + static_cast<std::size_t>(end) - lineStart);
+            if (asUtf8 && wide) {
+                ++wideLines;
+            } else if (asUtf8 && high) {
+                FeedLine(line, true);
+                EndLine();
+            } else if (high) {
+                FeedUtf8(line);
+                // As FeedLine() leaves the CP932 reading of such a line.
+                if (!line_.utf8Bad && line_.wide && utf8Carried_ == 0) line_.cp932Unread = true;
+                EndLine();
+            }
+            lineStart = at + static_cast<std::size_t>(end) + 1;
+            from = static_cast<std::uint32_t>(end) + 1;
+            high = wide = false;
+            ends &= ends - 1;
+        }
+        const std::uint32_t rest = from >= 16 ? 0 : ~((std::uint32_t{1} << from) - 1);
+        high = high || (marks.high & rest) != 0;
+        wide = wide || (marks.wide & rest) != 0;
+    }
+    cp932Wrong_ += wideLines;
+    cp932Unread_ += wideLines;
+    wide_ = wide_ || wideLines > 0;
+    return lines.size();
 }
 
 bool EncodingSniffer::Clean() const

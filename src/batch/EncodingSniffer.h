@@ -34,6 +34,14 @@ bool LooksLikeUtf16(std::string_view start);
 
 class EncodingSniffer {
 public:
+    // `wholeLines`: a chunk's whole lines that are valid UTF-8 throughout
+    // are judged from one check of them all and a look at each line's
+    // bytes; off, line by line each way (the same counts).
+    explicit EncodingSniffer(bool wholeLines = true)
+        : wholeLines_(wholeLines)
+    {
+    }
+
     void Feed(std::string_view chunk);
 
     bool StartsWithByteOrderMark() const { return start_.size() >= 3 && start_.substr(0, 3) == "\xEF\xBB\xBF"; }
@@ -57,6 +65,7 @@ private:
         // bytes, so they were not read as CP932.
         bool cp932Unread = false;
     };
+    std::size_t FeedWholeLines(std::string_view chunk);
     void FeedLine(std::string_view part, bool lineEnds);
     void FeedUtf8(std::string_view part);
     void FeedCp932(std::string_view part);
@@ -66,6 +75,7 @@ private:
     // The line still open, as if the file ended here.
     Line Closed() const;
 
+    bool wholeLines_;
     char startBytes_[64] = {};
     std::string_view start_;  // the file's first bytes, in startBytes_
     bool nul_ = false;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,55 @@ TEST(EncodingSniffer, DecidesOnTheWholeFileWhateverTheChunks)
         EncodingSniffer bytewise;
         for (const char b : c.bytes) bytewise.Feed(std::string_view(&b, 1));
         EXPECT_EQ(bytewise.Verdict(), c.verdict);
+    }
+}
+
+// Whole lines checked at once count what the lines checked one by one
+// count, whatever the lines and wherever the chunks end: files of lines of
+// each kind (ASCII, UTF-8 with and without kana, CP932, bytes neither
+// reads, empty lines, every line end), fed in chunks of many sizes.
+TEST(EncodingSniffer, WholeLinesCountAsLinesOneByOne)
+{
+    const std::string lines[] = {
+        "ServiceKind,BodyCareBand",
+        "0,3",
+        "イ．身体介護が中心,１時間以上１時間半未満",         // UTF-8, kana and kanji
+        "caf\xC3\xA9,na\xC3\xAFve",                      // UTF-8 of two bytes, valid CP932 too
+        "a\xC2\xA0z",                                      // UTF-8 of two bytes, no CP932
+        "\x8d\xb2\x93\xa1 \x89\xd4\x8e\x71,\x88\xea",  // CP932 kanji
+        "\xC6\xBC,\xB1\xB2",                              // CP932 half-width kana, UTF-8 too
+        "\x8d\xb2\x93",                                   // CP932 cut off at the line's end
+        "\xFF\xFE\x80",                                   // neither
+        "伊\xFF藤",                                          // UTF-8 spoilt once
+        "佐藤",                                              // UTF-8 kanji, valid CP932 too
+        "abcdefghijklmnopqrstuvwxyz0123456789,\x8d\xb2",   // CP932 past the first blocks
+        "abcdefghijklmnopqrstuvwxyz0123456789,é",             // two-byte UTF-8 past the first blocks
+        "",
+    };
+    const std::string ends[] = {"\n", "\r\n", "\r"};
+    std::mt19937 random(20270102);
+    for (int round = 0; round < 400; ++round) {
+        std::string file;
+        const std::size_t count = 1 + random() % 60;
+        // Mostly one kind of line, as a file is; now and then another.
+        const std::size_t usual = random() % std::size(lines);
+        for (std::size_t i = 0; i < count; ++i) {
+            file += lines[random() % 5 == 0 ? random() % std::size(lines) : usual];
+            file += ends[round % 4 == 3 ? random() % 3 : static_cast<std::size_t>(round % 3)];
+        }
+        if (round % 2 == 1) file += lines[random() % std::size(lines)];  // a last line without its end
+        const std::size_t chunk = 1 + random() % (round % 3 == 0 ? 8 : 300);
+        EncodingSniffer whole(true), oneByOne(false);
+        for (std::size_t at = 0; at < file.size(); at += chunk) {
+            const std::string_view part = std::string_view(file).substr(at, chunk);
+            whole.Feed(part);
+            oneByOne.Feed(part);
+            ASSERT_EQ(whole.WrongLinesAsUtf8(), oneByOne.WrongLinesAsUtf8()) << testing::PrintToString(file);
+            ASSERT_EQ(whole.WrongLinesAsCp932(), oneByOne.WrongLinesAsCp932()) << testing::PrintToString(file);
+            ASSERT_EQ(whole.AllValidUtf8(), oneByOne.AllValidUtf8()) << testing::PrintToString(file);
+            ASSERT_EQ(whole.AllValidCp932(), oneByOne.AllValidCp932()) << testing::PrintToString(file);
+        }
+        ASSERT_EQ(whole.Verdict(), oneByOne.Verdict()) << testing::PrintToString(file);
     }
 }
 
