@@ -100,7 +100,7 @@ public:
     }
 
     // The answer stays valid until the next call.
-    Answer Process(const CsvReader::Record& record, std::size_t maxRecordBytes)
+    Answer Process(CsvReader::Record& record, std::size_t maxRecordBytes)
     {
         // A quote left open says where it opened, even when the line it
         // opened on was over the limit too.
@@ -123,6 +123,7 @@ public:
         // raw bytes are.
         const bool plain = shortcuts_ && record.plain;
         if (!plain || !(record.ascii || AllReadIsValid() || codec_.IsValid(record.raw))) {
+            CsvReader::Split(record);
             for (std::size_t i = 0; i < record.cells.size(); ++i) {
                 if (!codec_.IsValid(record.cells[i]))
                     return Keep(
@@ -139,10 +140,9 @@ public:
         const bool stretch = plain && layout_.conditionsSideBySide;
         std::string_view key;
         if (stretch) {
-            const std::string_view first = record.cells[layout_.firstCondition];
-            const std::string_view last = record.cells[layout_.lastCondition];
-            key = std::string_view(first.data(), static_cast<std::size_t>(last.data() + last.size() - first.data()));
+            key = CsvReader::CellsFrom(record, layout_.firstCondition, layout_.lastCondition);
         } else {
+            CsvReader::Split(record);
             std::size_t bytes = 0;
             for (const int at : layout_.conditionAt) {
                 if (at >= 0) bytes += record.cells[static_cast<std::size_t>(at)].size() + 1;
@@ -179,8 +179,9 @@ private:
         return {scratch_.status, scratch_.joined, &scratch_};
     }
 
-    RecordOutcome Search(const CsvReader::Record& record)
+    RecordOutcome Search(CsvReader::Record& record)
     {
+        CsvReader::Split(record);
         TSearchConditions conditions;
         TConditionTexts texts;
         std::string decoded;
@@ -251,7 +252,7 @@ private:
 
 // One record: counted, answered and written.
 // Inlined into the loop over the records: it is most of the time.
-[[gnu::always_inline]] inline void HandleRecord(const CsvReader::Record& record, BatchRun& run, const HeaderLayout& l,
+[[gnu::always_inline]] inline void HandleRecord(CsvReader::Record& record, BatchRun& run, const HeaderLayout& l,
                                                 const BatchOptions& options, CsvWriter& writer, BatchSummary& summary,
                                                 std::string& tailScratch)
 {
@@ -280,6 +281,7 @@ private:
     } else {
         // The record's own cells, the output columns in their places,
         // then any cells beyond the header's width.
+        CsvReader::Split(record);
         for (std::size_t i = 0; i < l.width; ++i) {
             std::string_view cell = i < record.cells.size() ? record.cells[i] : std::string_view();
             for (std::size_t a = 0; a < OutputColumns.size(); ++a) {
@@ -412,7 +414,8 @@ bool BatchJob::State::Start()
     ByteSource& source = options.noteOtherEncoding ? static_cast<ByteSource&>(sniffing) : in;
     reader.emplace(source, CsvReader::Settings{.maxRecordBytes = options.maxRecordBytes,
                                                .chunkBytes = options.readChunkBytes,
-                                               .oneLineShortcut = options.shortcuts});
+                                               .oneLineShortcut = options.shortcuts,
+                                               .cellsOnDemand = options.shortcuts});
     report.encoding = options.encoding;
     // A spreadsheet's "Unicode text" reads as neither encoding, and a NUL
     // byte in the first line makes no text file: say so at once, rather

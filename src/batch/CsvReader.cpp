@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -369,7 +370,80 @@ std::uint64_t BytesEqual(std::uint64_t word, char c)
     return ~(((x & low7) + low7) | x | low7);
 }
 
+struct PlainLine {
+    std::size_t commas;
+    bool ascii;
+};
+
+// A line's commas and whether it is all ASCII, or nothing when it holds a
+// quote or a CR (the parser's). Sixteen bytes at a time where the processor
+// has it, with no branch on where the commas fall: each lane counts its own.
+std::optional<PlainLine> CountPlainCommas(const char* p, const char* const stop)
+{
+    std::size_t commas = 0;
+    bool other = false;
+    unsigned high = 0;
+#ifdef __SSE2__
+    {
+        const __m128i comma = _mm_set1_epi8(','), quote = _mm_set1_epi8('"'), cr = _mm_set1_epi8('\r');
+        int others = 0;
+        while (stop - p >= 16) {
+            // A lane counts at most 255 before it is added up.
+            __m128i lanes = _mm_setzero_si128();
+            for (int round = 0; round < 255 && stop - p >= 16; ++round, p += 16) {
+                const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+                others |= _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, quote), _mm_cmpeq_epi8(block, cr)));
+                high |= static_cast<unsigned>(_mm_movemask_epi8(block));
+                lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(block, comma));
+            }
+            const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+            commas += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
+                      static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+        }
+        other = others != 0;
+    }
+#endif
+    for (; p < stop; ++p) {
+        commas += *p == ',' ? 1 : 0;
+        other = other || *p == '"' || *p == '\r';
+        high |= static_cast<unsigned char>(*p) & 0x80u;
+    }
+    if (other) return std::nullopt;
+    return PlainLine{commas, high == 0};
+}
+
 }  // namespace
+
+void CsvReader::Split(Record& record)
+{
+    if (record.split) return;
+    const std::string_view raw = record.raw;
+    std::size_t from = 0;
+    while (record.cells.size() + 1 < record.cellCount && record.cells.size() < record.keepCells) {
+        const std::size_t comma = raw.find(',', from);
+        record.cells.push_back(raw.substr(from, comma - from));
+        from = comma + 1;
+    }
+    if (record.cells.size() < record.keepCells) {
+        record.cells.push_back(raw.substr(from));
+    } else {
+        record.tail = raw.substr(from);
+    }
+}
+
+std::string_view CsvReader::CellsFrom(const Record& record, std::size_t first, std::size_t last)
+{
+    if (record.split && last < record.cells.size()) {
+        const std::string_view a = record.cells[first], b = record.cells[last];
+        return std::string_view(a.data(), static_cast<std::size_t>(b.data() + b.size() - a.data()));
+    }
+    const std::string_view raw = record.raw;
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < first; ++i) from = raw.find(',', from) + 1;
+    std::size_t to = raw.size();
+    for (std::size_t i = last + 1; i < record.cellCount; ++i) to = raw.rfind(',', to - 1);
+    return raw.substr(from, to - from);
+}
 
 // Most records are one line without quotes: that line, split at its
 // commas. False, with nothing consumed, for any other record. The line feed
@@ -385,6 +459,26 @@ bool CsvReader::ReadPlainLine(Record& record)
     const char* const lineFeed = static_cast<const char*>(found);
     const bool crlf = lineFeed > begin && lineFeed[-1] == '\r';
     const char* const stop = crlf ? lineFeed - 1 : lineFeed;
+    if (settings_.cellsOnDemand) {
+        const std::optional<PlainLine> line = CountPlainCommas(begin, stop);
+        if (!line) return false;
+        record.cells.clear();
+        record.tail = {};
+        record.split = false;
+        record.keepCells = keep_;
+        record.cellCount = line->commas + 1;
+        record.raw = std::string_view(begin, static_cast<std::size_t>(stop - begin));
+        record.plain = true;
+        record.ascii = line->ascii;
+        record.error = CsvProblem::None;
+        record.lineEnd = crlf ? LineEnd::CrLf : LineEnd::Lf;
+        record.blank = stop == begin;
+        record.lines = 1;
+        ++line_;
+        pos_ = static_cast<std::size_t>(lineFeed + 1 - buffer_.data());
+        return true;
+    }
+    record.split = true;
     // The line is short (within Reach), so all its cells fit in memory;
     // those past the kept ones become the tail afterwards.
     record.cells.clear();
@@ -461,11 +555,15 @@ bool CsvReader::NextRecord(Record& record, bool header)
     // already read whole are still given; the one it cut off is not.
     if (pos_ >= buffer_.size() && !Fill()) return false;
     record.tooLong = false;
+    record.split = true;
     record.blank = false;
     record.firstLine = line_;
     record.lines = 0;
     record.quoteLine = 0;
-    if (settings_.oneLineShortcut && ReadPlainLine(record)) return true;
+    if (settings_.oneLineShortcut && ReadPlainLine(record)) {
+        if (header) Split(record);  // a header's cells are always wanted
+        return true;
+    }
 
     record.error = CsvProblem::None;
     record.lineEnd = LineEnd::None;

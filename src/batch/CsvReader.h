@@ -55,6 +55,10 @@ public:
         std::string_view tail;
         std::string_view raw;  // its bytes as read, without the line end
         bool plain = false;    // well-formed, no quote: raw is the cells joined by commas
+        // The cells and tail are filled. Not yet, for a plain line read with
+        // cellsOnDemand: then Split() fills them from raw.
+        bool split = true;
+        std::size_t keepCells = 0;  // with split false: how many cells Split() keeps
         bool ascii = false;    // plain and all ASCII (unknown otherwise)
         CsvProblem error = CsvProblem::None;
         LineEnd lineEnd = LineEnd::None;
@@ -71,6 +75,10 @@ public:
         // A record that is one line without quotes is split in one pass;
         // off, every record goes through the full parser (same records).
         bool oneLineShortcut = true;
+        // With the shortcut: a plain line's commas are only counted, and its
+        // cells are split when asked (Split), as most records need only
+        // their bytes.
+        bool cellsOnDemand = false;
     };
 
     explicit CsvReader(ByteSource& in, std::size_t maxRecordBytes = DefaultMaxRecordBytes);
@@ -103,6 +111,13 @@ public:
     // Whether the input goes on with a UTF-8 byte-order mark; Skip drops it.
     bool StartsWithByteOrderMark();
     bool SkipByteOrderMark();
+
+    // Fills the cells and tail of a record read with cellsOnDemand; nothing
+    // to do for any other.
+    static void Split(Record& record);
+    // A plain record's bytes from the start of cell `first` to the end of
+    // cell `last` (first <= last < cellCount), split or not.
+    static std::string_view CellsFrom(const Record& record, std::size_t first, std::size_t last);
 
     // Calls `cell` for every cell of `record` that is not kept as a view,
     // in order. `scratch` holds an undoubled quoted cell while it is told.

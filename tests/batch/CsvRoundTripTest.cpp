@@ -21,18 +21,40 @@ struct KeptRecord {
     std::size_t firstLine, lines, quoteLine;
 };
 
+// How a test reads: the full parser alone, with the one-line shortcut, or
+// with the shortcut counting a plain line's commas and splitting it when
+// asked.
+enum class Way { Parser, Shortcut, OnDemand };
+constexpr Way ReadingWays[] = {Way::Parser, Way::Shortcut, Way::OnDemand};
+
+std::string WayName(Way way)
+{
+    return way == Way::Parser ? "the parser" : way == Way::Shortcut ? "the shortcut" : "cells on demand";
+}
+
 std::vector<KeptRecord> ReadAll(const std::string& text, std::size_t limit = CsvReader::DefaultMaxRecordBytes,
-                                std::size_t chunkBytes = CsvReader::DefaultChunkBytes, bool shortcut = true,
+                                std::size_t chunkBytes = CsvReader::DefaultChunkBytes, Way way = Way::OnDemand,
                                 std::size_t keep = 0)
 {
     StringSource in(text);
-    CsvReader reader(
-        in, CsvReader::Settings{.maxRecordBytes = limit, .chunkBytes = chunkBytes, .oneLineShortcut = shortcut});
+    CsvReader reader(in, CsvReader::Settings{.maxRecordBytes = limit,
+                                             .chunkBytes = chunkBytes,
+                                             .oneLineShortcut = way != Way::Parser,
+                                             .cellsOnDemand = way == Way::OnDemand});
     if (keep > 0) reader.KeepCells(keep);
     std::vector<KeptRecord> records;
     CsvReader::Record r;
     std::string scratch;
     while (reader.Next(r)) {
+        // A plain record's stretches of cells, asked for before its cells
+        // are split and after.
+        std::vector<std::string> stretches;
+        const std::size_t span = r.plain ? std::min<std::size_t>(r.cellCount, 6) : 0;
+        for (std::size_t first = 0; first < span; ++first) {
+            for (std::size_t last = first; last < span; ++last)
+                stretches.emplace_back(CsvReader::CellsFrom(r, first, last));
+        }
+        CsvReader::Split(r);
         KeptRecord k{{r.cells.begin(), r.cells.end()},
                      r.cells.size(),
                      std::string(r.raw),
@@ -46,6 +68,15 @@ std::vector<KeptRecord> ReadAll(const std::string& text, std::size_t limit = Csv
                      r.quoteLine};
         CsvReader::TailCells(r, scratch, [&](std::string_view cell) { k.cells.emplace_back(cell); });
         EXPECT_EQ(k.cells.size(), r.cellCount);
+        std::size_t at = 0;
+        for (std::size_t first = 0; first < span; ++first) {
+            for (std::size_t last = first; last < span; ++last, ++at) {
+                std::string joined;
+                for (std::size_t i = first; i <= last; ++i) joined += (i == first ? "" : ",") + k.cells[i];
+                EXPECT_EQ(stretches[at], joined) << "cells " << first << " to " << last << " of " << k.raw;
+                EXPECT_EQ(CsvReader::CellsFrom(r, first, last), joined) << "split, cells " << first << " to " << last;
+            }
+        }
         records.push_back(std::move(k));
     }
     return records;
@@ -227,9 +258,10 @@ TEST(CsvReader, LinesBlanksAndRecordsOverTheLimit)
 TEST(CsvReader, CellsPastTheKeptOnesComeFromTheTail)
 {
     const std::string input = "a,b,c,d\n" + std::string(5000, ',') + "\n\"x\",\"y\"\"z\",\"p\nq\",,r\n\"m\"n,o,\"p\nlast";
-    for (const bool shortcut : {true, false}) {
-        const auto all = ReadAll(input, CsvReader::DefaultMaxRecordBytes, 3, shortcut);
-        const auto kept = ReadAll(input, CsvReader::DefaultMaxRecordBytes, 3, shortcut, 2);
+    for (const Way way : ReadingWays) {
+        SCOPED_TRACE(WayName(way));
+        const auto all = ReadAll(input, CsvReader::DefaultMaxRecordBytes, 3, way);
+        const auto kept = ReadAll(input, CsvReader::DefaultMaxRecordBytes, 3, way, 2);
         ASSERT_EQ(all.size(), 5u);
         ASSERT_EQ(kept.size(), all.size());
         EXPECT_EQ(kept[1].cells.size(), 5001u);
@@ -298,19 +330,19 @@ bool operator==(const KeptRecord& a, const KeptRecord& b)
 }
 
 // The parser stops wherever a read ends and resumes there: every read size,
-// with and without the one-line shortcut, gives the records of one read.
+// through each way of reading, gives the records of one read.
 TEST(CsvReader, EveryReadSizeGivesTheSameRecords)
 {
     const std::string input = "a,\"b\"\"c\",d\r\n\"x\ny\",,\"\"\r\n\n,\r\n"
                               "e\"f,g\nh,\"i\"j\nk\rl\n\"m\"\"\"\"\",n\r\n" +
                               std::string(40, 'p') + ",q\n\"" + std::string(30, 'r') + "\",s\n\"open,t\nu\n\"\"";
     for (const std::size_t limit : {std::size_t{12}, std::size_t{41}, CsvReader::DefaultMaxRecordBytes}) {
-        const auto whole = ReadAll(input, limit, input.size() + 1, false);
+        const auto whole = ReadAll(input, limit, input.size() + 1, Way::Parser);
         for (std::size_t chunk = 1; chunk <= 12; ++chunk) {
-            for (const bool shortcut : {true, false}) {
-                SCOPED_TRACE("limit " + std::to_string(limit) + ", reads of " + std::to_string(chunk) +
-                             (shortcut ? " with" : " without") + " the shortcut");
-                const auto records = ReadAll(input, limit, chunk, shortcut);
+            for (const Way way : ReadingWays) {
+                SCOPED_TRACE("limit " + std::to_string(limit) + ", reads of " + std::to_string(chunk) + " through " +
+                             WayName(way));
+                const auto records = ReadAll(input, limit, chunk, way);
                 ASSERT_EQ(records.size(), whole.size());
                 for (std::size_t i = 0; i < records.size(); ++i) EXPECT_TRUE(records[i] == whole[i]) << "record " << i;
             }
