@@ -122,7 +122,7 @@ public:
         // character in either, so a plain record is valid exactly when its
         // raw bytes are.
         const bool plain = shortcuts_ && record.plain;
-        if (!plain || !(record.ascii || AllReadIsValid() || codec_.IsValid(record.raw))) {
+        if (!plain || !(record.ascii || AllReadIsValid(record) || codec_.IsValid(record.raw))) {
             CsvReader::Split(record);
             for (std::size_t i = 0; i < record.cells.size(); ++i) {
                 if (!codec_.IsValid(record.cells[i]))
@@ -166,11 +166,15 @@ public:
 
 private:
     // Every byte read so far, this record's among them, is valid text: the
-    // sniffer watching the input has checked it already.
-    bool AllReadIsValid() const
+    // sniffer watching the input has checked it already. A record that ends
+    // in a line end lies in the lines the sniffer has ended.
+    bool AllReadIsValid(const CsvReader::Record& record) const
     {
         if (watched_ == nullptr) return false;
-        return codec_.Encoding() == TTextEncoding::Utf8 ? watched_->AllValidUtf8() : watched_->AllValidCp932();
+        const bool ended = record.lineEnd != LineEnd::None;
+        if (codec_.Encoding() == TTextEncoding::Utf8)
+            return ended ? watched_->EndedLinesValidUtf8() : watched_->AllValidUtf8();
+        return ended ? watched_->EndedLinesValidCp932() : watched_->AllValidCp932();
     }
 
     Answer Keep(RecordOutcome outcome)

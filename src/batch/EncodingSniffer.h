@@ -55,6 +55,10 @@ public:
     // (a character cut by the last chunk's edge is not, yet).
     bool AllValidUtf8() const { return utf8Wrong_ == 0 && !Closed().utf8Bad; }
     bool AllValidCp932() const { return cp932Invalid_ == 0 && cp932Unread_ == 0 && !Closed().cp932Bad; }
+    // The same for the lines ended so far, whatever follows the last line
+    // end (a chunk's edge cuts a character there more often than not).
+    bool EndedLinesValidUtf8() const { return utf8Wrong_ == 0; }
+    bool EndedLinesValidCp932() const { return cp932Invalid_ == 0 && cp932Unread_ == 0; }
 
 private:
     struct Line {

@@ -105,8 +105,40 @@ TEST(EncodingSniffer, WholeLinesCountAsLinesOneByOne)
             ASSERT_EQ(whole.WrongLinesAsCp932(), oneByOne.WrongLinesAsCp932()) << testing::PrintToString(file);
             ASSERT_EQ(whole.AllValidUtf8(), oneByOne.AllValidUtf8()) << testing::PrintToString(file);
             ASSERT_EQ(whole.AllValidCp932(), oneByOne.AllValidCp932()) << testing::PrintToString(file);
+            ASSERT_EQ(whole.EndedLinesValidUtf8(), oneByOne.EndedLinesValidUtf8()) << testing::PrintToString(file);
+            ASSERT_EQ(whole.EndedLinesValidCp932(), oneByOne.EndedLinesValidCp932()) << testing::PrintToString(file);
         }
         ASSERT_EQ(whole.Verdict(), oneByOne.Verdict()) << testing::PrintToString(file);
+    }
+}
+
+// A character cut by a chunk's edge after the last line end leaves the
+// lines before it valid; a bad line among them does not.
+TEST(EncodingSniffer, EndedLinesAreValidWhateverFollowsThem)
+{
+    struct Fed {
+        const char* label;
+        std::vector<std::string> chunks;
+        bool utf8, endedUtf8, cp932, endedCp932;
+    };
+    const Fed cases[] = {
+        {"UTF-8 cut after a line end", {"佐藤,0\n\xE7\xA5"}, false, true, false, false},
+        {"and its rest", {"佐藤,0\n\xE7\xA5", "\x9E\n"}, true, true, false, false},
+        {"a bad line before it", {"\xFF\n佐藤\n\xE7"}, false, false, false, false},
+        {"CP932 cut after its lead byte", {"\x8d\xb2,0\r\n\x93"}, false, false, false, true},
+        {"and its trail byte", {"\x8d\xb2,0\r\n\x93", "\xa1\r\n"}, false, false, true, true},
+        {"ASCII", {"a,b\nc"}, true, true, true, true},
+    };
+    for (const Fed& c : cases) {
+        SCOPED_TRACE(c.label);
+        for (const bool wholeLines : {true, false}) {
+            EncodingSniffer sniffer(wholeLines);
+            for (const std::string& chunk : c.chunks) sniffer.Feed(chunk);
+            EXPECT_EQ(sniffer.AllValidUtf8(), c.utf8);
+            EXPECT_EQ(sniffer.EndedLinesValidUtf8(), c.endedUtf8);
+            EXPECT_EQ(sniffer.AllValidCp932(), c.cp932);
+            EXPECT_EQ(sniffer.EndedLinesValidCp932(), c.endedCp932);
+        }
     }
 }
 
