@@ -370,46 +370,84 @@ std::uint64_t BytesEqual(std::uint64_t word, char c)
     return ~(((x & low7) + low7) | x | low7);
 }
 
+// std::popcount without a call: the baseline x86-64 has no instruction for it.
+int BitCount(std::uint32_t x)
+{
+    x -= (x >> 1) & 0x55555555u;
+    x = (x & 0x33333333u) + ((x >> 2) & 0x33333333u);
+    x = (x + (x >> 4)) & 0x0F0F0F0Fu;
+    return static_cast<int>((x * 0x01010101u) >> 24);
+}
+
 struct PlainLine {
+    const char* lineFeed;
     std::size_t commas;
     bool ascii;
 };
 
-// A line's commas and whether it is all ASCII, or nothing when it holds a
-// quote or a CR (the parser's). Sixteen bytes at a time where the processor
-// has it, with no branch on where the commas fall: each lane counts its own.
-std::optional<PlainLine> CountPlainCommas(const char* p, const char* const stop)
+// The line at `p` up to its line feed, looked for before `limit`: its
+// commas and whether it is all ASCII, or nothing when there is no line feed
+// there, or the line holds a quote or a CR other than the one before the
+// line feed (the parser's). Sixteen bytes at a time where the processor has
+// it, with no branch on where the commas fall: each lane counts its own.
+std::optional<PlainLine> ScanPlainLine(const char* const begin, const char* const limit)
 {
-    std::size_t commas = 0;
-    bool other = false;
+    const char* p = begin;
+    std::size_t commas = 0, crs = 0;
+    bool quote = false;
     unsigned high = 0;
+    const char* lineFeed = nullptr;
 #ifdef __SSE2__
     {
-        const __m128i comma = _mm_set1_epi8(','), quote = _mm_set1_epi8('"'), cr = _mm_set1_epi8('\r');
-        int others = 0;
-        while (stop - p >= 16) {
-            // A lane counts at most 255 before it is added up.
-            __m128i lanes = _mm_setzero_si128();
-            for (int round = 0; round < 255 && stop - p >= 16; ++round, p += 16) {
-                const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-                others |= _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, quote), _mm_cmpeq_epi8(block, cr)));
-                high |= static_cast<unsigned>(_mm_movemask_epi8(block));
-                lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(block, comma));
+        const __m128i comma = _mm_set1_epi8(','), quotes = _mm_set1_epi8('"'), cr = _mm_set1_epi8('\r'),
+                      lf = _mm_set1_epi8('\n');
+        __m128i commaLanes = _mm_setzero_si128(), crLanes = _mm_setzero_si128();
+        int quoteBits = 0;
+        // A lane counts at most 255: a line looked at is shorter than that many blocks.
+        for (int blocks = 0; limit - p >= 16 && blocks < 255; p += 16, ++blocks) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const auto feeds = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lf)));
+            if (feeds != 0) {
+                const int at = std::countr_zero(feeds);
+                const unsigned before = (1u << at) - 1;
+                commas += static_cast<std::size_t>(
+                    BitCount(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, comma))) & before));
+                crs += static_cast<std::size_t>(
+                    BitCount(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, cr))) & before));
+                quoteBits |= _mm_movemask_epi8(_mm_cmpeq_epi8(block, quotes)) & static_cast<int>(before);
+                high |= static_cast<unsigned>(_mm_movemask_epi8(block)) & before;
+                lineFeed = p + at;
+                break;
             }
-            const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
-            commas += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
-                      static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+            quoteBits |= _mm_movemask_epi8(_mm_cmpeq_epi8(block, quotes));
+            high |= static_cast<unsigned>(_mm_movemask_epi8(block));
+            commaLanes = _mm_sub_epi8(commaLanes, _mm_cmpeq_epi8(block, comma));
+            crLanes = _mm_sub_epi8(crLanes, _mm_cmpeq_epi8(block, cr));
         }
-        other = others != 0;
+        const auto sum = [](__m128i lanes) {
+            const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+            return static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
+                   static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+        };
+        commas += sum(commaLanes);
+        crs += sum(crLanes);
+        quote = quoteBits != 0;
     }
 #endif
-    for (; p < stop; ++p) {
+    for (; lineFeed == nullptr && p < limit; ++p) {
+        if (*p == '\n') {
+            lineFeed = p;
+            break;
+        }
         commas += *p == ',' ? 1 : 0;
-        other = other || *p == '"' || *p == '\r';
+        crs += *p == '\r' ? 1 : 0;
+        quote = quote || *p == '"';
         high |= static_cast<unsigned char>(*p) & 0x80u;
     }
-    if (other) return std::nullopt;
-    return PlainLine{commas, high == 0};
+    if (lineFeed == nullptr) return std::nullopt;
+    const bool crlf = lineFeed > begin && lineFeed[-1] == '\r';
+    if (quote || crs != (crlf ? 1u : 0u)) return std::nullopt;
+    return PlainLine{lineFeed, commas, high == 0};
 }
 
 }  // namespace
@@ -453,15 +491,13 @@ bool CsvReader::ReadPlainLine(Record& record)
 {
     constexpr std::size_t Reach = 1024;
     const char* const begin = buffer_.data() + pos_;
-    const void* found =
-        std::memchr(begin, '\n', std::min({buffer_.size() - pos_, settings_.maxRecordBytes + 1, Reach}));
-    if (found == nullptr) return false;
-    const char* const lineFeed = static_cast<const char*>(found);
-    const bool crlf = lineFeed > begin && lineFeed[-1] == '\r';
-    const char* const stop = crlf ? lineFeed - 1 : lineFeed;
+    const std::size_t reach = std::min({buffer_.size() - pos_, settings_.maxRecordBytes + 1, Reach});
     if (settings_.cellsOnDemand) {
-        const std::optional<PlainLine> line = CountPlainCommas(begin, stop);
+        const std::optional<PlainLine> line = ScanPlainLine(begin, begin + reach);
         if (!line) return false;
+        const char* const lineFeed = line->lineFeed;
+        const bool crlf = lineFeed > begin && lineFeed[-1] == '\r';
+        const char* const stop = crlf ? lineFeed - 1 : lineFeed;
         record.cells.clear();
         record.tail = {};
         record.split = false;
@@ -478,7 +514,11 @@ bool CsvReader::ReadPlainLine(Record& record)
         pos_ = static_cast<std::size_t>(lineFeed + 1 - buffer_.data());
         return true;
     }
-    record.split = true;
+    const void* found = std::memchr(begin, '\n', reach);
+    if (found == nullptr) return false;
+    const char* const lineFeed = static_cast<const char*>(found);
+    const bool crlf = lineFeed > begin && lineFeed[-1] == '\r';
+    const char* const stop = crlf ? lineFeed - 1 : lineFeed;
     // The line is short (within Reach), so all its cells fit in memory;
     // those past the kept ones become the tail afterwards.
     record.cells.clear();
