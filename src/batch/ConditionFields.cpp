@@ -30,17 +30,21 @@ bool ParsePosition(std::string_view text, int& value)
     return ec == std::errc() && ptr == last && !text.empty() && text.front() != '+';
 }
 
-// Empty: nothing chosen. Otherwise a position; false when `text` is not one.
-bool SetPosition(std::int32_t& target, int count, std::string_view text, std::string_view label, Problem& problem)
+// Empty: nothing chosen. Otherwise a position of a list of `count`, or no
+// position at all. No message is made on the way: this runs for every cell.
+enum class PositionRead { Set, OutsideList, NotAPosition };
+PositionRead SetPosition(std::int32_t& target, int count, std::string_view text)
 {
     int position = -1;
-    if (!text.empty() && !ParsePosition(text, position)) return false;
-    if (position < -1 || position >= count) {
-        problem = Message(BatchProblem::OutsideList, label, text, static_cast<std::size_t>(count - 1));
-    } else {
-        target = position;
-    }
-    return true;
+    if (!text.empty() && !ParsePosition(text, position)) return PositionRead::NotAPosition;
+    if (position < -1 || position >= count) return PositionRead::OutsideList;
+    target = position;
+    return PositionRead::Set;
+}
+
+BatchMessage OutsideList(std::string_view label, std::string_view text, int count)
+{
+    return Message(BatchProblem::OutsideList, label, text, static_cast<std::size_t>(count - 1));
 }
 
 // An item's text without a leading list mark: a kana and a full-width stop.
@@ -56,8 +60,15 @@ std::string_view WithoutListMark(std::string_view item)
 template <typename Items>
 Problem SetListField(std::int32_t& target, const Items& items, std::string_view text, std::string_view label)
 {
-    Problem problem;
-    if (SetPosition(target, static_cast<int>(std::size(items)), text, label, problem)) return problem;
+    const int count = static_cast<int>(std::size(items));
+    switch (SetPosition(target, count, text)) {
+    case PositionRead::Set:
+        return std::nullopt;
+    case PositionRead::OutsideList:
+        return OutsideList(label, text, count);
+    case PositionRead::NotAPosition:
+        break;
+    }
     for (std::size_t i = 0; i < std::size(items); ++i) {
         if (items[i] == text) {
             target = static_cast<std::int32_t>(i);
@@ -151,12 +162,17 @@ std::optional<BatchMessage> SetConditionField(TSearchConditions& c, TConditionFi
         return SetListField(c.LifeSupportBand, ChoiceLists::LifeSupportBands, text, label);
     case TConditionField::ContinueLifeSupport:
         return SetFlag(c.ContinueLifeSupport, text, label);
-    case TConditionField::TotalTimeOption: {
-        Problem problem;
-        if (!SetPosition(c.TotalTimeOption, ChoiceLists::TotalTimeOptionCount, text, label, problem))
+    case TConditionField::TotalTimeOption:
+        switch (SetPosition(c.TotalTimeOption, ChoiceLists::TotalTimeOptionCount, text)) {
+        case PositionRead::Set:
+            return std::nullopt;
+        case PositionRead::OutsideList:
+            return OutsideList(label, text, ChoiceLists::TotalTimeOptionCount);
+        case PositionRead::NotAPosition:
             texts.totalTime = std::string(text);
-        return problem;
-    }
+            return std::nullopt;
+        }
+        return std::nullopt;
     case TConditionField::StartTime:
         texts.start = std::string(text);
         return std::nullopt;
