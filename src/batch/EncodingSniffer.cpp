@@ -48,7 +48,21 @@ void EncodingSniffer::Feed(std::string_view chunk)
         std::memcpy(startBytes_ + start_.size(), chunk.data(), n);
         start_ = std::string_view(startBytes_, start_.size() + n);
     }
-    if (!nul_ && std::memchr(chunk.data(), '\0', chunk.size()) != nullptr) nul_ = true;
+    // The whole lines look for a NUL byte themselves; the rest of the chunk
+    // is looked through here.
+    const std::string_view all = chunk;
+    std::size_t wholeAt = 0, wholeSize = 0;
+    FeedText(chunk, wholeAt, wholeSize);
+    const auto lookForNul = [&](std::string_view part) {
+        if (!nul_ && std::memchr(part.data(), '\0', part.size()) != nullptr) nul_ = true;
+    };
+    lookForNul(all.substr(0, wholeAt));
+    lookForNul(all.substr(wholeAt + wholeSize));
+}
+
+void EncodingSniffer::FeedText(std::string_view chunk, std::size_t& wholeAt, std::size_t& wholeSize)
+{
+    const char* const first = chunk.data();
     // A LF or CR never falls inside a character in either encoding, so
     // each line is judged on its own; lines of ASCII alone read the same
     // both ways and are passed over eight bytes at a time.
@@ -58,7 +72,9 @@ void EncodingSniffer::Feed(std::string_view chunk)
     while (!chunk.empty()) {
         if (!wholeLinesTried && Clean()) {
             wholeLinesTried = true;
-            chunk.remove_prefix(FeedWholeLines(chunk));
+            wholeAt = static_cast<std::size_t>(chunk.data() - first);
+            wholeSize = FeedWholeLines(chunk);
+            chunk.remove_prefix(wholeSize);
             if (chunk.empty()) return;
         }
         if (Clean()) {
@@ -83,7 +99,7 @@ namespace {
 // Per byte of a block of sixteen, a bit: a line end, a byte from 80 up, a
 // byte from E0 up (in valid UTF-8, the lead of a character of three or four).
 struct BlockMarks {
-    std::uint32_t ends, high, wide;
+    std::uint32_t ends, high, wide, nul;
 };
 
 BlockMarks MarksOf(const unsigned char* p, std::size_t n)
@@ -94,15 +110,17 @@ BlockMarks MarksOf(const unsigned char* p, std::size_t n)
         const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')));
         const __m128i wideFrom = _mm_set1_epi8(static_cast<char>(0xE0));
         return {static_cast<std::uint32_t>(_mm_movemask_epi8(ends)), static_cast<std::uint32_t>(_mm_movemask_epi8(bytes)),
-                static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(bytes, wideFrom), bytes)))};
+                static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(bytes, wideFrom), bytes))),
+                static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_setzero_si128())))};
     }
 #endif
-    BlockMarks marks{0, 0, 0};
+    BlockMarks marks{0, 0, 0, 0};
     for (std::size_t i = 0; i < n; ++i) {
         const std::uint32_t bit = std::uint32_t{1} << i;
         if (p[i] == '\n' || p[i] == '\r') marks.ends |= bit;
         if (p[i] >= 0x80) marks.high |= bit;
         if (p[i] >= 0xE0) marks.wide |= bit;
+        if (p[i] == 0) marks.nul |= bit;
     }
     return marks;
 }
@@ -128,9 +146,11 @@ std::size_t EncodingSniffer::FeedWholeLines(std::string_view chunk)
     std::size_t lineStart = 0;
     bool high = false, wide = false;  // of the line so far
     std::size_t wideLines = 0;
+    bool nul = false;
     for (std::size_t at = 0; at < lines.size(); at += 16) {
         const std::size_t n = std::min<std::size_t>(16, lines.size() - at);
         const BlockMarks marks = MarksOf(p + at, n);
+        nul = nul || marks.nul != 0;
         std::uint32_t ends = marks.ends;
         std::uint32_t from = 0;  // the first bit of this block in the line so far
         while (ends != 0) {
@@ -163,6 +183,7 @@ std::size_t EncodingSniffer::FeedWholeLines(std::string_view chunk)
     cp932Wrong_ += wideLines;
     cp932Unread_ += wideLines;
     wide_ = wide_ || wideLines > 0;
+    nul_ = nul_ || nul;
     return lines.size();
 }
 

@@ -69,6 +69,9 @@ private:
         // bytes, so they were not read as CP932.
         bool cp932Unread = false;
     };
+    // Feeds the text of a chunk; `wholeAt` and `wholeSize` tell the bytes
+    // FeedWholeLines took.
+    void FeedText(std::string_view chunk, std::size_t& wholeAt, std::size_t& wholeSize);
     std::size_t FeedWholeLines(std::string_view chunk);
     void FeedLine(std::string_view part, bool lineEnds);
     void FeedUtf8(std::string_view part);

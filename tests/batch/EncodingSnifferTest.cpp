@@ -81,6 +81,7 @@ TEST(EncodingSniffer, WholeLinesCountAsLinesOneByOne)
         "佐藤",                                              // UTF-8 kanji, valid CP932 too
         "abcdefghijklmnopqrstuvwxyz0123456789,\x8d\xb2",   // CP932 past the first blocks
         "abcdefghijklmnopqrstuvwxyz0123456789,é",             // two-byte UTF-8 past the first blocks
+        std::string("0,\0,1", 5),                            // a NUL byte
         "",
     };
     const std::string ends[] = {"\n", "\r\n", "\r"};
@@ -107,6 +108,7 @@ TEST(EncodingSniffer, WholeLinesCountAsLinesOneByOne)
             ASSERT_EQ(whole.AllValidCp932(), oneByOne.AllValidCp932()) << testing::PrintToString(file);
             ASSERT_EQ(whole.EndedLinesValidUtf8(), oneByOne.EndedLinesValidUtf8()) << testing::PrintToString(file);
             ASSERT_EQ(whole.EndedLinesValidCp932(), oneByOne.EndedLinesValidCp932()) << testing::PrintToString(file);
+            ASSERT_EQ(whole.HasNulByte(), oneByOne.HasNulByte()) << testing::PrintToString(file);
         }
         ASSERT_EQ(whole.Verdict(), oneByOne.Verdict()) << testing::PrintToString(file);
     }
