@@ -96,27 +96,35 @@ void EncodingSniffer::FeedText(std::string_view chunk, std::size_t& wholeAt, std
 
 namespace {
 
-// Per byte of a block of sixteen, a bit: a line end, a byte from 80 up, a
-// byte from E0 up (in valid UTF-8, the lead of a character of three or four).
+// Per byte of a block of sixty-four, a bit: a line end, a byte from 80 up,
+// a byte from E0 up (in valid UTF-8, the lead of a character of three or
+// four), a NUL byte.
 struct BlockMarks {
-    std::uint32_t ends, high, wide, nul;
+    std::uint64_t ends, high, wide, nul;
 };
 
 BlockMarks MarksOf(const unsigned char* p, std::size_t n)
 {
+    BlockMarks marks{0, 0, 0, 0};
 #if defined(__SSE2__)
-    if (n == 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')));
+    if (n == 64) {
+        const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), zero = _mm_setzero_si128();
         const __m128i wideFrom = _mm_set1_epi8(static_cast<char>(0xE0));
-        return {static_cast<std::uint32_t>(_mm_movemask_epi8(ends)), static_cast<std::uint32_t>(_mm_movemask_epi8(bytes)),
-                static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(bytes, wideFrom), bytes))),
-                static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_setzero_si128())))};
+        const auto bits = [](__m128i mask, int k) {
+            return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(mask))) << (16 * k);
+        };
+        for (int k = 0; k < 4; ++k) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+            marks.ends |= bits(_mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr)), k);
+            marks.high |= bits(bytes, k);
+            marks.wide |= bits(_mm_cmpeq_epi8(_mm_max_epu8(bytes, wideFrom), bytes), k);
+            marks.nul |= bits(_mm_cmpeq_epi8(bytes, zero), k);
+        }
+        return marks;
     }
 #endif
-    BlockMarks marks{0, 0, 0, 0};
     for (std::size_t i = 0; i < n; ++i) {
-        const std::uint32_t bit = std::uint32_t{1} << i;
+        const std::uint64_t bit = std::uint64_t{1} << i;
         if (p[i] == '\n' || p[i] == '\r') marks.ends |= bit;
         if (p[i] >= 0x80) marks.high |= bit;
         if (p[i] >= 0xE0) marks.wide |= bit;
@@ -147,38 +155,38 @@ std::size_t EncodingSniffer::FeedWholeLines(std::string_view chunk)
     bool high = false, wide = false;  // of the line so far
     std::size_t wideLines = 0;
     bool nul = false;
-    for (std::size_t at = 0; at < lines.size(); at += 16) {
-        const std::size_t n = std::min<std::size_t>(16, lines.size() - at);
+    for (std::size_t at = 0; at < lines.size(); at += 64) {
+        const std::size_t n = std::min<std::size_t>(64, lines.size() - at);
         const BlockMarks marks = MarksOf(p + at, n);
         nul = nul || marks.nul != 0;
-        std::uint32_t ends = marks.ends;
-        std::uint32_t from = 0;  // the first bit of this block in the line so far
+        std::uint64_t ends = marks.ends;
+        std::uint64_t line = ~std::uint64_t{0};  // this block's bits from the line's start on
         while (ends != 0) {
             const int end = std::countr_zero(ends);
-            const std::uint32_t bits = ((std::uint32_t{1} << end) - 1) & ~((std::uint32_t{1} << from) - 1);
+            const std::uint64_t bits = line & ((std::uint64_t{1} << end) - 1);
             high = high || (marks.high & bits) != 0;
             wide = wide || (marks.wide & bits) != 0;
             // As EndLine() counts such a line; an ASCII or empty line counts nothing.
-            const std::string_view line = lines.substr(lineStart, at + static_cast<std::size_t>(end) - lineStart);
             if (asUtf8 && wide) {
                 ++wideLines;
-            } else if (asUtf8 && high) {
-                FeedLine(line, true);
-                EndLine();
             } else if (high) {
-                FeedUtf8(line);
-                // As FeedLine() leaves the CP932 reading of such a line.
-                if (!line_.utf8Bad && line_.wide && utf8Carried_ == 0) line_.cp932Unread = true;
+                const std::string_view text = lines.substr(lineStart, at + static_cast<std::size_t>(end) - lineStart);
+                if (asUtf8) {
+                    FeedLine(text, true);
+                } else {
+                    FeedUtf8(text);
+                    // As FeedLine() leaves the CP932 reading of such a line.
+                    if (!line_.utf8Bad && line_.wide && utf8Carried_ == 0) line_.cp932Unread = true;
+                }
                 EndLine();
             }
             lineStart = at + static_cast<std::size_t>(end) + 1;
-            from = static_cast<std::uint32_t>(end) + 1;
+            line = end == 63 ? 0 : ~((std::uint64_t{2} << end) - 1);
             high = wide = false;
             ends &= ends - 1;
         }
-        const std::uint32_t rest = from >= 16 ? 0 : ~((std::uint32_t{1} << from) - 1);
-        high = high || (marks.high & rest) != 0;
-        wide = wide || (marks.wide & rest) != 0;
+        high = high || (marks.high & line) != 0;
+        wide = wide || (marks.wide & line) != 0;
     }
     cp932Wrong_ += wideLines;
     cp932Unread_ += wideLines;
