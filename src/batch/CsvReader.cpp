@@ -455,17 +455,35 @@ std::optional<PlainLine> ScanPlainLine(const char* const begin, const char* cons
 void CsvReader::Split(Record& record)
 {
     if (record.split) return;
+    record.split = true;
     const std::string_view raw = record.raw;
+    const std::size_t wanted = std::min(record.cellCount, record.keepCells);
     std::size_t from = 0;
-    while (record.cells.size() + 1 < record.cellCount && record.cells.size() < record.keepCells) {
-        const std::size_t comma = raw.find(',', from);
-        record.cells.push_back(raw.substr(from, comma - from));
-        from = comma + 1;
+    // Each comma ends a cell, up to the last one kept.
+    const auto comma = [&](std::size_t at) {
+        record.cells.push_back(raw.substr(from, at - from));
+        from = at + 1;
+        return record.cells.size() + 1 < wanted;
+    };
+    bool more = wanted > 1;
+    std::size_t i = 0;
+#ifdef __SSE2__
+    for (const __m128i commas = _mm_set1_epi8(','); more && i + 16 <= raw.size(); i += 16) {
+        auto marks = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(raw.data() + i)), commas)));
+        for (; more && marks != 0; marks &= marks - 1) more = comma(i + static_cast<std::size_t>(std::countr_zero(marks)));
     }
-    if (record.cells.size() < record.keepCells) {
-        record.cells.push_back(raw.substr(from));
+#endif
+    for (; more && i < raw.size(); ++i) {
+        if (raw[i] == ',') more = comma(i);
+    }
+    if (record.cellCount > record.keepCells) {
+        // The last cell kept ends at the next comma; the rest is the tail.
+        const std::size_t end = raw.find(',', from);
+        record.cells.push_back(raw.substr(from, end - from));
+        record.tail = raw.substr(end + 1);
     } else {
-        record.tail = raw.substr(from);
+        record.cells.push_back(raw.substr(from));
     }
 }
 

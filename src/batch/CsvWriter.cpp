@@ -1,14 +1,36 @@
 #include "batch/CsvWriter.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace {
 
 constexpr std::size_t FlushBytes = 1 << 16;
 
-// One pass over the bytes (find_first_of would call memchr per byte).
+// The high bit of each byte of `word` that equals `c`.
+std::uint64_t BytesEqual(std::uint64_t word, char c)
+{
+    constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7Fu;
+    const std::uint64_t x = word ^ (0x0101010101010101u * static_cast<unsigned char>(c));
+    return ~(((x & low7) + low7) | x | low7);
+}
+
+// One pass over the bytes, eight at a time (find_first_of would call
+// memchr per byte).
 bool NeedsQuotes(std::string_view bytes)
 {
-    bool quote = false;
-    for (const char c : bytes) quote = quote || c == ',' || c == '"' || c == '\r' || c == '\n';
+    std::size_t i = 0;
+    std::uint64_t marks = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes.data() + i, 8);
+        marks |= BytesEqual(word, ',') | BytesEqual(word, '"') | BytesEqual(word, '\r') | BytesEqual(word, '\n');
+    }
+    bool quote = marks != 0;
+    for (; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        quote = quote || c == ',' || c == '"' || c == '\r' || c == '\n';
+    }
     return quote;
 }
 

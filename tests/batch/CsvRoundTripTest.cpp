@@ -55,6 +55,12 @@ std::vector<KeptRecord> ReadAll(const std::string& text, std::size_t limit = Csv
                 stretches.emplace_back(CsvReader::CellsFrom(r, first, last));
         }
         CsvReader::Split(r);
+        // Asked again, nothing changes.
+        const std::vector<std::string_view> cells = r.cells;
+        const std::string_view tail = r.tail;
+        CsvReader::Split(r);
+        EXPECT_EQ(r.cells, cells);
+        EXPECT_EQ(r.tail, tail);
         KeptRecord k{{r.cells.begin(), r.cells.end()},
                      r.cells.size(),
                      std::string(r.raw),
