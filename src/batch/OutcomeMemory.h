@@ -148,9 +148,25 @@ private:
             a = Mix(a ^ first);
             b = Mix(b ^ second);
         }
-        std::uint64_t rest[2] = {0, 0};
-        if (i < key.size()) std::memcpy(rest, key.data() + i, key.size() - i);
-        return Mix(Mix(a ^ rest[0]) ^ Mix(b ^ rest[1]) * 3);
+        // The last bytes by loads that may overlap, not copied to the stack
+        // first (a copy of any length, then loads of eight, stalls).
+        const char* const p = key.data() + i;
+        const std::size_t left = key.size() - i;
+        std::uint64_t first = 0, second = 0;
+        if (left >= 8) {
+            std::memcpy(&first, p, 8);
+            std::memcpy(&second, p + left - 8, 8);
+        } else if (left >= 4) {
+            std::uint32_t x = 0, y = 0;
+            std::memcpy(&x, p, 4);
+            std::memcpy(&y, p + left - 4, 4);
+            first = x;
+            second = y;
+        } else if (left > 0) {
+            first = static_cast<unsigned char>(p[0]) | std::uint64_t{static_cast<unsigned char>(p[left / 2])} << 8 |
+                    std::uint64_t{static_cast<unsigned char>(p[left - 1])} << 16;
+        }
+        return Mix(Mix(a ^ first) ^ Mix(b ^ second) * 3);
     }
 
     static std::uint64_t Mix(std::uint64_t x)
