@@ -19,9 +19,11 @@
 // The shortcuts (BatchOptions::shortcuts) rely on a record's cells being
 // views of the reader's buffer that stay put until the next record, on a
 // plain record having no quote (so its raw bytes are its cells joined by
-// commas, and a stretch of them names its cells), and on the memory's
-// outcomes never moving once stored (reserved up front). Off, every record
-// is checked cell by cell, searched and written cell by cell. The tests in
+// commas, and a stretch of them names its cells, so its cells are split
+// only when a record needs them), on the sniffer having checked every line
+// it has ended, and on the memory's outcomes never moving once stored
+// (reserved up front). Off, every record is split and checked cell by cell,
+// searched and written cell by cell. The tests in
 // tests/batch/BatchBothWaysTest.cpp and the fuzz target run every input both
 // ways and fail on the first byte that differs.
 

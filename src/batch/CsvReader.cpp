@@ -18,7 +18,8 @@
 // read). The two-way tests (tests/batch/BatchBothWaysTest.cpp, the corpus
 // replay and fuzz_batch) read every input through the shortcut and through
 // the full parser at read sizes down to one byte, and fail when either
-// changes the records.
+// changes the records; tests/batch/CsvRoundTripTest.cpp reads its inputs
+// the third way too, with the cells split on demand.
 
 CsvReader::CsvReader(ByteSource& in, std::size_t maxRecordBytes)
     : CsvReader(in, Settings{.maxRecordBytes = maxRecordBytes})
