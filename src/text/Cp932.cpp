@@ -40,7 +40,7 @@ constexpr PairBits MakePairBits()
 }
 constexpr PairBits ValidPairs = MakePairBits();
 
-bool IsPair(unsigned first, unsigned second)
+constexpr bool IsPair(unsigned first, unsigned second)
 {
     const std::size_t i = first << 8 | second;
     return ((ValidPairs.words[i / 64] >> (i % 64)) & 1) != 0;
@@ -62,12 +62,39 @@ constexpr bool RangesMatchTables()
 }
 static_assert(RangesMatchTables());
 
-// A bit per byte of sixteen: the bytes from `low` to `high`.
-inline unsigned InRange(__m128i bytes, unsigned char low, unsigned char high)
+// The lead bytes whose every trail byte (40 to 7E, 80 to FC) makes a
+// character: most kanji. Their pairs need only the trail's range.
+constexpr bool IsFullRowLead(unsigned b)
 {
-    const __m128i atLeast = _mm_cmpeq_epi8(_mm_max_epu8(bytes, _mm_set1_epi8(static_cast<char>(low))), bytes);
-    const __m128i atMost = _mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(static_cast<char>(high))), bytes);
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(atLeast, atMost)));
+    return (b >= 0x89 && b <= 0x9F && b != 0x98) || (b >= 0xE0 && b <= 0xE9) || b == 0xED || (b >= 0xF0 && b <= 0xFB);
+}
+constexpr bool IsTrail(unsigned b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
+constexpr bool FullRowsMatchTables()
+{
+    for (unsigned lead = 0; lead < 256; ++lead) {
+        bool all = SingleByte[lead] == Lead;
+        for (unsigned trail = 0; trail < 256; ++trail) {
+            // No pair has its trail outside the range.
+            if (IsPair(lead, trail) && !IsTrail(trail)) return false;
+            if (IsTrail(trail) && !IsPair(lead, trail)) all = false;
+        }
+        if (all != IsFullRowLead(lead)) return false;
+    }
+    return true;
+}
+static_assert(FullRowsMatchTables());
+
+// Per byte of sixteen, all ones where it is `low` up to `high`: taken
+// down by `low`, it is at most their difference.
+inline __m128i InRange(__m128i bytes, unsigned char low, unsigned char high)
+{
+    const __m128i from = _mm_sub_epi8(bytes, _mm_set1_epi8(static_cast<char>(low)));
+    return _mm_cmpeq_epi8(_mm_min_epu8(from, _mm_set1_epi8(static_cast<char>(high - low))), from);
+}
+inline __m128i Is(__m128i bytes, unsigned char b) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(b))); }
+inline std::uint64_t Bits(__m128i mask, int k)
+{
+    return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(mask))) << (16 * k);
 }
 
 // Sixty-four bytes at a time. Which bytes are leads follows from where the
@@ -83,13 +110,17 @@ std::size_t ValidBlocks(const unsigned char* p, std::size_t n)
     std::uint64_t carry = 0;  // the last block ended in a lead: this one starts with its trail
     // Each block's last lead reads one byte past it, so a block must have a byte after it.
     for (; at + 64 < n; at += 64) {
-        std::uint64_t leadRange = 0, noStart = 0;
+        std::uint64_t leadRange = 0, noStart = 0, fullRow = 0, noTrail = 0;
         for (int k = 0; k < 4; ++k) {
             const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at + 16 * k));
-            leadRange |= static_cast<std::uint64_t>(InRange(bytes, 0x81, 0x9F) | InRange(bytes, 0xE0, 0xFC)) << (16 * k);
-            noStart |= static_cast<std::uint64_t>(InRange(bytes, 0x80, 0x80) | InRange(bytes, 0xA0, 0xA0) |
-                                                  InRange(bytes, 0xFD, 0xFF))
-                       << (16 * k);
+            const __m128i top = InRange(bytes, 0xFD, 0xFF);
+            leadRange |= Bits(_mm_or_si128(InRange(bytes, 0x81, 0x9F), InRange(bytes, 0xE0, 0xFC)), k);
+            noStart |= Bits(_mm_or_si128(_mm_or_si128(Is(bytes, 0x80), Is(bytes, 0xA0)), top), k);
+            fullRow |= Bits(_mm_or_si128(_mm_or_si128(_mm_andnot_si128(Is(bytes, 0x98), InRange(bytes, 0x89, 0x9F)),
+                                                      InRange(bytes, 0xE0, 0xE9)),
+                                         _mm_or_si128(Is(bytes, 0xED), InRange(bytes, 0xF0, 0xFB))),
+                            k);
+            noTrail |= Bits(_mm_or_si128(_mm_or_si128(InRange(bytes, 0x00, 0x3F), Is(bytes, 0x7F)), top), k);
         }
         const std::uint64_t runs = leadRange & ~carry;
         const std::uint64_t starts = runs & ~(runs << 1);
@@ -97,8 +128,9 @@ std::size_t ValidBlocks(const unsigned char* p, std::size_t n)
         const std::uint64_t evenRuns = runs & ~(runs + (starts & Even));
         const std::uint64_t leads = (evenRuns & Even) | (runs & ~evenRuns & ~Even);
         const std::uint64_t trails = leads << 1 | carry;
-        bool bad = (noStart & ~trails) != 0;
-        for (std::uint64_t m = leads; m != 0; m &= m - 1) {
+        // A trail out of range is no pair; a lead of a full row needs no more.
+        bool bad = (noStart & ~trails) != 0 || (noTrail & trails) != 0;
+        for (std::uint64_t m = leads & ~fullRow; m != 0; m &= m - 1) {
             const std::size_t i = at + static_cast<std::size_t>(std::countr_zero(m));
             bad |= !IsPair(p[i], p[i + 1]);
         }
