@@ -40,6 +40,17 @@ constexpr PairBits MakePairBits()
 }
 constexpr PairBits ValidPairs = MakePairBits();
 
+// Every character of the code page is in the first plane (the pairs' table
+// holds sixteen bits): Decode writes at most three bytes for one.
+constexpr bool SinglesInFirstPlane()
+{
+    for (const std::int32_t single : SingleByte) {
+        if (single > 0xFFFF) return false;
+    }
+    return true;
+}
+static_assert(SinglesInFirstPlane());
+
 constexpr bool IsPair(unsigned first, unsigned second)
 {
     const std::size_t i = first << 8 | second;
@@ -182,20 +193,34 @@ Character DecodeOne(std::string_view bytes)
 
 std::optional<std::string> Decode(std::string_view bytes)
 {
-    std::string out;
-    out.reserve(bytes.size() + bytes.size() / 2);
-    while (!bytes.empty()) {
-        const auto first = static_cast<unsigned char>(bytes[0]);
+    // Every character takes at most three bytes in UTF-8 for each of its
+    // own (a half-width kana: one byte, three), so the text is written in
+    // place, not appended a byte at a time.
+    std::string out(bytes.size() * 3, '\0');
+    char* to = out.data();
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const auto first = static_cast<unsigned char>(bytes[i]);
         if (first < 0x80) {  // ASCII stands for itself
-            out += static_cast<char>(first);
-            bytes.remove_prefix(1);
+            *to++ = static_cast<char>(first);
+            ++i;
             continue;
         }
-        const Character c = DecodeOne(bytes);
+        const Character c = DecodeOne(bytes.substr(i));
         if (c.length == 0) return std::nullopt;
-        utf8::Append(out, c.codePoint);
-        bytes.remove_prefix(c.length);
+        const char32_t cp = c.codePoint;
+        if (cp < 0x800) {
+            *to++ = static_cast<char>(0xC0 | (cp >> 6));
+            *to++ = static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            // The code page has nothing beyond the first plane.
+            *to++ = static_cast<char>(0xE0 | (cp >> 12));
+            *to++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            *to++ = static_cast<char>(0x80 | (cp & 0x3F));
+        }
+        i += c.length;
     }
+    out.resize(static_cast<std::size_t>(to - out.data()));
     return out;
 }
 

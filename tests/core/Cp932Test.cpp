@@ -193,6 +193,14 @@ TEST(Cp932, LongTextsAreCheckedAsCharacterByCharacter)
     for (int round = 0; round < 3000; ++round) {
         const std::string whole = text(40 + random() % 160, round % 2 == 0);
         ASSERT_EQ(cp932::ValidPrefix(whole), whole.size()) << testing::PrintToString(whole);
+        // And decoded whole as character by character.
+        std::string decoded;
+        for (std::size_t i = 0; i < whole.size();) {
+            const cp932::Character c = cp932::DecodeOne(std::string_view(whole).substr(i));
+            utf8::Append(decoded, c.codePoint);
+            i += c.length;
+        }
+        ASSERT_EQ(cp932::Decode(whole), decoded) << testing::PrintToString(whole);
         const std::size_t at = random() % whole.size();
         std::string spoilt = whole;
         spoilt.insert(at, refused[random() % refused.size()]);
