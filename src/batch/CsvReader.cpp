@@ -514,23 +514,12 @@ bool CsvReader::ReadPlainLine(Record& record)
     if (settings_.cellsOnDemand) {
         const std::optional<PlainLine> line = ScanPlainLine(begin, begin + reach);
         if (!line) return false;
-        const char* const lineFeed = line->lineFeed;
-        const bool crlf = lineFeed > begin && lineFeed[-1] == '\r';
-        const char* const stop = crlf ? lineFeed - 1 : lineFeed;
         record.cells.clear();
         record.tail = {};
         record.split = false;
         record.keepCells = keep_;
         record.cellCount = line->commas + 1;
-        record.raw = std::string_view(begin, static_cast<std::size_t>(stop - begin));
-        record.plain = true;
-        record.ascii = line->ascii;
-        record.error = CsvProblem::None;
-        record.lineEnd = crlf ? LineEnd::CrLf : LineEnd::Lf;
-        record.blank = stop == begin;
-        record.lines = 1;
-        ++line_;
-        pos_ = static_cast<std::size_t>(lineFeed + 1 - buffer_.data());
+        TakePlainLine(record, begin, line->lineFeed, line->ascii);
         return true;
     }
     const void* found = std::memchr(begin, '\n', reach);
@@ -592,16 +581,24 @@ bool CsvReader::ReadPlainLine(Record& record)
         record.tail = std::string_view(tail, static_cast<std::size_t>(stop - tail));
         record.cells.resize(keep_);
     }
+    TakePlainLine(record, begin, lineFeed, (seen & 0x8080808080808080u) == 0);
+    return true;
+}
+
+// The rest of a plain line's record, its cells set, and the reading moved past it.
+void CsvReader::TakePlainLine(Record& record, const char* begin, const char* lineFeed, bool ascii)
+{
+    const bool crlf = lineFeed > begin && lineFeed[-1] == '\r';
+    const char* const stop = crlf ? lineFeed - 1 : lineFeed;
     record.raw = std::string_view(begin, static_cast<std::size_t>(stop - begin));
     record.plain = true;
-    record.ascii = (seen & 0x8080808080808080u) == 0;
+    record.ascii = ascii;
     record.error = CsvProblem::None;
     record.lineEnd = crlf ? LineEnd::CrLf : LineEnd::Lf;
     record.blank = stop == begin;
     record.lines = 1;
     ++line_;
     pos_ = static_cast<std::size_t>(lineFeed + 1 - buffer_.data());
-    return true;
 }
 
 bool CsvReader::Next(Record& record) { return NextRecord(record, false); }

@@ -158,6 +158,7 @@ private:
 
     bool Fill();
     bool ReadPlainLine(Record& record);
+    void TakePlainLine(Record& record, const char* begin, const char* lineFeed, bool ascii);
     Outcome Parse(Record& record, std::size_t& end);
     void StartParse();
     std::optional<LineEndAt> FindLineEnd(std::size_t from, std::size_t before) const;
