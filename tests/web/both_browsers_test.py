@@ -458,7 +458,8 @@ class BothBrowsersTest(unittest.TestCase):
 
     def test_cancel_stops_the_work(self):
         self.js("window.ippatsumaruChunkBytes = 1 << 20")
-        path = self.write("month.csv", visits(1500000))
+        # Long enough that, not stopped, the work would go on past the 3 s below.
+        path = self.write("month.csv", visits(4000000))
         self.page.send_keys("#batch-file", path)
         self.page.wait(lambda: "件処理済み" in self.js("return document.getElementById('batch-count').textContent"),
                        60, "the run never started")
@@ -468,7 +469,9 @@ class BothBrowsersTest(unittest.TestCase):
         time.sleep(3)
         spent = cpu_seconds(self.page.pid()) - before
         self.assertIn("中止しました", self.result_text())
-        self.assertLess(spent, 0.3, "CPU seconds spent in the 3 s after 中止")
+        # Work not stopped takes a whole core, about 3 s of these 3 s; the
+        # browser itself, idle on a busy machine, was seen to take 0.3 s.
+        self.assertLess(spent, 1.0, "CPU seconds spent in the 3 s after 中止")
 
 
 if __name__ == "__main__":
