@@ -11,6 +11,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "text/AsciiRun.h"
+
 // The shortcuts here rely on two things: the cells handed out are views of
 // buffer_ and unescaped_, which nothing touches until the next call of Next
 // (so a view stays valid exactly that long), and the parser keeps offsets,
@@ -363,13 +365,7 @@ void CsvReader::SkipFirstLine(Record& record)
 
 namespace {
 
-// The high bit of each byte of `word` that equals `c`, and no other bit.
-std::uint64_t BytesEqual(std::uint64_t word, char c)
-{
-    constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7Fu;
-    const std::uint64_t x = word ^ (0x0101010101010101u * static_cast<unsigned char>(c));
-    return ~(((x & low7) + low7) | x | low7);
-}
+using ascii::BytesEqual;
 
 // std::popcount without a call: the baseline x86-64 has no instruction for it.
 int BitCount(std::uint32_t x)

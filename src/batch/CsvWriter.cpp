@@ -3,17 +3,13 @@
 #include <cstdint>
 #include <cstring>
 
+#include "text/AsciiRun.h"
+
 namespace {
 
 constexpr std::size_t FlushBytes = 1 << 16;
 
-// The high bit of each byte of `word` that equals `c`.
-std::uint64_t BytesEqual(std::uint64_t word, char c)
-{
-    constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7Fu;
-    const std::uint64_t x = word ^ (0x0101010101010101u * static_cast<unsigned char>(c));
-    return ~(((x & low7) + low7) | x | low7);
-}
+using ascii::BytesEqual;
 
 // One pass over the bytes, eight at a time (find_first_of would call
 // memchr per byte).

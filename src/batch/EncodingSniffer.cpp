@@ -175,8 +175,7 @@ std::size_t EncodingSniffer::FeedWholeLines(std::string_view chunk)
                     FeedLine(text, true);
                 } else {
                     FeedUtf8(text);
-                    // As FeedLine() leaves the CP932 reading of such a line.
-                    if (!line_.utf8Bad && line_.wide && utf8Carried_ == 0) line_.cp932Unread = true;
+                    line_.cp932Unread = WideUtf8SoFar();  // as FeedLine() leaves such a line
                 }
                 EndLine();
             }
@@ -195,6 +194,8 @@ std::size_t EncodingSniffer::FeedWholeLines(std::string_view chunk)
     return lines.size();
 }
 
+bool EncodingSniffer::WideUtf8SoFar() const { return !line_.utf8Bad && line_.wide && utf8Carried_ == 0; }
+
 bool EncodingSniffer::Clean() const
 {
     return !line_.utf8Bad && !line_.cp932Bad && !line_.wide && utf8Carried_ == 0 && !cp932Carried_;
@@ -204,7 +205,7 @@ void EncodingSniffer::FeedLine(std::string_view part, bool lineEnds)
 {
     if (part.empty()) return;
     FeedUtf8(part);
-    if (lineEnds && !line_.utf8Bad && line_.wide && utf8Carried_ == 0) {
+    if (lineEnds && WideUtf8SoFar()) {
         line_.cp932Unread = true;
         return;
     }

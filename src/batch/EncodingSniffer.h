@@ -34,9 +34,9 @@ bool LooksLikeUtf16(std::string_view start);
 
 class EncodingSniffer {
 public:
-    // `wholeLines`: a chunk's whole lines that are valid UTF-8 throughout
-    // are judged from one check of them all and a look at each line's
-    // bytes; off, line by line each way (the same counts).
+    // `wholeLines`: a chunk's whole lines that are valid UTF-8 or valid
+    // CP932 throughout are judged from one check of them all and a look at
+    // each line's bytes; off, line by line each way (the same counts).
     explicit EncodingSniffer(bool wholeLines = true)
         : wholeLines_(wholeLines)
     {
@@ -77,6 +77,9 @@ private:
     void FeedUtf8(std::string_view part);
     void FeedCp932(std::string_view part);
     void EndLine();
+    // The line so far is valid UTF-8 with a wide character, none cut off:
+    // wrong as CP932 whatever its bytes.
+    bool WideUtf8SoFar() const;
     // Nothing known of the line so far: as if it were all ASCII.
     bool Clean() const;
     // The line still open, as if the file ended here.

@@ -6,6 +6,15 @@
 
 namespace ascii {
 
+// The high bit of each byte of `word` that equals `c`, and no other bit:
+// eight bytes looked for one at a time.
+inline std::uint64_t BytesEqual(std::uint64_t word, char c)
+{
+    constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7Fu;
+    const std::uint64_t x = word ^ (0x0101010101010101u * static_cast<unsigned char>(c));
+    return ~(((x & low7) + low7) | x | low7);
+}
+
 // How many bytes at the start of `bytes` are ASCII. Eight at a time, since
 // batch files are mostly ASCII and every cell is checked.
 inline std::size_t RunLength(std::string_view bytes)

@@ -111,8 +111,8 @@ inline std::uint64_t Bits(__m128i mask, int k)
 // Sixty-four bytes at a time. Which bytes are leads follows from where the
 // runs of lead-range bytes begin: a run's first byte is a lead, the next its
 // trail, and so on; the byte after a run of odd length is the last lead's
-// trail. Only the leads' pairs are then looked up, with no branch on where
-// a character ends. Answers where the blocks' checked characters end; the
+// trail. Only the pairs of leads outside the full rows are then looked up,
+// with no branch on where a character ends. Answers where the blocks' checked characters end; the
 // character-by-character loop goes on from there.
 std::size_t ValidBlocks(const unsigned char* p, std::size_t n)
 {
