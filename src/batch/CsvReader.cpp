@@ -12,6 +12,7 @@
 #endif
 
 #include "text/AsciiRun.h"
+#include "text/BitCount.h"
 
 // The shortcuts here rely on two things: the cells handed out are views of
 // buffer_ and unescaped_, which nothing touches until the next call of Next
@@ -367,15 +368,6 @@ namespace {
 
 using ascii::BytesEqual;
 
-// std::popcount without a call: the baseline x86-64 has no instruction for it.
-int BitCount(std::uint32_t x)
-{
-    x -= (x >> 1) & 0x55555555u;
-    x = (x & 0x33333333u) + ((x >> 2) & 0x33333333u);
-    x = (x + (x >> 4)) & 0x0F0F0F0Fu;
-    return static_cast<int>((x * 0x01010101u) >> 24);
-}
-
 struct PlainLine {
     const char* lineFeed;
     std::size_t commas;
@@ -408,9 +400,9 @@ std::optional<PlainLine> ScanPlainLine(const char* const begin, const char* cons
                 const int at = std::countr_zero(feeds);
                 const unsigned before = (1u << at) - 1;
                 commas += static_cast<std::size_t>(
-                    BitCount(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, comma))) & before));
+                    bits::Count(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, comma))) & before));
                 crs += static_cast<std::size_t>(
-                    BitCount(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, cr))) & before));
+                    bits::Count(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, cr))) & before));
                 quoteBits |= _mm_movemask_epi8(_mm_cmpeq_epi8(block, quotes)) & static_cast<int>(before);
                 high |= static_cast<unsigned>(_mm_movemask_epi8(block)) & before;
                 lineFeed = p + at;

@@ -11,6 +11,7 @@
 #endif
 
 #include "text/AsciiRun.h"
+#include "text/BitCount.h"
 #include "text/Cp932.h"
 #include "text/Utf8.h"
 
@@ -133,6 +134,7 @@ BlockMarks MarksOf(const unsigned char* p, std::size_t n)
     return marks;
 }
 
+
 }  // namespace
 
 // The chunk's lines up to its last line end, when they are all valid UTF-8
@@ -159,33 +161,61 @@ std::size_t EncodingSniffer::FeedWholeLines(std::string_view chunk)
         const std::size_t n = std::min<std::size_t>(64, lines.size() - at);
         const BlockMarks marks = MarksOf(p + at, n);
         nul = nul || marks.nul != 0;
-        std::uint64_t ends = marks.ends;
-        std::uint64_t line = ~std::uint64_t{0};  // this block's bits from the line's start on
-        while (ends != 0) {
-            const int end = std::countr_zero(ends);
-            const std::uint64_t bits = line & ((std::uint64_t{1} << end) - 1);
-            high = high || (marks.high & bits) != 0;
-            wide = wide || (marks.wide & bits) != 0;
-            // As EndLine() counts such a line; an ASCII or empty line counts nothing.
-            if (asUtf8 && wide) {
-                ++wideLines;
-            } else if (high) {
-                const std::string_view text = lines.substr(lineStart, at + static_cast<std::size_t>(end) - lineStart);
-                if (asUtf8) {
-                    FeedLine(text, true);
-                } else {
-                    FeedUtf8(text);
-                    line_.cp932Unread = WideUtf8SoFar();  // as FeedLine() leaves such a line
+        // Which of the block's lines have a high or a wide byte, with no
+        // branch per line: the bits between two line ends are all ones in
+        // ~ends, so adding any of them carries into the line end that
+        // follows, and no further; the carry in is the line so far, the
+        // carry out the line going on.
+        const std::uint64_t within = ~marks.ends & (n == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1);
+        const auto reaching = [&](std::uint64_t bits, bool& open) {
+            const std::uint64_t part = within + bits;
+            const std::uint64_t sum = part + std::uint64_t{open};
+            const bool carried = part < within, carriedIn = sum < part;
+            // A short block has nothing from byte n on: a carry out lands there.
+            open = n == 64 ? carried || carriedIn : ((sum >> n) & 1) != 0;
+            return sum & marks.ends;
+        };
+        const bool highBefore = high, wideBefore = wide;
+        const std::uint64_t highEnds = reaching(marks.high, high);
+        const std::uint64_t wideEnds = reaching(marks.wide, wide);
+        // Only the lines with a high byte are read again; as UTF-8, those
+        // with a wide byte are counted as they are.
+        const std::uint64_t toRead = asUtf8 ? highEnds & ~wideEnds : highEnds;
+        if (toRead == 0) {
+            if (asUtf8) wideLines += static_cast<std::size_t>(bits::Count(wideEnds));
+        } else {
+            high = highBefore;
+            wide = wideBefore;
+            std::uint64_t ends = marks.ends;
+            std::uint64_t line = ~std::uint64_t{0};  // this block's bits from the line's start on
+            while (ends != 0) {
+                const int end = std::countr_zero(ends);
+                const std::uint64_t bits = line & ((std::uint64_t{1} << end) - 1);
+                high = high || (marks.high & bits) != 0;
+                wide = wide || (marks.wide & bits) != 0;
+                // As EndLine() counts such a line; an ASCII or empty line counts nothing.
+                if (asUtf8 && wide) {
+                    ++wideLines;
+                } else if (high) {
+                    const std::string_view text =
+                        lines.substr(lineStart, at + static_cast<std::size_t>(end) - lineStart);
+                    if (asUtf8) {
+                        FeedLine(text, true);
+                    } else {
+                        FeedUtf8(text);
+                        line_.cp932Unread = WideUtf8SoFar();  // as FeedLine() leaves such a line
+                    }
+                    EndLine();
                 }
-                EndLine();
+                lineStart = at + static_cast<std::size_t>(end) + 1;
+                line = end == 63 ? 0 : ~((std::uint64_t{2} << end) - 1);
+                high = wide = false;
+                ends &= ends - 1;
             }
-            lineStart = at + static_cast<std::size_t>(end) + 1;
-            line = end == 63 ? 0 : ~((std::uint64_t{2} << end) - 1);
-            high = wide = false;
-            ends &= ends - 1;
+            high = high || (marks.high & line) != 0;
+            wide = wide || (marks.wide & line) != 0;
         }
-        high = high || (marks.high & line) != 0;
-        wide = wide || (marks.wide & line) != 0;
+        if (marks.ends != 0) lineStart = at + 64 - static_cast<std::size_t>(std::countl_zero(marks.ends));
     }
     cp932Wrong_ += wideLines;
     cp932Unread_ += wideLines;

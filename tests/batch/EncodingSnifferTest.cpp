@@ -82,6 +82,9 @@ TEST(EncodingSniffer, WholeLinesCountAsLinesOneByOne)
         "abcdefghijklmnopqrstuvwxyz0123456789,\x8d\xb2",   // CP932 past the first blocks
         "abcdefghijklmnopqrstuvwxyz0123456789,é",             // two-byte UTF-8 past the first blocks
         std::string("0,\0,1", 5),                            // a NUL byte
+        "佐藤," + std::string(150, 'x'),                      // wide, then blocks of ASCII on the same line
+        "\xC3\xA9" + std::string(140, 'y') + "\xC3\xA9",      // two-byte UTF-8 at both ends of a long line
+        "\x8d\xb2" + std::string(130, 'z'),                   // CP932 kanji, then blocks of ASCII
         "",
     };
     const std::string ends[] = {"\n", "\r\n", "\r"};
