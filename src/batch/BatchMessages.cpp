@@ -43,7 +43,10 @@ std::string CsvFault(std::string_view subject, const BatchMessage& m)
 std::string ConditionColumnList()
 {
     std::string list;
-    for (const auto& info : ConditionFields) list += (list.empty() ? "" : ", ") + std::string(info.column);
+    for (const auto& info : ConditionFields) {
+        if (!list.empty()) list += ", ";
+        list += info.column;
+    }
     return list;
 }
 
