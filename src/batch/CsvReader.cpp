@@ -476,6 +476,35 @@ void CsvReader::Split(Record& record)
     }
 }
 
+namespace {
+
+// Where the cell after the `n`th comma of `raw` starts (n > 0).
+// In line, sixteen bytes at a time: a record answered from the memory
+// needs only this of its cells, and the first cell (a name) is short.
+std::size_t AfterComma(std::string_view raw, std::size_t n)
+{
+    std::size_t i = 0;
+#ifdef __SSE2__
+    for (const __m128i commas = _mm_set1_epi8(','); i + 16 <= raw.size(); i += 16) {
+        auto marks = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(raw.data() + i)), commas)));
+        const auto here = static_cast<std::size_t>(bits::Count(marks));
+        if (here < n) {
+            n -= here;
+            continue;
+        }
+        while (--n > 0) marks &= marks - 1;
+        return i + static_cast<std::size_t>(std::countr_zero(marks)) + 1;
+    }
+#endif
+    for (; i < raw.size(); ++i) {
+        if (raw[i] == ',' && --n == 0) return i + 1;
+    }
+    return raw.size();
+}
+
+}  // namespace
+
 std::string_view CsvReader::CellsFrom(const Record& record, std::size_t first, std::size_t last)
 {
     if (record.split && last < record.cells.size()) {
@@ -483,8 +512,7 @@ std::string_view CsvReader::CellsFrom(const Record& record, std::size_t first, s
         return std::string_view(a.data(), static_cast<std::size_t>(b.data() + b.size() - a.data()));
     }
     const std::string_view raw = record.raw;
-    std::size_t from = 0;
-    for (std::size_t i = 0; i < first; ++i) from = raw.find(',', from) + 1;
+    const std::size_t from = first == 0 ? 0 : AfterComma(raw, first);
     std::size_t to = raw.size();
     for (std::size_t i = last + 1; i < record.cellCount; ++i) to = raw.rfind(',', to - 1);
     return raw.substr(from, to - from);

@@ -341,10 +341,15 @@ TEST(CsvReader, EveryReadSizeGivesTheSameRecords)
 {
     const std::string input = "a,\"b\"\"c\",d\r\n\"x\ny\",,\"\"\r\n\n,\r\n"
                               "e\"f,g\nh,\"i\"j\nk\rl\n\"m\"\"\"\"\",n\r\n" +
-                              std::string(40, 'p') + ",q\n\"" + std::string(30, 'r') + "\",s\n\"open,t\nu\n\"\"";
+                              std::string(40, 'p') + ",q\n\"" + std::string(30, 'r') + "\",s\n"
+                              // Plain lines whose commas fall on every side of sixteen bytes.
+                              "ab,cd,ef,gh,ij,kl,mn,op,qr,st,uv\n0123456789abcdefghij,k,,l\n山﨑 幸子,イ．身体介護,1,,2\n"
+                              "\"open,t\nu\n\"\"";
     for (const std::size_t limit : {std::size_t{12}, std::size_t{41}, CsvReader::DefaultMaxRecordBytes}) {
         const auto whole = ReadAll(input, limit, input.size() + 1, Way::Parser);
-        for (std::size_t chunk = 1; chunk <= 12; ++chunk) {
+        // Small reads, and the whole input in one (the one-line shortcut sees whole lines).
+        for (std::size_t chunk = 1; chunk <= 13; ++chunk) {
+            if (chunk == 13) chunk = input.size() + 1;
             for (const Way way : ReadingWays) {
                 SCOPED_TRACE("limit " + std::to_string(limit) + ", reads of " + std::to_string(chunk) + " through " +
                              WayName(way));
