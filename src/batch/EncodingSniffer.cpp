@@ -99,18 +99,19 @@ namespace {
 
 // Per byte of a block of sixty-four, a bit: a line end, a byte from 80 up,
 // a byte from E0 up (in valid UTF-8, the lead of a character of three or
-// four), a NUL byte.
+// four), a byte no UTF-8 character starts with (80 to C1, F5 up), a NUL byte.
 struct BlockMarks {
-    std::uint64_t ends, high, wide, nul;
+    std::uint64_t ends, high, wide, noUtf8Start, nul;
 };
 
 BlockMarks MarksOf(const unsigned char* p, std::size_t n)
 {
-    BlockMarks marks{0, 0, 0, 0};
+    BlockMarks marks{0, 0, 0, 0, 0};
 #if defined(__SSE2__)
     if (n == 64) {
         const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), zero = _mm_setzero_si128();
-        const __m128i wideFrom = _mm_set1_epi8(static_cast<char>(0xE0));
+        const __m128i wideFrom = _mm_set1_epi8(static_cast<char>(0xE0)), tooLarge = _mm_set1_epi8(static_cast<char>(0xF5));
+        const __m128i high = _mm_set1_epi8(static_cast<char>(0x80)), continuations = _mm_set1_epi8(0xC1 - 0x80);
         const auto bits = [](__m128i mask, int k) {
             return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(mask))) << (16 * k);
         };
@@ -119,6 +120,10 @@ BlockMarks MarksOf(const unsigned char* p, std::size_t n)
             marks.ends |= bits(_mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr)), k);
             marks.high |= bits(bytes, k);
             marks.wide |= bits(_mm_cmpeq_epi8(_mm_max_epu8(bytes, wideFrom), bytes), k);
+            const __m128i fromHigh = _mm_sub_epi8(bytes, high);  // 80 to C1: at most C1 - 80
+            marks.noUtf8Start |= bits(_mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(fromHigh, continuations), fromHigh),
+                                                   _mm_cmpeq_epi8(_mm_max_epu8(bytes, tooLarge), bytes)),
+                                      k);
             marks.nul |= bits(_mm_cmpeq_epi8(bytes, zero), k);
         }
         return marks;
@@ -129,6 +134,7 @@ BlockMarks MarksOf(const unsigned char* p, std::size_t n)
         if (p[i] == '\n' || p[i] == '\r') marks.ends |= bit;
         if (p[i] >= 0x80) marks.high |= bit;
         if (p[i] >= 0xE0) marks.wide |= bit;
+        if ((p[i] >= 0x80 && p[i] <= 0xC1) || p[i] >= 0xF5) marks.noUtf8Start |= bit;
         if (p[i] == 0) marks.nul |= bit;
     }
     return marks;
@@ -155,7 +161,9 @@ std::size_t EncodingSniffer::FeedWholeLines(std::string_view chunk)
     const auto* const p = reinterpret_cast<const unsigned char*>(lines.data());
     std::size_t lineStart = 0;
     bool high = false, wide = false;  // of the line so far
-    std::size_t wideLines = 0;
+    bool noUtf8 = false;  // the line so far is no UTF-8: a high byte after a low one starts no character
+    bool highLast = false;  // the last block's last byte was high
+    std::size_t wideLines = 0, noUtf8Lines = 0;
     bool nul = false;
     for (std::size_t at = 0; at < lines.size(); at += 64) {
         const std::size_t n = std::min<std::size_t>(64, lines.size() - at);
@@ -178,11 +186,23 @@ std::size_t EncodingSniffer::FeedWholeLines(std::string_view chunk)
         const bool highBefore = high, wideBefore = wide;
         const std::uint64_t highEnds = reaching(marks.high, high);
         const std::uint64_t wideEnds = reaching(marks.wide, wide);
-        // Only the lines with a high byte are read again; as UTF-8, those
-        // with a wide byte are counted as they are.
-        const std::uint64_t toRead = asUtf8 ? highEnds & ~wideEnds : highEnds;
+        // Only the lines with a high byte are read again. As UTF-8, those
+        // with a wide byte are counted as they are. As CP932, a high byte
+        // after a low one (or first on its line) must start a UTF-8
+        // character: a line with one that cannot is wrong as UTF-8, and
+        // that is all it counts for (a CP932 kanji's lead from 81 to 9F, a
+        // half-width kana from A1 to BF).
+        std::uint64_t toRead = 0, noUtf8Ends = 0;
+        if (asUtf8) {
+            toRead = highEnds & ~wideEnds;
+        } else {
+            const std::uint64_t afterLow = marks.high & ~(marks.high << 1 | std::uint64_t{highLast});
+            noUtf8Ends = reaching(afterLow & marks.noUtf8Start, noUtf8);
+            toRead = highEnds & ~noUtf8Ends;
+        }
         if (toRead == 0) {
-            if (asUtf8) wideLines += static_cast<std::size_t>(bits::Count(wideEnds));
+            wideLines += static_cast<std::size_t>(bits::Count(asUtf8 ? wideEnds : 0));
+            noUtf8Lines += static_cast<std::size_t>(bits::Count(noUtf8Ends));
         } else {
             high = highBefore;
             wide = wideBefore;
@@ -216,7 +236,9 @@ std::size_t EncodingSniffer::FeedWholeLines(std::string_view chunk)
             wide = wide || (marks.wide & line) != 0;
         }
         if (marks.ends != 0) lineStart = at + 64 - static_cast<std::size_t>(std::countl_zero(marks.ends));
+        highLast = (marks.high >> 63) != 0;
     }
+    utf8Wrong_ += noUtf8Lines;
     cp932Wrong_ += wideLines;
     cp932Unread_ += wideLines;
     wide_ = wide_ || wideLines > 0;

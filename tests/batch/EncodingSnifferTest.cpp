@@ -75,6 +75,10 @@ TEST(EncodingSniffer, WholeLinesCountAsLinesOneByOne)
         "a\xC2\xA0z",                                      // UTF-8 of two bytes, no CP932
         "\x8d\xb2\x93\xa1 \x89\xd4\x8e\x71,\x88\xea",  // CP932 kanji
         "\xC6\xBC,\xB1\xB2",                              // CP932 half-width kana, UTF-8 too
+        "\xB1\xB2\x8d\xb2",                                // CP932 half-width kana first: no UTF-8 from its first byte
+        "\xE0\x40,\x8d\xb2",                               // CP932 whose first byte could start UTF-8
+        "x\xC2\xB1,\xC1\xB1",                               // CP932 half-width kana; UTF-8 up to its overlong C1
+        "\xC2\xB1",                                         // CP932 half-width kana, UTF-8 too
         "\x8d\xb2\x93",                                   // CP932 cut off at the line's end
         "\xFF\xFE\x80",                                   // neither
         "伊\xFF藤",                                          // UTF-8 spoilt once
