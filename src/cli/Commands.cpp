@@ -54,9 +54,15 @@ std::string SearchItems(Language lang)
     const bool ja = lang == Language::Japanese;
     const auto line = [](std::string_view option, const auto& items, std::size_t from, std::string_view after) {
         std::string text = "  " + std::string(option) + ":";
-        for (std::size_t i = from; i < std::size(items); ++i)
-            text += (i == from ? " " : ", ") + std::to_string(i) + " " + std::string(items[i]);
-        return text + std::string(after) + "\n";
+        for (std::size_t i = from; i < std::size(items); ++i) {
+            text += i == from ? " " : ", ";
+            text += std::to_string(i);
+            text += ' ';
+            text += items[i];
+        }
+        text += after;
+        text += '\n';
+        return text;
     };
     using namespace ChoiceLists;
     std::string out = line("--kind", ServiceKinds, 0, "");
