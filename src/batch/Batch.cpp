@@ -15,6 +15,7 @@
 #include "batch/EncodingSniffer.h"
 #include "batch/OutcomeMemory.h"
 #include "search/ServiceCodeSearch.h"
+#include "text/AsciiRun.h"
 
 // The shortcuts (BatchOptions::shortcuts) rely on a record's cells being
 // views of the reader's buffer that stay put until the next record, on a
@@ -99,6 +100,9 @@ public:
         , texts_(codec, options.shortcuts)
         , memory_(options.shortcuts ? options.memoryEntries : 0)
     {
+        // In the output's encoding once, not once a search.
+        for (std::size_t i = 0; i < statusTexts_.size(); ++i)
+            statusTexts_[i] = texts_.Get(std::string((layout_.japanese ? JapaneseStatusTexts : StatusTexts)[i]), "?");
     }
 
     // The answer stays valid until the next call.
@@ -162,7 +166,7 @@ public:
         Answer known;
         if (memory_.Find(key, stretch, known)) return known;
         RecordOutcome outcome = Search(record);
-        if (!memory_.Fits(key, outcome) || !memory_.SeenBefore(key)) return Keep(std::move(outcome));
+        if (!memory_.Fits(key, outcome) || !memory_.Admits(key)) return Keep(std::move(outcome));
         return memory_.Remember(key, stretch, std::move(outcome));
     }
 
@@ -190,16 +194,16 @@ private:
         CsvReader::Split(record);
         TSearchConditions conditions;
         TConditionTexts texts;
-        std::string decoded;
         for (std::size_t f = 0; f < ConditionFields.size(); ++f) {
             // A column the header lacks is named in the header's words.
             texts.labels[f] = layout_.ConditionName(f);
             if (layout_.conditionAt[f] < 0) continue;
             const std::string_view cell = record.cells[static_cast<std::size_t>(layout_.conditionAt[f])];
             std::string_view text = cell;
-            if (codec_.Encoding() != TTextEncoding::Utf8) {
-                decoded = codec_.Decode(cell).value_or(std::string());
-                text = decoded;
+            // ASCII is itself in both encodings.
+            if (codec_.Encoding() != TTextEncoding::Utf8 && ascii::RunLength(cell) != cell.size()) {
+                if (!codec_.DecodeTo(cell, decoded_)) decoded_.clear();
+                text = decoded_;
             }
             if (auto problem =
                     SetConditionField(conditions, ConditionFields[f].field, text, layout_.ConditionName(f), texts))
@@ -232,11 +236,9 @@ private:
     RecordOutcome Make(RecordStatus status, std::string code, const std::string& name, std::string units,
                        std::string message, std::string_view messageFallback)
     {
-        const std::string_view statusText =
-            (layout_.japanese ? JapaneseStatusTexts : StatusTexts)[static_cast<std::size_t>(status)];
         RecordOutcome outcome;
         outcome.status = status;
-        outcome.added = {texts_.Get(std::string(statusText), "?"), std::move(code),
+        outcome.added = {statusTexts_[static_cast<std::size_t>(status)], std::move(code),
                          texts_.Get(name, ""), std::move(units), texts_.Get(message, messageFallback)};
         outcome.message = std::move(message);
         for (const std::string& cell : outcome.added) {
@@ -251,6 +253,8 @@ private:
     const HeaderLayout& layout_;
     bool shortcuts_;
     OutputTexts texts_;
+    std::array<std::string, StatusTexts.size()> statusTexts_;  // by RecordStatus
+    std::string decoded_;                     // a cell in UTF-8, its room kept
     std::string key_;
     OutcomeMemory memory_;
     RecordOutcome scratch_;

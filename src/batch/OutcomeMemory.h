@@ -73,12 +73,15 @@ public:
         return Enabled() && key.size() <= MaxKeyBytes && key.size() + outcome.joined.size() <= textBytes_;
     }
 
-    // Whether the key was asked for before (or one that shares its bit), and
-    // notes that it was. A key is kept only when it comes again: one met
-    // once (a visit of unusual minutes) would only push out the ones that
-    // do come again, and fill the memory sooner.
-    bool SeenBefore(std::string_view key)
+    // Whether an outcome for the key is worth keeping. While the memory is
+    // less than half full, every one is: the conditions that come most are
+    // met first. After that, only a key asked for before (or one that
+    // shares its bit; each asked for is noted): one met once (a visit of
+    // unusual minutes) would only fill the memory sooner, which then starts
+    // over.
+    bool Admits(std::string_view key)
     {
+        if (2 * outcomes_.size() < capacity_) return true;
         if (seen_.empty()) seen_.resize(SeenWords);
         const std::uint64_t hash = Hash(key);
         std::uint64_t& word = seen_[(hash >> 6) & (SeenWords - 1)];

@@ -26,6 +26,16 @@ std::optional<std::string> TextCodec::Decode(std::string_view bytes) const
     return cp932::Decode(bytes);
 }
 
+bool TextCodec::DecodeTo(std::string_view bytes, std::string& out) const
+{
+    if (encoding_ == TTextEncoding::Utf8) {
+        if (!IsValidUtf8(bytes)) return false;
+        out.assign(bytes);
+        return true;
+    }
+    return cp932::DecodeTo(bytes, out);
+}
+
 std::optional<std::string> TextCodec::Encode(std::string_view utf8) const
 {
     if (encoding_ == TTextEncoding::Utf8 || IsAscii(utf8)) return std::string(utf8);

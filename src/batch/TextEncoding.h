@@ -21,6 +21,9 @@ public:
     // The UTF-8 form of `bytes`; nothing when they are not valid text in the
     // codec's encoding.
     std::optional<std::string> Decode(std::string_view bytes) const;
+    // The same into `out`, whose room is kept from call to call; false
+    // when `bytes` are not valid text.
+    bool DecodeTo(std::string_view bytes, std::string& out) const;
 
     // `utf8` in the codec's encoding; nothing when a character has no form there.
     std::optional<std::string> Encode(std::string_view utf8) const;

@@ -193,10 +193,17 @@ Character DecodeOne(std::string_view bytes)
 
 std::optional<std::string> Decode(std::string_view bytes)
 {
+    std::string out;
+    if (!DecodeTo(bytes, out)) return std::nullopt;
+    return out;
+}
+
+bool DecodeTo(std::string_view bytes, std::string& out)
+{
     // Every character takes at most three bytes in UTF-8 for each of its
     // own (a half-width kana: one byte, three), so the text is written in
     // place, not appended a byte at a time.
-    std::string out(bytes.size() * 3, '\0');
+    out.resize(bytes.size() * 3);
     char* to = out.data();
     std::size_t i = 0;
     while (i < bytes.size()) {
@@ -207,7 +214,7 @@ std::optional<std::string> Decode(std::string_view bytes)
             continue;
         }
         const Character c = DecodeOne(bytes.substr(i));
-        if (c.length == 0) return std::nullopt;
+        if (c.length == 0) return false;
         const char32_t cp = c.codePoint;
         if (cp < 0x800) {
             *to++ = static_cast<char>(0xC0 | (cp >> 6));
@@ -221,7 +228,7 @@ std::optional<std::string> Decode(std::string_view bytes)
         i += c.length;
     }
     out.resize(static_cast<std::size_t>(to - out.data()));
-    return out;
+    return true;
 }
 
 bool IsValid(std::string_view bytes) { return ValidPrefix(bytes) == bytes.size(); }

@@ -21,6 +21,9 @@ Character DecodeOne(std::string_view bytes);
 
 // UTF-8 text, or nothing when any sequence is refused.
 std::optional<std::string> Decode(std::string_view bytes);
+// The same into `out`, whose room is kept from call to call; false, with
+// `out` unspecified, when `bytes` are no CP932 text.
+bool DecodeTo(std::string_view bytes, std::string& out);
 bool IsValid(std::string_view bytes);
 // How many bytes at the start of `bytes` are whole characters, as DecodeOne
 // takes them one after another.

@@ -190,6 +190,7 @@ TEST(Cp932, LongTextsAreCheckedAsCharacterByCharacter)
         }
         return t;
     };
+    std::string reused;
     for (int round = 0; round < 3000; ++round) {
         const std::string whole = text(40 + random() % 160, round % 2 == 0);
         ASSERT_EQ(cp932::ValidPrefix(whole), whole.size()) << testing::PrintToString(whole);
@@ -201,6 +202,9 @@ TEST(Cp932, LongTextsAreCheckedAsCharacterByCharacter)
             i += c.length;
         }
         ASSERT_EQ(cp932::Decode(whole), decoded) << testing::PrintToString(whole);
+        // Into one string from round to round, longer texts and shorter.
+        ASSERT_TRUE(cp932::DecodeTo(whole, reused));
+        ASSERT_EQ(reused, decoded);
         const std::size_t at = random() % whole.size();
         std::string spoilt = whole;
         spoilt.insert(at, refused[random() % refused.size()]);
@@ -208,6 +212,7 @@ TEST(Cp932, LongTextsAreCheckedAsCharacterByCharacter)
         // Cut off after a lead byte, at the end or anywhere.
         const std::string cut = whole.substr(0, at) + "\x88";
         ASSERT_EQ(cp932::ValidPrefix(cut), PlainPrefix(cut)) << testing::PrintToString(cut);
+        ASSERT_EQ(cp932::DecodeTo(cut, reused), PlainPrefix(cut) == cut.size()) << testing::PrintToString(cut);
     }
     // Every place of a pair across the first blocks' edges, with a lead in
     // the byte before: runs of lead-range bytes of every length.
