@@ -3,6 +3,7 @@
 #include <string>
 
 #include "text/Cp932.h"
+#include "text/Simd.h"
 #include "text/Utf8.h"
 
 // Arbitrary bytes as CP932: no crash; whatever decodes is valid UTF-8 and
@@ -11,7 +12,8 @@
 // UTF-8 is taken, and what it writes is valid CP932 (not always the same
 // text again: like the C library, it writes a few characters such as the
 // yen sign as their nearest CP932 form). The whole-text checks, which go
-// by words and blocks, give the answers of decoding a character at a time.
+// by words and blocks (of both widths), give the answers of decoding a
+// character at a time.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
@@ -28,7 +30,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (c.length == 0) break;
         plain += c.length;
     }
-    if (cp932::ValidPrefix(bytes) != plain) std::abort();
+    // Both widths of the block check, where the processor has the wider.
+    for (const bool wide : {true, false}) {
+        simd::AllowWide(wide);
+        if (cp932::ValidPrefix(bytes) != plain) std::abort();
+    }
+    simd::AllowWide(true);
     if (utf8::IsValid(bytes) != utf8::IsValidByDecoding(bytes)) std::abort();
     if (const auto encoded = cp932::Encode(bytes)) {
         if (!utf8::IsValid(bytes) || !cp932::IsValid(*encoded)) std::abort();

@@ -5,10 +5,11 @@
 #include <cstdint>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 #include "text/AsciiRun.h"
+#include "text/Simd.h"
 #include "text/Utf8.h"
 
 namespace cp932 {
@@ -108,49 +109,113 @@ inline std::uint64_t Bits(__m128i mask, int k)
     return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(mask))) << (16 * k);
 }
 
+// The bytes of a block of sixty-four in the classes the check below needs,
+// a bit each.
+struct Classes {
+    std::uint64_t leadRange, noStart, fullRow, noTrail;
+};
+
+Classes ClassesBy16(const unsigned char* p)
+{
+    Classes c{0, 0, 0, 0};
+    for (int k = 0; k < 4; ++k) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+        const __m128i top = InRange(bytes, 0xFD, 0xFF);
+        c.leadRange |= Bits(_mm_or_si128(InRange(bytes, 0x81, 0x9F), InRange(bytes, 0xE0, 0xFC)), k);
+        c.noStart |= Bits(_mm_or_si128(_mm_or_si128(Is(bytes, 0x80), Is(bytes, 0xA0)), top), k);
+        c.fullRow |= Bits(_mm_or_si128(_mm_or_si128(_mm_andnot_si128(Is(bytes, 0x98), InRange(bytes, 0x89, 0x9F)),
+                                                    InRange(bytes, 0xE0, 0xE9)),
+                                       _mm_or_si128(Is(bytes, 0xED), InRange(bytes, 0xF0, 0xFB))),
+                          k);
+        c.noTrail |= Bits(_mm_or_si128(_mm_or_si128(InRange(bytes, 0x00, 0x3F), Is(bytes, 0x7F)), top), k);
+    }
+    return c;
+}
+
 // Sixty-four bytes at a time. Which bytes are leads follows from where the
 // runs of lead-range bytes begin: a run's first byte is a lead, the next its
 // trail, and so on; the byte after a run of odd length is the last lead's
 // trail. Only the pairs of leads outside the full rows are then looked up,
-// with no branch on where a character ends. Answers where the blocks' checked characters end; the
-// character-by-character loop goes on from there.
-std::size_t ValidBlocks(const unsigned char* p, std::size_t n)
+// with no branch on where a character ends. False for a block with a fault;
+// `carry`: the last block ended in a lead, this one starts with its trail.
+[[gnu::always_inline]] inline bool BlockIsValid(const Classes& c, const unsigned char* p, std::uint64_t& carry)
 {
     constexpr std::uint64_t Even = 0x5555555555555555u;
+    const std::uint64_t runs = c.leadRange & ~carry;
+    const std::uint64_t starts = runs & ~(runs << 1);
+    // Adding a run's start bit clears the run: the runs that begin on an even byte.
+    const std::uint64_t evenRuns = runs & ~(runs + (starts & Even));
+    const std::uint64_t leads = (evenRuns & Even) | (runs & ~evenRuns & ~Even);
+    const std::uint64_t trails = leads << 1 | carry;
+    // A trail out of range is no pair; a lead of a full row needs no more.
+    bool bad = (c.noStart & ~trails) != 0 || (c.noTrail & trails) != 0;
+    for (std::uint64_t m = leads & ~c.fullRow; m != 0; m &= m - 1) {
+        const auto i = static_cast<std::size_t>(std::countr_zero(m));
+        bad |= !IsPair(p[i], p[i + 1]);
+    }
+    if (bad) return false;
+    carry = leads >> 63;
+    return true;
+}
+
+// Answers where the blocks' checked characters end; the character-by-
+// character loop goes on from there. Each block's last lead reads one byte
+// past it, so a block must have a byte after it.
+std::size_t ValidBlocks(const unsigned char* p, std::size_t n)
+{
     std::size_t at = 0;
-    std::uint64_t carry = 0;  // the last block ended in a lead: this one starts with its trail
-    // Each block's last lead reads one byte past it, so a block must have a byte after it.
-    for (; at + 64 < n; at += 64) {
-        std::uint64_t leadRange = 0, noStart = 0, fullRow = 0, noTrail = 0;
-        for (int k = 0; k < 4; ++k) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at + 16 * k));
-            const __m128i top = InRange(bytes, 0xFD, 0xFF);
-            leadRange |= Bits(_mm_or_si128(InRange(bytes, 0x81, 0x9F), InRange(bytes, 0xE0, 0xFC)), k);
-            noStart |= Bits(_mm_or_si128(_mm_or_si128(Is(bytes, 0x80), Is(bytes, 0xA0)), top), k);
-            fullRow |= Bits(_mm_or_si128(_mm_or_si128(_mm_andnot_si128(Is(bytes, 0x98), InRange(bytes, 0x89, 0x9F)),
-                                                      InRange(bytes, 0xE0, 0xE9)),
-                                         _mm_or_si128(Is(bytes, 0xED), InRange(bytes, 0xF0, 0xFB))),
-                            k);
-            noTrail |= Bits(_mm_or_si128(_mm_or_si128(InRange(bytes, 0x00, 0x3F), Is(bytes, 0x7F)), top), k);
-        }
-        const std::uint64_t runs = leadRange & ~carry;
-        const std::uint64_t starts = runs & ~(runs << 1);
-        // Adding a run's start bit clears the run: the runs that begin on an even byte.
-        const std::uint64_t evenRuns = runs & ~(runs + (starts & Even));
-        const std::uint64_t leads = (evenRuns & Even) | (runs & ~evenRuns & ~Even);
-        const std::uint64_t trails = leads << 1 | carry;
-        // A trail out of range is no pair; a lead of a full row needs no more.
-        bool bad = (noStart & ~trails) != 0 || (noTrail & trails) != 0;
-        for (std::uint64_t m = leads & ~fullRow; m != 0; m &= m - 1) {
-            const std::size_t i = at + static_cast<std::size_t>(std::countr_zero(m));
-            bad |= !IsPair(p[i], p[i + 1]);
-        }
-        if (bad) break;
-        carry = leads >> 63;
+    std::uint64_t carry = 0;
+    for (; at + 64 < n && BlockIsValid(ClassesBy16(p + at), p + at, carry); at += 64) {
     }
     // A block that ended in a lead: its character starts there.
     return at - static_cast<std::size_t>(carry);
 }
+
+#if defined(__GNUC__) || defined(__clang__)
+#define CP932_WIDE_BLOCKS 1
+
+// The same thirty-two bytes at a time, where the processor has AVX2.
+__attribute__((target("avx2"))) inline __m256i InRange32(__m256i bytes, unsigned char low, unsigned char high)
+{
+    const __m256i from = _mm256_sub_epi8(bytes, _mm256_set1_epi8(static_cast<char>(low)));
+    return _mm256_cmpeq_epi8(_mm256_min_epu8(from, _mm256_set1_epi8(static_cast<char>(high - low))), from);
+}
+__attribute__((target("avx2"))) inline __m256i Is32(__m256i bytes, unsigned char b)
+{
+    return _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(static_cast<char>(b)));
+}
+__attribute__((target("avx2"))) inline std::uint64_t Bits32(__m256i mask, int k)
+{
+    return static_cast<std::uint64_t>(static_cast<unsigned>(_mm256_movemask_epi8(mask))) << (32 * k);
+}
+
+__attribute__((target("avx2"))) inline Classes ClassesBy32(const unsigned char* p)
+{
+    Classes c{0, 0, 0, 0};
+    for (int k = 0; k < 2; ++k) {
+        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * k));
+        const __m256i top = InRange32(bytes, 0xFD, 0xFF);
+        c.leadRange |= Bits32(_mm256_or_si256(InRange32(bytes, 0x81, 0x9F), InRange32(bytes, 0xE0, 0xFC)), k);
+        c.noStart |= Bits32(_mm256_or_si256(_mm256_or_si256(Is32(bytes, 0x80), Is32(bytes, 0xA0)), top), k);
+        c.fullRow |=
+            Bits32(_mm256_or_si256(_mm256_or_si256(_mm256_andnot_si256(Is32(bytes, 0x98), InRange32(bytes, 0x89, 0x9F)),
+                                                   InRange32(bytes, 0xE0, 0xE9)),
+                                   _mm256_or_si256(Is32(bytes, 0xED), InRange32(bytes, 0xF0, 0xFB))),
+                   k);
+        c.noTrail |= Bits32(_mm256_or_si256(_mm256_or_si256(InRange32(bytes, 0x00, 0x3F), Is32(bytes, 0x7F)), top), k);
+    }
+    return c;
+}
+
+__attribute__((target("avx2"))) std::size_t WideValidBlocks(const unsigned char* p, std::size_t n)
+{
+    std::size_t at = 0;
+    std::uint64_t carry = 0;
+    for (; at + 64 < n && BlockIsValid(ClassesBy32(p + at), p + at, carry); at += 64) {
+    }
+    return at - static_cast<std::size_t>(carry);
+}
+#endif
 #endif
 
 }  // namespace
@@ -160,7 +225,13 @@ std::size_t ValidPrefix(std::string_view bytes)
     const auto* const begin = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* const end = begin + bytes.size();
     const auto* p = begin;
-#ifdef CP932_BLOCKS
+#ifdef CP932_WIDE_BLOCKS
+    if (simd::Wide()) {
+        p += WideValidBlocks(begin, bytes.size());
+    } else {
+        p += ValidBlocks(begin, bytes.size());
+    }
+#elif defined(CP932_BLOCKS)
     p += ValidBlocks(begin, bytes.size());
 #endif
     while (p < end) {

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "text/Cp932.h"
+#include "text/Simd.h"
 #include "text/Utf8.h"
 
 namespace {
@@ -160,10 +161,23 @@ TEST(Cp932, ValidPrefixIsDecodingCharacterByCharacter)
     }
 }
 
+void CheckLongTexts();
+
 // Long texts go by blocks of sixty-four bytes, where a character may stand
 // across a block's edge: valid texts of every kind of character, each
-// spoilt once at every place, against DecodeOne.
+// spoilt once at every place, against DecodeOne. Sixteen bytes at a time
+// and, where the processor has it, thirty-two.
 TEST(Cp932, LongTextsAreCheckedAsCharacterByCharacter)
+{
+    for (const bool wide : {true, false}) {
+        SCOPED_TRACE(wide ? "32 bytes at a time where the processor can" : "16 bytes at a time");
+        simd::AllowWide(wide);
+        CheckLongTexts();
+    }
+    simd::AllowWide(true);
+}
+
+void CheckLongTexts()
 {
     std::vector<std::string> valid, refused;  // characters, and sequences no character starts
     for (unsigned a = 0; a < 256; ++a) {

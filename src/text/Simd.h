@@ -1,0 +1,11 @@
+#pragma once
+
+namespace simd {
+
+// Whether the checks of whole texts use the processor's 32-byte vectors
+// (AVX2): where it has them, unless turned off. The tests turn them off to
+// hold the 16-byte code to the same answers.
+bool Wide();
+void AllowWide(bool allowed);
+
+}  // namespace simd
