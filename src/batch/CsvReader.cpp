@@ -8,11 +8,12 @@
 #include <optional>
 
 #ifdef __SSE2__
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 #include "text/AsciiRun.h"
 #include "text/BitCount.h"
+#include "text/Simd.h"
 
 // The shortcuts here rely on two things: the cells handed out are views of
 // buffer_ and unescaped_, which nothing touches until the next call of Next
@@ -374,42 +375,99 @@ struct PlainLine {
     bool ascii;
 };
 
+// What the look along a line has found so far.
+struct LineScan {
+    const char* p;  // where it goes on
+    std::size_t commas = 0, crs = 0;
+    bool quote = false;
+    unsigned high = 0;  // some byte from 80 up where not 0
+    const char* lineFeed = nullptr;
+};
+
+#if defined(__SSE2__) && (defined(__GNUC__) || defined(__clang__))
+#define CSV_WIDE_SCAN 1
+
+__attribute__((target("avx2"))) inline unsigned MaskOf(__m256i mask)
+{
+    return static_cast<unsigned>(_mm256_movemask_epi8(mask));
+}
+__attribute__((target("avx2"))) inline std::size_t SumOfLanes(__m256i lanes)
+{
+    const __m256i sums = _mm256_sad_epu8(lanes, _mm256_setzero_si256());
+    const __m128i halves = _mm_add_epi64(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1));
+    return static_cast<std::size_t>(_mm_cvtsi128_si64(halves)) +
+           static_cast<std::size_t>(_mm_cvtsi128_si64(_mm_srli_si128(halves, 8)));
+}
+
+// Thirty-two bytes at a time where the processor has AVX2, as far as the
+// line feed or the last whole block before `limit`; as the loop below.
+__attribute__((target("avx2"))) void ScanWide(LineScan& s, const char* const limit)
+{
+    const __m256i comma = _mm256_set1_epi8(','), quotes = _mm256_set1_epi8('"'), cr = _mm256_set1_epi8('\r'),
+                  lf = _mm256_set1_epi8('\n');
+    __m256i commaLanes = _mm256_setzero_si256(), crLanes = _mm256_setzero_si256();
+    unsigned quoteBits = 0;
+    // A lane counts at most 255: a line looked at is shorter than that many blocks.
+    for (int blocks = 0; limit - s.p >= 32 && blocks < 255; s.p += 32, ++blocks) {
+        const __m256i block = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s.p));
+        const unsigned feeds = MaskOf(_mm256_cmpeq_epi8(block, lf));
+        if (feeds != 0) {
+            const int at = std::countr_zero(feeds);
+            const unsigned before = (1u << at) - 1;
+            s.commas += static_cast<std::size_t>(bits::Count(MaskOf(_mm256_cmpeq_epi8(block, comma)) & before));
+            s.crs += static_cast<std::size_t>(bits::Count(MaskOf(_mm256_cmpeq_epi8(block, cr)) & before));
+            quoteBits |= MaskOf(_mm256_cmpeq_epi8(block, quotes)) & before;
+            s.high |= MaskOf(block) & before;
+            s.lineFeed = s.p + at;
+            break;
+        }
+        quoteBits |= MaskOf(_mm256_cmpeq_epi8(block, quotes));
+        s.high |= MaskOf(block);
+        commaLanes = _mm256_sub_epi8(commaLanes, _mm256_cmpeq_epi8(block, comma));
+        crLanes = _mm256_sub_epi8(crLanes, _mm256_cmpeq_epi8(block, cr));
+    }
+    s.commas += SumOfLanes(commaLanes);
+    s.crs += SumOfLanes(crLanes);
+    s.quote = s.quote || quoteBits != 0;
+}
+#endif
+
 // The line at `p` up to its line feed, looked for before `limit`: its
 // commas and whether it is all ASCII, or nothing when there is no line feed
 // there, or the line holds a quote or a CR other than the one before the
 // line feed (the parser's). Sixteen bytes at a time where the processor has
-// it, with no branch on where the commas fall: each lane counts its own.
+// it (thirty-two with AVX2), with no branch on where the commas fall: each
+// lane counts its own.
 std::optional<PlainLine> ScanPlainLine(const char* const begin, const char* const limit)
 {
-    const char* p = begin;
-    std::size_t commas = 0, crs = 0;
-    bool quote = false;
-    unsigned high = 0;
-    const char* lineFeed = nullptr;
+    LineScan s{begin};
+#ifdef CSV_WIDE_SCAN
+    if (simd::Wide()) ScanWide(s, limit);
+#endif
 #ifdef __SSE2__
-    {
+    if (s.lineFeed == nullptr) {
         const __m128i comma = _mm_set1_epi8(','), quotes = _mm_set1_epi8('"'), cr = _mm_set1_epi8('\r'),
                       lf = _mm_set1_epi8('\n');
         __m128i commaLanes = _mm_setzero_si128(), crLanes = _mm_setzero_si128();
         int quoteBits = 0;
         // A lane counts at most 255: a line looked at is shorter than that many blocks.
-        for (int blocks = 0; limit - p >= 16 && blocks < 255; p += 16, ++blocks) {
-            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        for (int blocks = 0; limit - s.p >= 16 && blocks < 255; s.p += 16, ++blocks) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.p));
             const auto feeds = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lf)));
             if (feeds != 0) {
                 const int at = std::countr_zero(feeds);
                 const unsigned before = (1u << at) - 1;
-                commas += static_cast<std::size_t>(
+                s.commas += static_cast<std::size_t>(
                     bits::Count(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, comma))) & before));
-                crs += static_cast<std::size_t>(
+                s.crs += static_cast<std::size_t>(
                     bits::Count(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, cr))) & before));
                 quoteBits |= _mm_movemask_epi8(_mm_cmpeq_epi8(block, quotes)) & static_cast<int>(before);
-                high |= static_cast<unsigned>(_mm_movemask_epi8(block)) & before;
-                lineFeed = p + at;
+                s.high |= static_cast<unsigned>(_mm_movemask_epi8(block)) & before;
+                s.lineFeed = s.p + at;
                 break;
             }
             quoteBits |= _mm_movemask_epi8(_mm_cmpeq_epi8(block, quotes));
-            high |= static_cast<unsigned>(_mm_movemask_epi8(block));
+            s.high |= static_cast<unsigned>(_mm_movemask_epi8(block));
             commaLanes = _mm_sub_epi8(commaLanes, _mm_cmpeq_epi8(block, comma));
             crLanes = _mm_sub_epi8(crLanes, _mm_cmpeq_epi8(block, cr));
         }
@@ -418,25 +476,25 @@ std::optional<PlainLine> ScanPlainLine(const char* const begin, const char* cons
             return static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
                    static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
         };
-        commas += sum(commaLanes);
-        crs += sum(crLanes);
-        quote = quoteBits != 0;
+        s.commas += sum(commaLanes);
+        s.crs += sum(crLanes);
+        s.quote = s.quote || quoteBits != 0;
     }
 #endif
-    for (; lineFeed == nullptr && p < limit; ++p) {
+    for (const char* p = s.p; s.lineFeed == nullptr && p < limit; ++p) {
         if (*p == '\n') {
-            lineFeed = p;
+            s.lineFeed = p;
             break;
         }
-        commas += *p == ',' ? 1 : 0;
-        crs += *p == '\r' ? 1 : 0;
-        quote = quote || *p == '"';
-        high |= static_cast<unsigned char>(*p) & 0x80u;
+        s.commas += *p == ',' ? 1 : 0;
+        s.crs += *p == '\r' ? 1 : 0;
+        s.quote = s.quote || *p == '"';
+        s.high |= static_cast<unsigned char>(*p) & 0x80u;
     }
-    if (lineFeed == nullptr) return std::nullopt;
-    const bool crlf = lineFeed > begin && lineFeed[-1] == '\r';
-    if (quote || crs != (crlf ? 1u : 0u)) return std::nullopt;
-    return PlainLine{lineFeed, commas, high == 0};
+    if (s.lineFeed == nullptr) return std::nullopt;
+    const bool crlf = s.lineFeed > begin && s.lineFeed[-1] == '\r';
+    if (s.quote || s.crs != (crlf ? 1u : 0u)) return std::nullopt;
+    return PlainLine{s.lineFeed, s.commas, s.high == 0};
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "batch/CsvReader.h"
 #include "batch/CsvWriter.h"
 #include "batch/TextEncoding.h"
+#include "text/Simd.h"
 
 namespace {
 
@@ -23,24 +24,42 @@ struct KeptRecord {
 
 // How a test reads: the full parser alone, with the one-line shortcut, or
 // with the shortcut counting a plain line's commas and splitting it when
-// asked.
-enum class Way { Parser, Shortcut, OnDemand };
-constexpr Way ReadingWays[] = {Way::Parser, Way::Shortcut, Way::OnDemand};
+// asked (thirty-two bytes at a time where the processor can, and sixteen).
+enum class Way { Parser, Shortcut, OnDemand, OnDemandBy16 };
+constexpr Way ReadingWays[] = {Way::Parser, Way::Shortcut, Way::OnDemand, Way::OnDemandBy16};
 
 std::string WayName(Way way)
 {
-    return way == Way::Parser ? "the parser" : way == Way::Shortcut ? "the shortcut" : "cells on demand";
+    switch (way) {
+    case Way::Parser:
+        return "the parser";
+    case Way::Shortcut:
+        return "the shortcut";
+    case Way::OnDemand:
+        return "cells on demand";
+    case Way::OnDemandBy16:
+        return "cells on demand, 16 bytes at a time";
+    }
+    return {};
 }
+
+// The vector width for one reading, put back after it.
+class WidthFor {
+public:
+    explicit WidthFor(Way way) { simd::AllowWide(way != Way::OnDemandBy16); }
+    ~WidthFor() { simd::AllowWide(true); }
+};
 
 std::vector<KeptRecord> ReadAll(const std::string& text, std::size_t limit = CsvReader::DefaultMaxRecordBytes,
                                 std::size_t chunkBytes = CsvReader::DefaultChunkBytes, Way way = Way::OnDemand,
                                 std::size_t keep = 0)
 {
+    const WidthFor width(way);
     StringSource in(text);
     CsvReader reader(in, CsvReader::Settings{.maxRecordBytes = limit,
                                              .chunkBytes = chunkBytes,
                                              .oneLineShortcut = way != Way::Parser,
-                                             .cellsOnDemand = way == Way::OnDemand});
+                                             .cellsOnDemand = way == Way::OnDemand || way == Way::OnDemandBy16});
     if (keep > 0) reader.KeepCells(keep);
     std::vector<KeptRecord> records;
     CsvReader::Record r;
@@ -343,7 +362,9 @@ TEST(CsvReader, EveryReadSizeGivesTheSameRecords)
                               "e\"f,g\nh,\"i\"j\nk\rl\n\"m\"\"\"\"\",n\r\n" +
                               std::string(40, 'p') + ",q\n\"" + std::string(30, 'r') + "\",s\n"
                               // Plain lines whose commas fall on every side of sixteen bytes.
-                              "ab,cd,ef,gh,ij,kl,mn,op,qr,st,uv\n0123456789abcdefghij,k,,l\n山﨑 幸子,イ．身体介護,1,,2\n"
+                              "ab,cd,ef,gh,ij,kl,mn,op,qr,st,uv\n0123456789abcdefghij,k,,l\n山﨑 幸子,イ．身体介護,1,,2\n" +
+                              // A lone CR far before the line feed: two lines, not one.
+                              std::string(20, 'v') + "\r" + std::string(50, 'w') + ",x\n"
                               "\"open,t\nu\n\"\"";
     for (const std::size_t limit : {std::size_t{12}, std::size_t{41}, CsvReader::DefaultMaxRecordBytes}) {
         const auto whole = ReadAll(input, limit, input.size() + 1, Way::Parser);
