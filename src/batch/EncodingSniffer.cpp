@@ -7,12 +7,13 @@
 #include <vector>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 #include "text/AsciiRun.h"
 #include "text/BitCount.h"
 #include "text/Cp932.h"
+#include "text/Simd.h"
 #include "text/Utf8.h"
 
 namespace {
@@ -104,8 +105,43 @@ struct BlockMarks {
     std::uint64_t ends, high, wide, noUtf8Start, nul;
 };
 
-BlockMarks MarksOf(const unsigned char* p, std::size_t n)
+#if defined(__SSE2__) && (defined(__GNUC__) || defined(__clang__))
+#define SNIFFER_WIDE_MARKS 1
+
+__attribute__((target("avx2"))) inline std::uint64_t Bits32(__m256i mask, int k)
 {
+    return static_cast<std::uint64_t>(static_cast<unsigned>(_mm256_movemask_epi8(mask))) << (32 * k);
+}
+
+// A whole block's marks thirty-two bytes at a time, where the processor
+// has AVX2; as the loop below.
+__attribute__((target("avx2"))) BlockMarks WideMarksOf(const unsigned char* p)
+{
+    BlockMarks marks{0, 0, 0, 0, 0};
+    const __m256i lf = _mm256_set1_epi8('\n'), cr = _mm256_set1_epi8('\r'), zero = _mm256_setzero_si256();
+    const __m256i wideFrom = _mm256_set1_epi8(static_cast<char>(0xE0)), tooLarge = _mm256_set1_epi8(static_cast<char>(0xF5));
+    const __m256i high = _mm256_set1_epi8(static_cast<char>(0x80)), continuations = _mm256_set1_epi8(0xC1 - 0x80);
+    for (int k = 0; k < 2; ++k) {
+        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * k));
+        marks.ends |= Bits32(_mm256_or_si256(_mm256_cmpeq_epi8(bytes, lf), _mm256_cmpeq_epi8(bytes, cr)), k);
+        marks.high |= Bits32(bytes, k);
+        marks.wide |= Bits32(_mm256_cmpeq_epi8(_mm256_max_epu8(bytes, wideFrom), bytes), k);
+        const __m256i fromHigh = _mm256_sub_epi8(bytes, high);
+        marks.noUtf8Start |= Bits32(_mm256_or_si256(_mm256_cmpeq_epi8(_mm256_min_epu8(fromHigh, continuations), fromHigh),
+                                                    _mm256_cmpeq_epi8(_mm256_max_epu8(bytes, tooLarge), bytes)),
+                                    k);
+        marks.nul |= Bits32(_mm256_cmpeq_epi8(bytes, zero), k);
+    }
+    return marks;
+}
+#endif
+
+// `wide`: thirty-two bytes at a time where the processor can.
+BlockMarks MarksOf(const unsigned char* p, std::size_t n, bool wide)
+{
+#ifdef SNIFFER_WIDE_MARKS
+    if (wide && n == 64) return WideMarksOf(p);
+#endif
     BlockMarks marks{0, 0, 0, 0, 0};
 #if defined(__SSE2__)
     if (n == 64) {
@@ -159,6 +195,7 @@ std::size_t EncodingSniffer::FeedWholeLines(std::string_view chunk)
     const bool asUtf8 = utf8::IsValid(lines);
     if (!asUtf8 && !cp932::IsValid(lines)) return 0;
     const auto* const p = reinterpret_cast<const unsigned char*>(lines.data());
+    const bool wideVectors = simd::Wide();
     std::size_t lineStart = 0;
     bool high = false, wide = false;  // of the line so far
     bool noUtf8 = false;  // the line so far is no UTF-8: a high byte after a low one starts no character
@@ -167,7 +204,7 @@ std::size_t EncodingSniffer::FeedWholeLines(std::string_view chunk)
     bool nul = false;
     for (std::size_t at = 0; at < lines.size(); at += 64) {
         const std::size_t n = std::min<std::size_t>(64, lines.size() - at);
-        const BlockMarks marks = MarksOf(p + at, n);
+        const BlockMarks marks = MarksOf(p + at, n, wideVectors);
         nul = nul || marks.nul != 0;
         // Which of the block's lines have a high or a wide byte, with no
         // branch per line: the bits between two line ends are all ones in

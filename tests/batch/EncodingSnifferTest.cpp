@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "batch/EncodingSniffer.h"
+#include "text/Simd.h"
 
 namespace {
 
@@ -67,6 +68,9 @@ TEST(EncodingSniffer, DecidesOnTheWholeFileWhateverTheChunks)
 // reads, empty lines, every line end), fed in chunks of many sizes.
 TEST(EncodingSniffer, WholeLinesCountAsLinesOneByOne)
 {
+    struct PutBack {
+        ~PutBack() { simd::AllowWide(true); }
+    } putBack;
     const std::string lines[] = {
         "ServiceKind,BodyCareBand",
         "0,3",
@@ -104,6 +108,8 @@ TEST(EncodingSniffer, WholeLinesCountAsLinesOneByOne)
         }
         if (round % 2 == 1) file += lines[random() % std::size(lines)];  // a last line without its end
         const std::size_t chunk = 1 + random() % (round % 3 == 0 ? 8 : 300);
+        // Blocks looked at thirty-two bytes at a time where the processor can, or sixteen.
+        simd::AllowWide((round / 2) % 2 == 0);
         EncodingSniffer whole(true), oneByOne(false);
         for (std::size_t at = 0; at < file.size(); at += chunk) {
             const std::string_view part = std::string_view(file).substr(at, chunk);
