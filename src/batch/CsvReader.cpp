@@ -546,13 +546,9 @@ std::size_t AfterComma(std::string_view raw, std::size_t n)
     for (const __m128i commas = _mm_set1_epi8(','); i + 16 <= raw.size(); i += 16) {
         auto marks = static_cast<unsigned>(_mm_movemask_epi8(
             _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(raw.data() + i)), commas)));
-        const auto here = static_cast<std::size_t>(bits::Count(marks));
-        if (here < n) {
-            n -= here;
-            continue;
+        for (; marks != 0; marks &= marks - 1) {
+            if (--n == 0) return i + static_cast<std::size_t>(std::countr_zero(marks)) + 1;
         }
-        while (--n > 0) marks &= marks - 1;
-        return i + static_cast<std::size_t>(std::countr_zero(marks)) + 1;
     }
 #endif
     for (; i < raw.size(); ++i) {

@@ -12,7 +12,7 @@
 
 #include "batch/BatchHeader.h"
 
-enum class RecordStatus { Ok, Warning, Error };
+enum class RecordStatus : std::uint8_t { Ok, Warning, Error };
 
 // What a record gets: its added cells in the output's encoding, and the
 // same cells in CSV form joined by commas, ready to follow its own cells.
@@ -39,11 +39,12 @@ struct Answer {
 class OutcomeMemory {
 public:
     static constexpr std::size_t MaxKeyBytes = 256;  // longer keys are not remembered
+    static constexpr std::size_t SizeBytes = sizeof(std::uint32_t);  // a stored outcome's joined cells' size
 
     explicit OutcomeMemory(std::size_t capacity)
         : capacity_(capacity)
         , slotCount_(std::bit_ceil(2 * capacity))  // at most half full: short probes; a power of two to mask by
-        , textBytes_(capacity * 128 + 4096)  // room for a few long messages in a small memory
+        , textBytes_(capacity * (128 + SizeBytes) + 4096)  // room for a few long messages in a small memory
     {
     }
 
@@ -56,10 +57,10 @@ public:
         const std::uint64_t hash = Hash(key);
         for (std::size_t i = hash & (slotCount_ - 1); slots_[i].outcome != 0; i = (i + 1) & (slotCount_ - 1)) {
             const Slot& slot = slots_[i];
-            if (slot.hash == hash && slot.form == form && slot.keySize == key.size() &&
+            if (slot.tag == Tag(hash) && slot.form == form && slot.keySize == key.size() &&
                 std::memcmp(texts_.data() + slot.textAt, key.data(), key.size()) == 0) {
                 answer.status = slot.status;
-                answer.joined = std::string_view(texts_.data() + slot.textAt + key.size(), slot.joinedSize);
+                answer.joined = std::string_view(texts_.data() + slot.textAt + key.size(), JoinedSize(slot));
                 answer.outcome = &outcomes_[slot.outcome - 1];
                 return true;
             }
@@ -70,7 +71,7 @@ public:
     // Whether an outcome with these key and cells can be kept at all.
     bool Fits(std::string_view key, const RecordOutcome& outcome) const
     {
-        return Enabled() && key.size() <= MaxKeyBytes && key.size() + outcome.joined.size() <= textBytes_;
+        return Enabled() && key.size() <= MaxKeyBytes && SizeBytes + key.size() + outcome.joined.size() <= textBytes_;
     }
 
     // Whether an outcome for the key is worth keeping. While the memory is
@@ -101,7 +102,7 @@ public:
             outcomes_.reserve(capacity_);  // never moves, so a found outcome stays put
             texts_.reserve(textBytes_);
         }
-        if (outcomes_.size() == capacity_ || texts_.size() + key.size() + outcome.joined.size() > textBytes_) {
+        if (outcomes_.size() == capacity_ || texts_.size() + SizeBytes + key.size() + outcome.joined.size() > textBytes_) {
             // Full: start over. Without this the probe below finds no free slot.
             outcomes_.clear();
             texts_.clear();
@@ -112,30 +113,43 @@ public:
         std::size_t i = hash & (slotCount_ - 1);
         while (slots_[i].outcome != 0) i = (i + 1) & (slotCount_ - 1);
         Slot& slot = slots_[i];
-        slot.hash = hash;
+        slot.tag = Tag(hash);
+        // The joined cells' size, then the key and the joined cells.
+        const auto joinedSize = static_cast<std::uint32_t>(outcome.joined.size());
+        texts_.append(reinterpret_cast<const char*>(&joinedSize), SizeBytes);
         slot.textAt = static_cast<std::uint32_t>(texts_.size());
-        slot.keySize = static_cast<std::uint32_t>(key.size());
-        slot.joinedSize = static_cast<std::uint32_t>(outcome.joined.size());
+        slot.keySize = static_cast<std::uint16_t>(key.size());
         slot.status = outcome.status;
         slot.form = form;
         texts_ += key;
         texts_ += outcome.joined;
         outcomes_.push_back(std::move(outcome));
         slot.outcome = static_cast<std::uint32_t>(outcomes_.size());
-        return {slot.status, std::string_view(texts_.data() + slot.textAt + key.size(), slot.joinedSize),
+        return {slot.status, std::string_view(texts_.data() + slot.textAt + key.size(), joinedSize),
                 &outcomes_.back()};
     }
 
 private:
+    // Sixteen bytes, so that the slots of the keys met most share as few
+    // cache lines as can be.
     struct Slot {
-        std::uint64_t hash = 0;
+        std::uint32_t tag = 0;      // the hash's upper half (its lower bits place the slot)
         std::uint32_t outcome = 0;  // outcome number + 1; 0 when free
-        std::uint32_t textAt = 0;   // the key, then the joined cells, in texts_
-        std::uint32_t keySize = 0;
-        std::uint32_t joinedSize = 0;
+        std::uint32_t textAt = 0;   // the key, then the joined cells, in texts_; their size before them
+        std::uint16_t keySize = 0;  // at most MaxKeyBytes
         RecordStatus status = RecordStatus::Ok;
         bool form = false;
     };
+    static_assert(MaxKeyBytes <= UINT16_MAX);
+    static_assert(sizeof(Slot) == 16);
+
+    static std::uint32_t Tag(std::uint64_t hash) { return static_cast<std::uint32_t>(hash >> 32); }
+    std::uint32_t JoinedSize(const Slot& slot) const
+    {
+        std::uint32_t size = 0;
+        std::memcpy(&size, texts_.data() + slot.textAt - SizeBytes, SizeBytes);
+        return size;
+    }
 
     // Sixteen bytes a round in two lanes, so that the multiplications do
     // not wait on each other: the keys are short, and this runs per record.
