@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "text/AsciiRun.h"
+#include "text/Simd.h"
 
 #if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
@@ -75,26 +76,52 @@ __attribute__((target("ssse3"))) inline __m128i Table(std::uint8_t a0, std::uint
                          static_cast<char>(a15));
 }
 
-// The bytes before the last clean block's cut-off character, checked.
-__attribute__((target("ssse3"))) std::size_t ValidBlocks(const unsigned char* p, std::size_t n, bool& wide)
+// The check's three tables: by a byte's high half, by the low half of the
+// byte before and by its high half.
+struct Tables {
+    __m128i byte1High, byte1Low, byte2High;
+};
+__attribute__((target("ssse3"))) inline Tables MakeTables()
 {
-    const __m128i low4 = _mm_set1_epi8(0x0F);
-    const __m128i byte1High =
+    Tables t;
+    t.byte1High =
         Table(TooLong, TooLong, TooLong, TooLong, TooLong, TooLong, TooLong, TooLong, TwoConts, TwoConts, TwoConts,
               TwoConts, TooShort | Overlong2, TooShort, TooShort | Overlong3 | Surrogate,
               TooShort | TooLarge | TooLarge1000 | Overlong4);
-    const __m128i byte1Low =
+    t.byte1Low =
         Table(Carry | Overlong3 | Overlong2 | Overlong4, Carry | Overlong2, Carry, Carry, Carry | TooLarge,
               Carry | TooLarge | TooLarge1000, Carry | TooLarge | TooLarge1000, Carry | TooLarge | TooLarge1000,
               Carry | TooLarge | TooLarge1000, Carry | TooLarge | TooLarge1000, Carry | TooLarge | TooLarge1000,
               Carry | TooLarge | TooLarge1000, Carry | TooLarge | TooLarge1000,
               Carry | TooLarge | TooLarge1000 | Surrogate, Carry | TooLarge | TooLarge1000,
               Carry | TooLarge | TooLarge1000);
-    const __m128i byte2High =
+    t.byte2High =
         Table(TooShort, TooShort, TooShort, TooShort, TooShort, TooShort, TooShort, TooShort,
               TooLong | Overlong2 | TwoConts | Overlong3 | TooLarge1000 | Overlong4,
               TooLong | Overlong2 | TwoConts | Overlong3 | TooLarge, TooLong | Overlong2 | TwoConts | Surrogate | TooLarge,
               TooLong | Overlong2 | TwoConts | Surrogate | TooLarge, TooShort, TooShort, TooShort, TooShort);
+    return t;
+}
+
+// Where the clean blocks' last whole character ends: the last block's last
+// character may go on past them, unchecked until the next block.
+inline std::size_t LastWhole(const unsigned char* p, std::size_t clean)
+{
+    for (std::size_t k = 1; k <= 3; ++k) {
+        const unsigned char c = p[clean - k];
+        if ((c & 0xC0) == 0x80) continue;
+        const std::size_t need = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        return need > k ? clean - k : clean;
+    }
+    return clean;
+}
+
+// The bytes before the last clean block's cut-off character, checked.
+__attribute__((target("ssse3"))) std::size_t ValidBlocks(const unsigned char* p, std::size_t n, bool& wide)
+{
+    const __m128i low4 = _mm_set1_epi8(0x0F);
+    const Tables t = MakeTables();
+    const __m128i byte1High = t.byte1High, byte1Low = t.byte1Low, byte2High = t.byte2High;
     const __m128i thirdByteFrom = _mm_set1_epi8(static_cast<char>(0xE0 - 0x80));
     const __m128i fourthByteFrom = _mm_set1_epi8(static_cast<char>(0xF0 - 0x80));
     const __m128i wideFrom = _mm_set1_epi8(static_cast<char>(0xE0));
@@ -119,22 +146,62 @@ __attribute__((target("ssse3"))) std::size_t ValidBlocks(const unsigned char* p,
         clean = at + 16;
     }
     if (clean == 0) return 0;
-    // Clean, given the bytes before them; the last block's last character
-    // may go on past it, unchecked until the next block.
-    std::size_t cut = clean;
-    for (std::size_t k = 1; k <= 3; ++k) {
-        const unsigned char c = p[clean - k];
-        if ((c & 0xC0) == 0x80) continue;
-        const std::size_t need = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-        if (need > k) cut = clean - k;
-        break;
-    }
+    const std::size_t cut = LastWhole(p, clean);
     // A byte from E0 up is the lead of a character of three or four.
     const auto atLeast = [&](__m128i bytes) {
         return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(bytes, wideFrom), bytes)));
     };
     const unsigned lastWide = atLeast(before) & ((1u << (cut - (clean - 16))) - 1);
     if (atLeast(earlier) != 0 || lastWide != 0) wide = true;
+    return cut;
+}
+
+__attribute__((target("avx2"))) inline std::uint64_t WideBytes(__m256i bytes)
+{
+    const __m256i wideFrom = _mm256_set1_epi8(static_cast<char>(0xE0));
+    return static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_max_epu8(bytes, wideFrom), bytes)));
+}
+
+// The same thirty-two bytes at a time, where the processor has AVX2: each
+// half judged as above, the bytes before a block's second half taken from
+// its first.
+__attribute__((target("avx2"))) std::size_t WideValidBlocks(const unsigned char* p, std::size_t n, bool& wide)
+{
+    const __m256i low4 = _mm256_set1_epi8(0x0F);
+    const Tables t = MakeTables();
+    const __m256i byte1High = _mm256_broadcastsi128_si256(t.byte1High);
+    const __m256i byte1Low = _mm256_broadcastsi128_si256(t.byte1Low);
+    const __m256i byte2High = _mm256_broadcastsi128_si256(t.byte2High);
+    const __m256i thirdByteFrom = _mm256_set1_epi8(static_cast<char>(0xE0 - 0x80));
+    const __m256i fourthByteFrom = _mm256_set1_epi8(static_cast<char>(0xF0 - 0x80));
+
+    std::size_t clean = 0;
+    __m256i before = _mm256_setzero_si256();
+    __m256i earlier = _mm256_setzero_si256();
+    for (std::size_t at = 0; at + 32 <= n; at += 32) {
+        const __m256i input = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + at));
+        // The last half of the block before, then this block's first half.
+        const __m256i shifted = _mm256_permute2x128_si256(before, input, 0x21);
+        const __m256i prev1 = _mm256_alignr_epi8(input, shifted, 15);
+        const __m256i special = _mm256_and_si256(
+            _mm256_and_si256(_mm256_shuffle_epi8(byte1High, _mm256_and_si256(_mm256_srli_epi16(prev1, 4), low4)),
+                             _mm256_shuffle_epi8(byte1Low, _mm256_and_si256(prev1, low4))),
+            _mm256_shuffle_epi8(byte2High, _mm256_and_si256(_mm256_srli_epi16(input, 4), low4)));
+        const __m256i prev2 = _mm256_alignr_epi8(input, shifted, 14);
+        const __m256i prev3 = _mm256_alignr_epi8(input, shifted, 13);
+        const __m256i must23 =
+            _mm256_or_si256(_mm256_subs_epu8(prev2, thirdByteFrom), _mm256_subs_epu8(prev3, fourthByteFrom));
+        const __m256i error =
+            _mm256_xor_si256(_mm256_and_si256(must23, _mm256_set1_epi8(static_cast<char>(0x80))), special);
+        if (_mm256_testz_si256(error, error) == 0) break;
+        earlier = _mm256_max_epu8(earlier, before);
+        before = input;
+        clean = at + 32;
+    }
+    if (clean == 0) return 0;
+    const std::size_t cut = LastWhole(p, clean);
+    const std::uint64_t lastWide = WideBytes(before) & ((std::uint64_t{1} << (cut - (clean - 32))) - 1);
+    if (WideBytes(earlier) != 0 || lastWide != 0) wide = true;
     return cut;
 }
 
@@ -150,8 +217,13 @@ bool HasBlocks()
 std::size_t ValidPrefix(std::string_view bytes, bool& wide)
 {
 #ifdef UTF8_BLOCKS
+    const auto* const p = reinterpret_cast<const unsigned char*>(bytes.data());
+    if (bytes.size() >= 32 && simd::Wide()) {
+        const std::size_t blocks = WideValidBlocks(p, bytes.size(), wide);
+        return blocks + ValidPrefixByWords(bytes.substr(blocks), wide);
+    }
     if (bytes.size() >= 16 && HasBlocks()) {
-        const std::size_t blocks = ValidBlocks(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), wide);
+        const std::size_t blocks = ValidBlocks(p, bytes.size(), wide);
         return blocks + ValidPrefixByWords(bytes.substr(blocks), wide);
     }
 #endif

@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 
+#include "text/Simd.h"
 #include "text/Utf8.h"
 
 namespace {
@@ -24,14 +25,23 @@ std::size_t PlainPrefix(std::string_view bytes, bool& wide)
     return i;
 }
 
+// Thirty-two bytes at a time where the processor can, and sixteen: a text
+// shorter than that many goes the one way there is.
 void ExpectSameBothWays(const std::string& bytes)
 {
-    bool quickWide = false, plainWide = false;
-    const std::size_t quick = utf8::ValidPrefix(bytes, quickWide);
-    const std::size_t plain = PlainPrefix(bytes, plainWide);
-    ASSERT_EQ(quick, plain) << testing::PrintToString(bytes);
-    ASSERT_EQ(quickWide, plainWide) << testing::PrintToString(bytes);
-    ASSERT_EQ(utf8::IsValid(bytes), utf8::IsValidByDecoding(bytes)) << testing::PrintToString(bytes);
+    struct PutBack {
+        ~PutBack() { simd::AllowWide(true); }
+    } putBack;
+    for (const bool wideVectors : {true, false}) {
+        if (!wideVectors && bytes.size() < 32) break;
+        simd::AllowWide(wideVectors);
+        bool quickWide = false, plainWide = false;
+        const std::size_t quick = utf8::ValidPrefix(bytes, quickWide);
+        const std::size_t plain = PlainPrefix(bytes, plainWide);
+        ASSERT_EQ(quick, plain) << testing::PrintToString(bytes) << (wideVectors ? "" : ", 16 bytes at a time");
+        ASSERT_EQ(quickWide, plainWide) << testing::PrintToString(bytes) << (wideVectors ? "" : ", 16 bytes at a time");
+        ASSERT_EQ(utf8::IsValid(bytes), utf8::IsValidByDecoding(bytes)) << testing::PrintToString(bytes);
+    }
 }
 
 // Every sequence of up to three bytes, alone, after ASCII and before a kanji
