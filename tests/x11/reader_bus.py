@@ -133,6 +133,23 @@ class ReaderBus:
     def showing(self, accessible):
         return accessible.getState().contains(self.atspi.STATE_SHOWING)
 
+    def notices_shown(self):
+        """The names of the notifications shown since the events were last
+        cleared. A notice gone again before it is looked at can no longer
+        be asked its role, and is passed over rather than ending the look at
+        the others."""
+        from gi.repository import GLib
+        names = []
+        for e in list(self.events):
+            if not (e.type.startswith("object:state-changed:showing") and e.detail1):
+                continue
+            try:
+                if e.source.getRole() == self.atspi.ROLE_NOTIFICATION:
+                    names.append(e.source.name)
+            except GLib.GError:
+                continue
+        return names
+
     def key(self, *keys):
         """Types keys and lets the window answer."""
         for k in keys:

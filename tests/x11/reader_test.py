@@ -98,9 +98,7 @@ class ReaderTest(unittest.TestCase):
     def test_a_search_is_announced_and_its_result_read_whole(self):
         self.search_by_keys()
         said = "検索結果：サービスコード 111311、サービス名称 身体介護3、単位数 584"
-        bus.wait(lambda: [e for e in bus.events if e.type.startswith("object:state-changed:showing")
-                          and e.detail1 and e.source.getRole() == self.a.ROLE_NOTIFICATION and e.source.name == said],
-                 5, "the result was not announced")
+        bus.wait(lambda: said in bus.notices_shown(), 5, "the result was not announced")
         # Back to the unit count: its focus carries the whole count, read
         # whole as a line and as one run of text.
         bus.events.clear()
@@ -115,8 +113,7 @@ class ReaderTest(unittest.TestCase):
         # The same result searched again is heard again.
         bus.events.clear()
         bus.key("shift+Tab", "Return")
-        self.assertIn(said, [e.source.name for e in bus.events if e.type.startswith("object:state-changed:showing")
-                             and e.detail1 and e.source.getRole() == self.a.ROLE_NOTIFICATION])
+        self.assertIn(said, bus.notices_shown())
 
     def test_a_field_is_heard_from_its_focus_empty_or_not(self):
         # Tab from the kind list into the empty result fields: each field's
@@ -162,8 +159,7 @@ class ReaderTest(unittest.TestCase):
         bus.key("Return")
 
     def announced(self, said):
-        return [e for e in bus.events if e.type.startswith("object:state-changed:showing") and e.detail1
-                and e.source.getRole() == self.a.ROLE_NOTIFICATION and e.source.name == said]
+        return [name for name in bus.notices_shown() if name == said]
 
     def test_a_code_looked_up_by_keys_fills_the_form_and_is_heard(self):
         bus.events.clear()
@@ -236,9 +232,8 @@ class ReaderTest(unittest.TestCase):
         bus.key("Return")
         result = os.path.join(folder, "visits_コード付き.csv")
         bus.wait(lambda: os.path.exists(result) or None, 20, "no result beside the file")
-        bus.wait(lambda: [e for e in bus.events if e.type.startswith("object:state-changed:showing") and e.detail1
-                          and e.source.getRole() == self.a.ROLE_NOTIFICATION
-                          and "1 件を読み込みました（正常 1 件、警告 0 件、エラー 0 件）" in e.source.name], 10,
+        bus.wait(lambda: [name for name in bus.notices_shown()
+                          if "1 件を読み込みました（正常 1 件、警告 0 件、エラー 0 件）" in name], 10,
                  "the summary was not heard")
         self.assertEqual(self.last_focus().name, "開く", "the result's 開く has the focus")
         bus.key("Tab")
