@@ -34,18 +34,10 @@ start_wine() {
   scripts/wine-run.sh cmd /c exit </dev/null
   wineserver -k || true
   wineserver -p </dev/null
-  scripts/wine-run.sh cmd /c exit </dev/null
   # Started here without a display, Wine's desktop process turns every
-  # window away until it gives up a second or two later; the window tests
-  # start after it has gone, and the next one starts on their own X server.
-  for _ in $(seq 100); do
-    local desktop=0
-    for pid in $(pgrep -f 'explorer.exe /desktop' || true); do
-      grep -qz "^WINEPREFIX=$WINEPREFIX\$" "/proc/$pid/environ" 2>/dev/null && desktop=1
-    done
-    [[ $desktop -eq 0 ]] && return 0
-    sleep 0.1
-  done
+  # window away until it gives up a second or two later; wine-run.sh returns
+  # once it has gone, and the window tests start on their own X servers.
+  scripts/wine-run.sh cmd /c exit </dev/null
 }
 # Made while the programs build: making a prefix mostly waits. So does much
 # of the page's build (its configure and its final link use one core), which

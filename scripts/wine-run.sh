@@ -46,4 +46,20 @@ if [[ -n "${WINE_DPI:-}" && "$WINE_DPI" != 96 ]]; then
   make_prefix "$WINEPREFIX-dpi$WINE_DPI" dpi_prefix
   export WINEPREFIX=$WINEPREFIX-dpi$WINE_DPI
 fi
-exec wine "$@"
+[[ -n "${DISPLAY:-}" ]] && exec wine "$@"
+
+# Run with no display, Wine starts a desktop process on the prefix that
+# turns away every window until it gives up, a second or two after the
+# program has ended: the run ends once it has gone, so that a window test
+# which takes the prefix next does not meet it.
+status=0
+wine "$@" || status=$?
+for _ in $(seq 100); do
+  desktop=0
+  for pid in $(pgrep -f 'explorer.exe /desktop' || true); do
+    grep -qz "^WINEPREFIX=$WINEPREFIX\$" "/proc/$pid/environ" 2>/dev/null && desktop=1
+  done
+  [[ $desktop -eq 0 ]] && break
+  sleep 0.1
+done
+exit "$status"
