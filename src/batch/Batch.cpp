@@ -241,6 +241,9 @@ private:
         outcome.added = {statusTexts_[static_cast<std::size_t>(status)], std::move(code),
                          texts_.Get(name, ""), std::move(units), texts_.Get(message, messageFallback)};
         outcome.message = std::move(message);
+        std::size_t bytes = outcome.added.size();  // the commas, and a quote pair or so
+        for (const std::string& cell : outcome.added) bytes += cell.size() + 2;
+        outcome.joined.reserve(bytes);
         for (const std::string& cell : outcome.added) {
             if (&cell != &outcome.added.front()) outcome.joined += ',';
             CsvWriter::AppendCell(outcome.joined, cell);
