@@ -32,11 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // Both widths of the block checks, where the processor has the wider.
     for (const bool wide : {true, false}) {
-        simd::AllowWide(wide);
+        const simd::WideAllowed width(wide);
         if (cp932::ValidPrefix(bytes) != plain) std::abort();
         if (utf8::IsValid(bytes) != utf8::IsValidByDecoding(bytes)) std::abort();
     }
-    simd::AllowWide(true);
     if (const auto encoded = cp932::Encode(bytes)) {
         if (!utf8::IsValid(bytes) || !cp932::IsValid(*encoded)) std::abort();
     }

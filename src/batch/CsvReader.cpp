@@ -497,6 +497,26 @@ std::optional<PlainLine> ScanPlainLine(const char* const begin, const char* cons
     return PlainLine{s.lineFeed, s.commas, s.high == 0};
 }
 
+// Calls `at` with the place of each comma of `raw` in turn while it answers
+// true; sixteen bytes at a time where the processor has it.
+template <typename At>
+void ForEachComma(std::string_view raw, At&& at)
+{
+    std::size_t i = 0;
+#ifdef __SSE2__
+    for (const __m128i commas = _mm_set1_epi8(','); i + 16 <= raw.size(); i += 16) {
+        auto marks = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(raw.data() + i)), commas)));
+        for (; marks != 0; marks &= marks - 1) {
+            if (!at(i + static_cast<std::size_t>(std::countr_zero(marks)))) return;
+        }
+    }
+#endif
+    for (; i < raw.size(); ++i) {
+        if (raw[i] == ',' && !at(i)) return;
+    }
+}
+
 }  // namespace
 
 void CsvReader::Split(Record& record)
@@ -512,18 +532,7 @@ void CsvReader::Split(Record& record)
         from = at + 1;
         return record.cells.size() + 1 < wanted;
     };
-    bool more = wanted > 1;
-    std::size_t i = 0;
-#ifdef __SSE2__
-    for (const __m128i commas = _mm_set1_epi8(','); more && i + 16 <= raw.size(); i += 16) {
-        auto marks = static_cast<unsigned>(_mm_movemask_epi8(
-            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(raw.data() + i)), commas)));
-        for (; more && marks != 0; marks &= marks - 1) more = comma(i + static_cast<std::size_t>(std::countr_zero(marks)));
-    }
-#endif
-    for (; more && i < raw.size(); ++i) {
-        if (raw[i] == ',') more = comma(i);
-    }
+    if (wanted > 1) ForEachComma(raw, comma);
     if (record.cellCount > record.keepCells) {
         // The last cell kept ends at the next comma; the rest is the tail.
         const std::size_t end = raw.find(',', from);
@@ -536,25 +545,18 @@ void CsvReader::Split(Record& record)
 
 namespace {
 
-// Where the cell after the `n`th comma of `raw` starts (n > 0).
-// In line, sixteen bytes at a time: a record answered from the memory
-// needs only this of its cells, and the first cell (a name) is short.
+// Where the cell after the `n`th comma of `raw` starts (n > 0). In line:
+// a record answered from the memory needs only this of its cells, and the
+// first cell (a name) is short.
 std::size_t AfterComma(std::string_view raw, std::size_t n)
 {
-    std::size_t i = 0;
-#ifdef __SSE2__
-    for (const __m128i commas = _mm_set1_epi8(','); i + 16 <= raw.size(); i += 16) {
-        auto marks = static_cast<unsigned>(_mm_movemask_epi8(
-            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(raw.data() + i)), commas)));
-        for (; marks != 0; marks &= marks - 1) {
-            if (--n == 0) return i + static_cast<std::size_t>(std::countr_zero(marks)) + 1;
-        }
-    }
-#endif
-    for (; i < raw.size(); ++i) {
-        if (raw[i] == ',' && --n == 0) return i + 1;
-    }
-    return raw.size();
+    std::size_t after = raw.size();
+    ForEachComma(raw, [&](std::size_t at) {
+        if (--n > 0) return true;
+        after = at + 1;
+        return false;
+    });
+    return after;
 }
 
 }  // namespace

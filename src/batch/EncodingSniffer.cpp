@@ -176,7 +176,6 @@ BlockMarks MarksOf(const unsigned char* p, std::size_t n, bool wide)
     return marks;
 }
 
-
 }  // namespace
 
 // The chunk's lines up to its last line end, when they are all valid UTF-8
@@ -238,6 +237,7 @@ std::size_t EncodingSniffer::FeedWholeLines(std::string_view chunk)
             toRead = highEnds & ~noUtf8Ends;
         }
         if (toRead == 0) {
+            // As UTF-8 the wide lines count, as CP932 the lines no UTF-8.
             wideLines += static_cast<std::size_t>(bits::Count(asUtf8 ? wideEnds : 0));
             noUtf8Lines += static_cast<std::size_t>(bits::Count(noUtf8Ends));
         } else {

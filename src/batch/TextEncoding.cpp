@@ -19,11 +19,9 @@ TextCodec::TextCodec(TTextEncoding encoding)
 
 std::optional<std::string> TextCodec::Decode(std::string_view bytes) const
 {
-    if (encoding_ == TTextEncoding::Utf8) {
-        if (!IsValidUtf8(bytes)) return std::nullopt;
-        return std::string(bytes);
-    }
-    return cp932::Decode(bytes);
+    std::string out;
+    if (!DecodeTo(bytes, out)) return std::nullopt;
+    return out;
 }
 
 bool TextCodec::DecodeTo(std::string_view bytes, std::string& out) const

@@ -286,16 +286,7 @@ bool DecodeTo(std::string_view bytes, std::string& out)
         }
         const Character c = DecodeOne(bytes.substr(i));
         if (c.length == 0) return false;
-        const char32_t cp = c.codePoint;
-        if (cp < 0x800) {
-            *to++ = static_cast<char>(0xC0 | (cp >> 6));
-            *to++ = static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            // The code page has nothing beyond the first plane.
-            *to++ = static_cast<char>(0xE0 | (cp >> 12));
-            *to++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            *to++ = static_cast<char>(0x80 | (cp & 0x3F));
-        }
+        to += utf8::Write(c.codePoint, to);
         i += c.length;
     }
     out.resize(static_cast<std::size_t>(to - out.data()));

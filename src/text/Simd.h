@@ -8,4 +8,13 @@ namespace simd {
 bool Wide();
 void AllowWide(bool allowed);
 
+// The switch set for a scope, and the wide code allowed again after it.
+class WideAllowed {
+public:
+    explicit WideAllowed(bool allowed) { AllowWide(allowed); }
+    ~WideAllowed() { AllowWide(true); }
+    WideAllowed(const WideAllowed&) = delete;
+    WideAllowed& operator=(const WideAllowed&) = delete;
+};
+
 }  // namespace simd

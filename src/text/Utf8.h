@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,31 @@ std::size_t ValidPrefix(std::string_view bytes, bool& wide);
 // plain path the tests hold the quick one to.
 bool IsValidByDecoding(std::string_view bytes);
 
+// Writes `codePoint` at `to` (one to four bytes) and answers how many.
+inline std::size_t Write(char32_t codePoint, char* to)
+{
+    const auto byte = [](char32_t b) { return static_cast<char>(b); };
+    if (codePoint < 0x80) {
+        to[0] = byte(codePoint);
+        return 1;
+    }
+    if (codePoint < 0x800) {
+        to[0] = byte(0xC0 | (codePoint >> 6));
+        to[1] = byte(0x80 | (codePoint & 0x3F));
+        return 2;
+    }
+    if (codePoint < 0x10000) {
+        to[0] = byte(0xE0 | (codePoint >> 12));
+        to[1] = byte(0x80 | ((codePoint >> 6) & 0x3F));
+        to[2] = byte(0x80 | (codePoint & 0x3F));
+        return 3;
+    }
+    to[0] = byte(0xF0 | (codePoint >> 18));
+    to[1] = byte(0x80 | ((codePoint >> 12) & 0x3F));
+    to[2] = byte(0x80 | ((codePoint >> 6) & 0x3F));
+    to[3] = byte(0x80 | (codePoint & 0x3F));
+    return 4;
+}
 void Append(std::string& out, char32_t codePoint);
 
 // The full-width forms of ASCII (U+FF01 to U+FF5E, what a Japanese input

@@ -43,18 +43,11 @@ std::string WayName(Way way)
     return {};
 }
 
-// The vector width for one reading, put back after it.
-class WidthFor {
-public:
-    explicit WidthFor(Way way) { simd::AllowWide(way != Way::OnDemandBy16); }
-    ~WidthFor() { simd::AllowWide(true); }
-};
-
 std::vector<KeptRecord> ReadAll(const std::string& text, std::size_t limit = CsvReader::DefaultMaxRecordBytes,
                                 std::size_t chunkBytes = CsvReader::DefaultChunkBytes, Way way = Way::OnDemand,
                                 std::size_t keep = 0)
 {
-    const WidthFor width(way);
+    const simd::WideAllowed width(way != Way::OnDemandBy16);
     StringSource in(text);
     CsvReader reader(in, CsvReader::Settings{.maxRecordBytes = limit,
                                              .chunkBytes = chunkBytes,

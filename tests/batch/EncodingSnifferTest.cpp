@@ -68,9 +68,6 @@ TEST(EncodingSniffer, DecidesOnTheWholeFileWhateverTheChunks)
 // reads, empty lines, every line end), fed in chunks of many sizes.
 TEST(EncodingSniffer, WholeLinesCountAsLinesOneByOne)
 {
-    struct PutBack {
-        ~PutBack() { simd::AllowWide(true); }
-    } putBack;
     const std::string lines[] = {
         "ServiceKind,BodyCareBand",
         "0,3",
@@ -109,7 +106,7 @@ TEST(EncodingSniffer, WholeLinesCountAsLinesOneByOne)
         if (round % 2 == 1) file += lines[random() % std::size(lines)];  // a last line without its end
         const std::size_t chunk = 1 + random() % (round % 3 == 0 ? 8 : 300);
         // Blocks looked at thirty-two bytes at a time where the processor can, or sixteen.
-        simd::AllowWide((round / 2) % 2 == 0);
+        const simd::WideAllowed width((round / 2) % 2 == 0);
         EncodingSniffer whole(true), oneByOne(false);
         for (std::size_t at = 0; at < file.size(); at += chunk) {
             const std::string_view part = std::string_view(file).substr(at, chunk);

@@ -171,10 +171,9 @@ TEST(Cp932, LongTextsAreCheckedAsCharacterByCharacter)
 {
     for (const bool wide : {true, false}) {
         SCOPED_TRACE(wide ? "32 bytes at a time where the processor can" : "16 bytes at a time");
-        simd::AllowWide(wide);
+        const simd::WideAllowed width(wide);
         CheckLongTexts();
     }
-    simd::AllowWide(true);
 }
 
 void CheckLongTexts()

@@ -29,12 +29,9 @@ std::size_t PlainPrefix(std::string_view bytes, bool& wide)
 // shorter than that many goes the one way there is.
 void ExpectSameBothWays(const std::string& bytes)
 {
-    struct PutBack {
-        ~PutBack() { simd::AllowWide(true); }
-    } putBack;
     for (const bool wideVectors : {true, false}) {
         if (!wideVectors && bytes.size() < 32) break;
-        simd::AllowWide(wideVectors);
+        const simd::WideAllowed width(wideVectors);
         bool quickWide = false, plainWide = false;
         const std::size_t quick = utf8::ValidPrefix(bytes, quickWide);
         const std::size_t plain = PlainPrefix(bytes, plainWide);
