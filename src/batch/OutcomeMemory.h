@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "batch/BatchHeader.h"
+#include "batch/KeyHash.h"
+#include "text/Simd.h"
 
 enum class RecordStatus : std::uint8_t { Ok, Warning, Error };
 
@@ -45,6 +47,7 @@ public:
         : capacity_(capacity)
         , slotCount_(std::bit_ceil(2 * capacity))  // at most half full: short probes; a power of two to mask by
         , textBytes_(capacity * (128 + SizeBytes) + 4096)  // room for a few long messages in a small memory
+        , wideHash_(simd::Wide() && key_hash::HasWide())  // one way for the memory's life
     {
     }
 
@@ -151,51 +154,14 @@ private:
         return size;
     }
 
-    // Sixteen bytes a round in two lanes, so that the multiplications do
-    // not wait on each other: the keys are short, and this runs per record.
-    static std::uint64_t Hash(std::string_view key)
-    {
-        std::uint64_t a = key.size() * 0x9E3779B97F4A7C15u, b = 0x94D049BB133111EBu;
-        std::size_t i = 0;
-        for (; i + 16 <= key.size(); i += 16) {
-            std::uint64_t first = 0, second = 0;
-            std::memcpy(&first, key.data() + i, 8);
-            std::memcpy(&second, key.data() + i + 8, 8);
-            a = Mix(a ^ first);
-            b = Mix(b ^ second);
-        }
-        // The last bytes by loads that may overlap, not copied to the stack
-        // first (a copy of any length, then loads of eight, stalls).
-        const char* const p = key.data() + i;
-        const std::size_t left = key.size() - i;
-        std::uint64_t first = 0, second = 0;
-        if (left >= 8) {
-            std::memcpy(&first, p, 8);
-            std::memcpy(&second, p + left - 8, 8);
-        } else if (left >= 4) {
-            std::uint32_t x = 0, y = 0;
-            std::memcpy(&x, p, 4);
-            std::memcpy(&y, p + left - 4, 4);
-            first = x;
-            second = y;
-        } else if (left > 0) {
-            first = static_cast<unsigned char>(p[0]) | std::uint64_t{static_cast<unsigned char>(p[left / 2])} << 8 |
-                    std::uint64_t{static_cast<unsigned char>(p[left - 1])} << 16;
-        }
-        return Mix(Mix(a ^ first) ^ Mix(b ^ second) * 3);
-    }
-
-    static std::uint64_t Mix(std::uint64_t x)
-    {
-        x *= 0xBF58476D1CE4E5B9u;
-        return x ^ (x >> 31);
-    }
+    std::uint64_t Hash(std::string_view key) const { return key_hash::Hash(key, wideHash_); }
 
     static constexpr std::size_t SeenWords = 2048;  // 16 KB of bits
 
     std::size_t capacity_;
     std::size_t slotCount_;
     std::size_t textBytes_;
+    bool wideHash_;
     std::vector<Slot> slots_;
     std::vector<RecordOutcome> outcomes_;
     std::string texts_;
