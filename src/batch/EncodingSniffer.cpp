@@ -115,7 +115,7 @@ __attribute__((target("avx2"))) inline std::uint64_t Bits32(__m256i mask, int k)
 
 // A whole block's marks thirty-two bytes at a time, where the processor
 // has AVX2; as the loop below.
-__attribute__((target("avx2"))) BlockMarks WideMarksOf(const unsigned char* p)
+__attribute__((target("avx2"))) inline BlockMarks WideMarksOf(const unsigned char* p)
 {
     BlockMarks marks{0, 0, 0, 0, 0};
     const __m256i lf = _mm256_set1_epi8('\n'), cr = _mm256_set1_epi8('\r'), zero = _mm256_setzero_si256();
@@ -136,12 +136,8 @@ __attribute__((target("avx2"))) BlockMarks WideMarksOf(const unsigned char* p)
 }
 #endif
 
-// `wide`: thirty-two bytes at a time where the processor can.
-BlockMarks MarksOf(const unsigned char* p, std::size_t n, bool wide)
+BlockMarks MarksOf(const unsigned char* p, std::size_t n)
 {
-#ifdef SNIFFER_WIDE_MARKS
-    if (wide && n == 64) return WideMarksOf(p);
-#endif
     BlockMarks marks{0, 0, 0, 0, 0};
 #if defined(__SSE2__)
     if (n == 64) {
@@ -178,33 +174,48 @@ BlockMarks MarksOf(const unsigned char* p, std::size_t n, bool wide)
 
 }  // namespace
 
-// The chunk's lines up to its last line end, when they are all valid UTF-8
-// or all valid CP932, each checked at once. All valid UTF-8: a line with a
-// character of three or four bytes is wrong as CP932 whatever its bytes,
-// one of ASCII alone is right both ways, and only the others are read as
-// CP932. Answers the bytes it took: none when the lines are neither, and
-// the line-by-line reading takes them.
-std::size_t EncodingSniffer::FeedWholeLines(std::string_view chunk)
+namespace {
+
+// What the block loop below finds in a chunk's whole lines.
+struct WholeLineCounts {
+    std::size_t wideLines = 0;    // as UTF-8: lines with a wide character
+    std::size_t noUtf8Lines = 0;  // as CP932: lines no UTF-8
+    bool nul = false;
+};
+
+// The chunk's whole lines, sixty-four bytes a block; `readLine` is called
+// with each line whose bytes must be read again (and whose counts it
+// takes). `Wide`: compiled for AVX2, marks thirty-two bytes at a time, and
+// the bit counts in one instruction.
+template <bool Wide, class ReadLine>
+[[gnu::always_inline]] inline WholeLineCounts CountWholeLines(std::string_view lines, bool asUtf8, ReadLine& readLine)
 {
-    std::size_t lastEnd = chunk.find_last_of("\r\n");
-    if (lastEnd == std::string_view::npos) return 0;
-    const std::string_view lines = chunk.substr(0, lastEnd + 1);
-    // Valid CP932 throughout, each line is too (a LF or CR is no trail byte):
-    // then only the lines with a byte from 80 up are read as UTF-8.
-    const bool asUtf8 = utf8::IsValid(lines);
-    if (!asUtf8 && !cp932::IsValid(lines)) return 0;
     const auto* const p = reinterpret_cast<const unsigned char*>(lines.data());
-    const bool wideVectors = simd::Wide();
+    const auto count = [](std::uint64_t x) {
+        if constexpr (Wide) {
+            return static_cast<std::size_t>(__builtin_popcountll(x));
+        } else {
+            return static_cast<std::size_t>(bits::Count(x));
+        }
+    };
+    WholeLineCounts counts;
     std::size_t lineStart = 0;
     bool high = false, wide = false;  // of the line so far
     bool noUtf8 = false;  // the line so far is no UTF-8: a high byte after a low one starts no character
     bool highLast = false;  // the last block's last byte was high
-    std::size_t wideLines = 0, noUtf8Lines = 0;
-    bool nul = false;
     for (std::size_t at = 0; at < lines.size(); at += 64) {
         const std::size_t n = std::min<std::size_t>(64, lines.size() - at);
-        const BlockMarks marks = MarksOf(p + at, n, wideVectors);
-        nul = nul || marks.nul != 0;
+        BlockMarks marks;
+#ifdef SNIFFER_WIDE_MARKS
+        if constexpr (Wide) {
+            marks = n == 64 ? WideMarksOf(p + at) : MarksOf(p + at, n);
+        } else {
+            marks = MarksOf(p + at, n);
+        }
+#else
+        marks = MarksOf(p + at, n);
+#endif
+        counts.nul = counts.nul || marks.nul != 0;
         // Which of the block's lines have a high or a wide byte, with no
         // branch per line: the bits between two line ends are all ones in
         // ~ends, so adding any of them carries into the line end that
@@ -238,8 +249,8 @@ std::size_t EncodingSniffer::FeedWholeLines(std::string_view chunk)
         }
         if (toRead == 0) {
             // As UTF-8 the wide lines count, as CP932 the lines no UTF-8.
-            wideLines += static_cast<std::size_t>(bits::Count(asUtf8 ? wideEnds : 0));
-            noUtf8Lines += static_cast<std::size_t>(bits::Count(noUtf8Ends));
+            counts.wideLines += count(asUtf8 ? wideEnds : 0);
+            counts.noUtf8Lines += count(noUtf8Ends);
         } else {
             high = highBefore;
             wide = wideBefore;
@@ -252,17 +263,9 @@ std::size_t EncodingSniffer::FeedWholeLines(std::string_view chunk)
                 wide = wide || (marks.wide & bits) != 0;
                 // As EndLine() counts such a line; an ASCII or empty line counts nothing.
                 if (asUtf8 && wide) {
-                    ++wideLines;
+                    ++counts.wideLines;
                 } else if (high) {
-                    const std::string_view text =
-                        lines.substr(lineStart, at + static_cast<std::size_t>(end) - lineStart);
-                    if (asUtf8) {
-                        FeedLine(text, true);
-                    } else {
-                        FeedUtf8(text);
-                        line_.cp932Unread = WideUtf8SoFar();  // as FeedLine() leaves such a line
-                    }
-                    EndLine();
+                    readLine(lines.substr(lineStart, at + static_cast<std::size_t>(end) - lineStart));
                 }
                 lineStart = at + static_cast<std::size_t>(end) + 1;
                 line = end == 63 ? 0 : ~((std::uint64_t{2} << end) - 1);
@@ -275,11 +278,61 @@ std::size_t EncodingSniffer::FeedWholeLines(std::string_view chunk)
         if (marks.ends != 0) lineStart = at + 64 - static_cast<std::size_t>(std::countl_zero(marks.ends));
         highLast = (marks.high >> 63) != 0;
     }
-    utf8Wrong_ += noUtf8Lines;
-    cp932Wrong_ += wideLines;
-    cp932Unread_ += wideLines;
-    wide_ = wide_ || wideLines > 0;
-    nul_ = nul_ || nul;
+    return counts;
+}
+
+template <class ReadLine>
+WholeLineCounts CountWholeLinesNarrow(std::string_view lines, bool asUtf8, ReadLine& readLine)
+{
+    return CountWholeLines<false>(lines, asUtf8, readLine);
+}
+
+#ifdef SNIFFER_WIDE_MARKS
+template <class ReadLine>
+__attribute__((target("avx2,popcnt,bmi,lzcnt"))) WholeLineCounts CountWholeLinesWide(std::string_view lines, bool asUtf8,
+                                                                               ReadLine& readLine)
+{
+    return CountWholeLines<true>(lines, asUtf8, readLine);
+}
+#endif
+
+}  // namespace
+
+// The chunk's lines up to its last line end, when they are all valid UTF-8
+// or all valid CP932, each checked at once. All valid UTF-8: a line with a
+// character of three or four bytes is wrong as CP932 whatever its bytes,
+// one of ASCII alone is right both ways, and only the others are read as
+// CP932. Answers the bytes it took: none when the lines are neither, and
+// the line-by-line reading takes them.
+std::size_t EncodingSniffer::FeedWholeLines(std::string_view chunk)
+{
+    std::size_t lastEnd = chunk.find_last_of("\r\n");
+    if (lastEnd == std::string_view::npos) return 0;
+    const std::string_view lines = chunk.substr(0, lastEnd + 1);
+    // Valid CP932 throughout, each line is too (a LF or CR is no trail byte):
+    // then only the lines with a byte from 80 up are read as UTF-8.
+    const bool asUtf8 = utf8::IsValid(lines);
+    if (!asUtf8 && !cp932::IsValid(lines)) return 0;
+    const auto readLine = [&](std::string_view text) {
+        if (asUtf8) {
+            FeedLine(text, true);
+        } else {
+            FeedUtf8(text);
+            line_.cp932Unread = WideUtf8SoFar();  // as FeedLine() leaves such a line
+        }
+        EndLine();
+    };
+#ifdef SNIFFER_WIDE_MARKS
+    const WholeLineCounts counts = simd::Wide() ? CountWholeLinesWide(lines, asUtf8, readLine)
+                                                : CountWholeLinesNarrow(lines, asUtf8, readLine);
+#else
+    const WholeLineCounts counts = CountWholeLinesNarrow(lines, asUtf8, readLine);
+#endif
+    utf8Wrong_ += counts.noUtf8Lines;
+    cp932Wrong_ += counts.wideLines;
+    cp932Unread_ += counts.wideLines;
+    wide_ = wide_ || counts.wideLines > 0;
+    nul_ = nul_ || counts.nul;
     return lines.size();
 }
 

@@ -11,7 +11,10 @@ std::atomic<bool> allowed{true};
 bool HasWide()
 {
 #if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
-    static const bool has = __builtin_cpu_supports("avx2");
+    // The wide code is also built for the bit instructions that came with
+    // AVX2 (popcnt, tzcnt, lzcnt): a processor must have them all.
+    static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") &&
+                            __builtin_cpu_supports("bmi") && __builtin_cpu_supports("lzcnt");
     return has;
 #else
     return false;
