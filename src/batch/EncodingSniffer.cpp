@@ -289,8 +289,8 @@ WholeLineCounts CountWholeLinesNarrow(std::string_view lines, bool asUtf8, ReadL
 
 #ifdef SNIFFER_WIDE_MARKS
 template <class ReadLine>
-__attribute__((target("avx2,popcnt,bmi,lzcnt"))) WholeLineCounts CountWholeLinesWide(std::string_view lines, bool asUtf8,
-                                                                               ReadLine& readLine)
+__attribute__((target("avx2,popcnt,bmi"))) WholeLineCounts CountWholeLinesWide(std::string_view lines, bool asUtf8,
+                                                                         ReadLine& readLine)
 {
     return CountWholeLines<true>(lines, asUtf8, readLine);
 }

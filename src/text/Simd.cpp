@@ -12,9 +12,9 @@ bool HasWide()
 {
 #if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
     // The wide code is also built for the bit instructions that came with
-    // AVX2 (popcnt, tzcnt, lzcnt): a processor must have them all.
-    static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") &&
-                            __builtin_cpu_supports("bmi") && __builtin_cpu_supports("lzcnt");
+    // AVX2 (popcnt, tzcnt): a processor must have them all.
+    static const bool has =
+        __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi");
     return has;
 #else
     return false;
