@@ -2,9 +2,10 @@
 
 namespace simd {
 
-// Whether the checks of whole texts use the processor's 32-byte vectors
-// (AVX2): where it has them, unless turned off. The tests turn them off to
-// hold the 16-byte code to the same answers.
+// Whether the wide code runs: the checks of whole texts in the processor's
+// 32-byte vectors (AVX2, with its popcnt and tzcnt) and the batch memory's
+// CRC hash, where the processor has them, unless turned off. The tests turn
+// it off to hold the narrow code to the same answers.
 bool Wide();
 void AllowWide(bool allowed);
 
