@@ -172,10 +172,6 @@ BlockMarks MarksOf(const unsigned char* p, std::size_t n)
     return marks;
 }
 
-}  // namespace
-
-namespace {
-
 // What the block loop below finds in a chunk's whole lines.
 struct WholeLineCounts {
     std::size_t wideLines = 0;    // as UTF-8: lines with a wide character

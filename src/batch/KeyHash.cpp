@@ -24,9 +24,9 @@ std::uint64_t Load8(const char* p)
     return x;
 }
 
-// The last bytes of a key, fewer than `round`, as up to three words by loads
-// that may overlap (not copied to the stack first: a copy of any length, then
-// loads of eight, stalls). Every byte lands in some word.
+// The last bytes of a key, fewer than a round's (under 24), as up to three
+// words by loads that may overlap (not copied to the stack first: a copy of
+// any length, then loads of eight, stalls). Every byte lands in some word.
 struct Tail {
     std::uint64_t first = 0, second = 0, third = 0;
 };
@@ -69,8 +69,9 @@ std::uint64_t ByMultiplying(std::string_view key)
 
 #ifdef KEY_HASH_CRC
 // Twenty-four bytes a round in three lanes of the CRC instruction, which
-// takes eight bytes a cycle and waits three for its result: half the time
-// of the multiplications on a key of a hundred bytes.
+// takes eight bytes at once and needs no mixing step between them: on a
+// month file's keys of about ninety bytes, 13.4 ns a key against 16.5 for
+// the multiplications (timed on one machine).
 __attribute__((target("sse4.2"))) std::uint64_t ByCrc(std::string_view key)
 {
     std::uint64_t a = key.size(), b = 0x9E3779B9u, c = 0x94D049BBu;
