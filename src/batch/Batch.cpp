@@ -14,6 +14,7 @@
 #include "batch/ExitStatus.h"
 #include "batch/EncodingSniffer.h"
 #include "batch/OutcomeMemory.h"
+#include "catalogue/BaseUnits.h"
 #include "search/ServiceCodeSearch.h"
 #include "text/AsciiRun.h"
 
@@ -99,6 +100,10 @@ public:
         , shortcuts_(options.shortcuts)
         , texts_(codec, options.shortcuts)
         , memory_(options.shortcuts ? options.memoryEntries : 0)
+        , minutesAt_(layout.conditionAt[static_cast<std::size_t>(TConditionField::BodyCareMinutes)])
+        , minutesByClass_(minutesAt_ >= 0 &&
+                          layout.conditionAt[static_cast<std::size_t>(TConditionField::StartTime)] < 0 &&
+                          layout.conditionAt[static_cast<std::size_t>(TConditionField::EndTime)] < 0)
     {
         // In the output's encoding once, not once a search.
         for (std::size_t i = 0; i < statusTexts_.size(); ++i)
@@ -163,14 +168,45 @@ public:
             }
             key = key_;
         }
+        KeyForm form = stretch ? KeyForm::Stretch : KeyForm::Lengths;
         Answer known;
-        if (memory_.Find(key, stretch, known)) return known;
+        if (memory_.Find(key, form, known)) return known;
+        // Minutes typed for a long visit rarely repeat, but their class
+        // does: such a record not met before is looked for, and kept, by
+        // its class.
+        if (stretch && minutesByClass_) {
+            CsvReader::Split(record);
+            const std::string_view minutes = record.cells[static_cast<std::size_t>(minutesAt_)];
+            if (const std::optional<char> c = MinutesClassByte(minutes)) {
+                const std::size_t before = static_cast<std::size_t>(minutes.data() - key.data());
+                key_.assign(key.substr(0, before));
+                key_ += *c;
+                key_ += key.substr(before + minutes.size());
+                key = key_;
+                form = KeyForm::StretchByMinutesClass;
+                if (memory_.Find(key, form, known)) return known;
+            }
+        }
         RecordOutcome outcome = Search(record);
         if (!memory_.Fits(key, outcome) || !memory_.Admits(key)) return Keep(std::move(outcome));
-        return memory_.Remember(key, stretch, std::move(outcome));
+        return memory_.Remember(key, form, std::move(outcome));
     }
 
 private:
+    // A minutes cell that reads as a count the same way in every search
+    // (three digits, the first not 0: no sign, blank or other form) as one
+    // byte for its class; none for any other cell. The clock times read the
+    // minutes cell too, so beside them a record keeps its own key.
+    static std::optional<char> MinutesClassByte(std::string_view cell)
+    {
+        if (cell.size() != 3 || cell[0] < '1' || cell[0] > '9' || cell[1] < '0' || cell[1] > '9' || cell[2] < '0' ||
+            cell[2] > '9')
+            return std::nullopt;
+        const std::int32_t minutes = (cell[0] - '0') * 100 + (cell[1] - '0') * 10 + (cell[2] - '0');
+        // -1 up to 31 steps: a byte of its own each.
+        return static_cast<char>(UnitConstants::LongCareMinutesClass(minutes) + 2);
+    }
+
     // Every byte read so far, this record's among them, is valid text: the
     // sniffer watching the input has checked it already. A record that ends
     // in a line end lies in the lines the sniffer has ended.
@@ -260,6 +296,8 @@ private:
     std::string decoded_;                     // a cell in UTF-8, its room kept
     std::string key_;
     OutcomeMemory memory_;
+    int minutesAt_;        // the minutes cell, -1 without one
+    bool minutesByClass_;  // its records may be kept by the minutes' class
     RecordOutcome scratch_;
 };
 

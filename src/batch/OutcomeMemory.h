@@ -16,6 +16,16 @@
 
 enum class RecordStatus : std::uint8_t { Ok, Warning, Error };
 
+// How a key names a record's condition cells; keys of different forms are
+// never taken for each other, whatever their bytes.
+enum class KeyForm : std::uint8_t {
+    Lengths,  // each cell after its length
+    Stretch,  // the record's bytes from the first condition cell to the last
+    // The same with the minutes cell as its class (one byte): a class gets
+    // one answer.
+    StretchByMinutesClass,
+};
+
 // What a record gets: its added cells in the output's encoding, and the
 // same cells in CSV form joined by commas, ready to follow its own cells.
 struct RecordOutcome {
@@ -37,7 +47,8 @@ struct Answer {
 // slot and the key and cells stored next to each other, which keeps it
 // quick. A fixed number of entries keeps memory flat: when they are all
 // used, it starts over. A key is found only by the same bytes in the same
-// form, so an answer is never another record's.
+// form, so an answer is never another record's, but for a record whose
+// minutes are of the same class, which every search answers alike.
 class OutcomeMemory {
 public:
     static constexpr std::size_t MaxKeyBytes = 256;  // longer keys are not remembered
@@ -53,8 +64,8 @@ public:
 
     bool Enabled() const { return capacity_ > 0; }
 
-    // `form` tells the two forms of key apart. Fills `answer` when found.
-    bool Find(std::string_view key, bool form, Answer& answer) const
+    // Fills `answer` when found.
+    bool Find(std::string_view key, KeyForm form, Answer& answer) const
     {
         if (outcomes_.empty()) return false;  // also before the first outcome: nothing allocated yet
         const std::uint64_t hash = Hash(key);
@@ -96,7 +107,7 @@ public:
     }
 
     // Needs Fits().
-    Answer Remember(std::string_view key, bool form, RecordOutcome outcome)
+    Answer Remember(std::string_view key, KeyForm form, RecordOutcome outcome)
     {
         if (slots_.empty()) {
             // Allocated once, at the first outcome: a run that never gets
@@ -141,7 +152,7 @@ private:
         std::uint32_t textAt = 0;   // the key, then the joined cells, in texts_; their size before them
         std::uint16_t keySize = 0;  // at most MaxKeyBytes
         RecordStatus status = RecordStatus::Ok;
-        bool form = false;
+        KeyForm form = KeyForm::Lengths;
     };
     static_assert(MaxKeyBytes <= UINT16_MAX);
     static_assert(sizeof(Slot) == 16);

@@ -16,6 +16,18 @@ inline constexpr std::int32_t LongCareUnitsPerStep = 83;
 inline constexpr std::int32_t LongCareMinimumMinutes = 240;
 // The one check of it: minutes the band of four hours or more refuses.
 constexpr bool TooFewForLongCare(std::int32_t minutes) { return minutes < LongCareMinimumMinutes; }
+// Band 8 counts the whole 30-minute steps past the first hour: its units
+// and its total-time items follow from these steps alone.
+constexpr std::int64_t LongCareSteps(std::int64_t minutes)
+{
+    return (minutes - LongCareOffsetMinutes) / LongCareStepMinutes;
+}
+// Minutes that every search takes alike: too few, or the same steps. Two
+// counts of one class get the same answer whatever else the visit says.
+constexpr std::int64_t LongCareMinutesClass(std::int32_t minutes)
+{
+    return TooFewForLongCare(minutes) ? -1 : LongCareSteps(minutes);
+}
 // The minutes box takes three characters, so 999 minutes is the most it holds.
 inline constexpr std::int32_t MinutesBoxLength = 3;
 inline constexpr std::int32_t LargestMinutes = 999;

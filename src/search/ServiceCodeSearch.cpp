@@ -128,9 +128,7 @@ std::int64_t BaseUnits(const TSearchConditions& c, std::optional<std::int32_t> m
     switch (static_cast<TServiceKind>(c.ServiceKind)) {
     case TServiceKind::skBodyCare:
         if (c.BodyCareBand == ChoiceLists::BodyCareBandFromMinutes) {
-            const std::int64_t m = minutes.value_or(0);
-            return (m - UnitConstants::LongCareOffsetMinutes) / UnitConstants::LongCareStepMinutes *
-                       UnitConstants::LongCareUnitsPerStep +
+            return UnitConstants::LongCareSteps(minutes.value_or(0)) * UnitConstants::LongCareUnitsPerStep +
                    UnitConstants::LongCareBase;
         }
         return BaseUnitTable[static_cast<std::size_t>(c.BodyCareBand)];

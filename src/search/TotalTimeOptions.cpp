@@ -29,9 +29,7 @@ std::optional<std::int64_t> FirstBand(std::int32_t bodyCareBand, std::int32_t mi
 {
     if (bodyCareBand >= 0 && bodyCareBand < ChoiceLists::BodyCareBandFromMinutes) return bodyCareBand;
     if (bodyCareBand == ChoiceLists::BodyCareBandFromMinutes && !UnitConstants::TooFewForLongCare(minutes)) {
-        return (static_cast<std::int64_t>(minutes) - UnitConstants::LongCareOffsetMinutes) /
-                   UnitConstants::LongCareStepMinutes +
-               2;
+        return UnitConstants::LongCareSteps(minutes) + 2;
     }
     return std::nullopt;
 }

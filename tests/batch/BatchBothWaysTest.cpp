@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -12,6 +13,8 @@
 #include <vector>
 
 #include "BatchBothWays.h"
+#include "catalogue/ChoiceLists.h"
+#include "search/TotalTimeOptions.h"
 
 namespace {
 
@@ -245,6 +248,62 @@ TEST(BatchBothWays, AMemoryThatStartsOverKeepsAnsweringRight)
         ways.plain.shortcuts = false;
         EXPECT_EQ(Compare(file, ways), "");
     }
+}
+
+// Typed minutes that rarely repeat are answered by their class (too few,
+// or the same 30-minute steps): counts from 0 to 999 in the forms a cell
+// may take, after a record of their class with other minutes, with and
+// without continued life support and every total-time item of the long
+// band, must get what its own search gives. Beside clock times, which read
+// the minutes too, each record keeps its own answer.
+TEST(BatchBothWays, MinutesOfOneClassGetTheirOwnSearchesAnswer)
+{
+    std::vector<std::string> totals = {"", "0", "1", "2", "3", "x"};
+    for (int minutes = 240; minutes <= 999; minutes += 30) {
+        for (const std::string& item : BuildTotalTimeOptions(ChoiceLists::BodyCareBandFromMinutes, minutes)) {
+            if (std::find(totals.begin(), totals.end(), item) == totals.end()) totals.push_back(item);
+        }
+    }
+    std::string file =
+        "note,ServiceKind,BodyCareBand,BodyCareMinutes,ContinueLifeSupport,TotalTimeOption,TwoCarers,"
+        "TimeOfDayAddition\n";
+    std::mt19937 random(11);
+    // Counts on either side of each step and within it, and some too few.
+    std::vector<int> counts = {0, 7, 99, 100, 199, 238};
+    for (int step = 240; step <= 990; step += 30) {
+        for (const int minutes : {step - 1, step, step + 1, step + 15}) counts.push_back(minutes);
+    }
+    counts.push_back(999);
+    for (const char* band : {"8", "7"}) {
+        for (const char* continued : {"", "1"}) {
+            for (std::size_t t = 0; t < totals.size(); ++t) {
+                // The additions change with the total, so a class is met again with the same ones.
+                const std::string others = std::string(t % 2 == 0 ? "1" : "") + "," + std::to_string(t % 3);
+                std::vector<std::string> cells;
+                for (const int minutes : counts) {
+                    cells.push_back(std::to_string(minutes));
+                    // Now and then a form of the same count that is no plain three digits.
+                    switch (random() % 16) {
+                    case 0: cells.back() = "0" + cells.back(); break;
+                    case 1: cells.back() = " " + cells.back(); break;
+                    case 2: cells.back() = "+" + cells.back(); break;
+                    default: break;
+                    }
+                }
+                // Cells whose bytes are a class's own byte.
+                for (const char c : {'\x01', '\x08', '\x21'}) cells.emplace_back(1, c);
+                for (const std::string& cell : cells)
+                    file += "n,0," + std::string(band) + "," + cell + "," + continued + "," + totals[t] + "," + others + "\n";
+            }
+        }
+    }
+    Ways ways;
+    ways.plain.shortcuts = false;
+    EXPECT_EQ(Compare(file, ways), "");
+
+    std::string timed = "ServiceKind,BodyCareBand,BodyCareMinutes,StartTime,EndTime\n";
+    for (int minutes = 240; minutes < 300; ++minutes) timed += "0,8," + std::to_string(minutes) + ",9:00,13:10\n";
+    ExpectBothWaysAgree(timed);
 }
 
 // Every input the fuzzer kept, both ways, as the fuzz target runs it and
