@@ -85,8 +85,11 @@ __attribute__((target("sse4.2"))) std::uint64_t ByCrc(std::string_view key)
     a = _mm_crc32_u64(a, t.first);
     b = _mm_crc32_u64(b, t.second);
     c = _mm_crc32_u64(c, t.third);
-    // Each lane is 32 bits: the upper half of the hash places nothing on its own.
-    return Mix(Mix(a | b << 32) ^ c);
+    // Each lane is 32 bits: one multiplication spreads all three over the
+    // hash, and its upper half is folded into the lower, which places keys.
+    const std::uint64_t x = (a | b << 32) ^ c << 16;
+    const std::uint64_t h = x * 0xBF58476D1CE4E5B9u;
+    return h ^ h >> 32;
 }
 #endif
 

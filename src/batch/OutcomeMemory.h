@@ -72,7 +72,7 @@ public:
         for (std::size_t i = hash & (slotCount_ - 1); slots_[i].outcome != 0; i = (i + 1) & (slotCount_ - 1)) {
             const Slot& slot = slots_[i];
             if (slot.tag == Tag(hash) && slot.form == form && slot.keySize == key.size() &&
-                std::memcmp(texts_.data() + slot.textAt, key.data(), key.size()) == 0) {
+                key_hash::SameBytes(texts_.data() + slot.textAt, key.data(), key.size())) {
                 answer.status = slot.status;
                 answer.joined = std::string_view(texts_.data() + slot.textAt + key.size(), JoinedSize(slot));
                 answer.outcome = &outcomes_[slot.outcome - 1];
