@@ -113,11 +113,14 @@ inline std::uint64_t Bits(__m128i mask, int k)
 // a bit each.
 struct Classes {
     std::uint64_t leadRange, noStart, fullRow, noTrail;
+    // Where the wide build has checked pairs itself: a byte of a row it
+    // looked up (counted in fullRow) that with the next byte is no pair.
+    std::uint64_t noPair;
 };
 
 Classes ClassesBy16(const unsigned char* p)
 {
-    Classes c{0, 0, 0, 0};
+    Classes c{0, 0, 0, 0, 0};
     for (int k = 0; k < 4; ++k) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
         const __m128i top = InRange(bytes, 0xFD, 0xFF);
@@ -148,7 +151,7 @@ Classes ClassesBy16(const unsigned char* p)
     const std::uint64_t leads = (evenRuns & Even) | (runs & ~evenRuns & ~Even);
     const std::uint64_t trails = leads << 1 | carry;
     // A trail out of range is no pair; a lead of a full row needs no more.
-    bool bad = (c.noStart & ~trails) != 0 || (c.noTrail & trails) != 0;
+    bool bad = (c.noStart & ~trails) != 0 || (c.noTrail & trails) != 0 || (c.noPair & leads) != 0;
     for (std::uint64_t m = leads & ~c.fullRow; m != 0; m &= m - 1) {
         const auto i = static_cast<std::size_t>(std::countr_zero(m));
         bad |= !IsPair(p[i], p[i + 1]);
@@ -189,20 +192,89 @@ __attribute__((target("avx2"))) inline std::uint64_t Bits32(__m256i mask, int k)
     return static_cast<std::uint64_t>(static_cast<unsigned>(_mm256_movemask_epi8(mask))) << (32 * k);
 }
 
+// The rows of symbols, kana and the numbered signs (Ⅰ, ①), which a
+// Japanese month file is full of but whose trail bytes are not all pairs:
+// each row's pairs a bit per trail byte, eight to a byte, in two tables of
+// sixteen (trail bytes below 80 and from 80), twice over for the two
+// halves of a 32-byte register. The two rows of kanji that are not full
+// take a range each.
+constexpr unsigned char LookedUpRows[] = {0x81, 0x82, 0x83, 0x87};
+struct RowPairs {
+    alignas(32) unsigned char low[32];
+    alignas(32) unsigned char high[32];
+};
+constexpr RowPairs MakeRowPairs(unsigned lead)
+{
+    RowPairs r{};
+    for (unsigned group = 0; group < 16; ++group) {
+        for (unsigned bit = 0; bit < 8; ++bit) {
+            if (IsPair(lead, group * 8 + bit)) r.low[group] |= static_cast<unsigned char>(1u << bit);
+            if (IsPair(lead, 128 + group * 8 + bit)) r.high[group] |= static_cast<unsigned char>(1u << bit);
+        }
+        r.low[group + 16] = r.low[group];
+        r.high[group + 16] = r.high[group];
+    }
+    return r;
+}
+constexpr RowPairs LookedUpPairs[] = {MakeRowPairs(0x81), MakeRowPairs(0x82), MakeRowPairs(0x83),
+                                      MakeRowPairs(0x87)};
+static_assert(std::size(LookedUpPairs) == std::size(LookedUpRows));
+
+constexpr bool KanjiRowRangesMatchTables()
+{
+    for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
+        if (trail == 0x7F) continue;  // no trail byte in any row
+        if (IsPair(0x88, trail) != (trail >= 0x9F)) return false;
+        if (IsPair(0x98, trail) != (trail < 0x73 || trail > 0x9E)) return false;
+    }
+    return true;
+}
+static_assert(KanjiRowRangesMatchTables());
+
+alignas(32) constexpr unsigned char BitOf[32] = {1, 2, 4, 8, 16, 32, 64, 128, 1, 2, 4, 8, 16, 32, 64, 128,
+                                                 1, 2, 4, 8, 16, 32, 64, 128, 1, 2, 4, 8, 16, 32, 64, 128};
+
+__attribute__((target("avx2"))) inline __m256i Load32(const unsigned char* p)
+{
+    return _mm256_load_si256(reinterpret_cast<const __m256i*>(p));
+}
+
 __attribute__((target("avx2"))) inline Classes ClassesBy32(const unsigned char* p)
 {
-    Classes c{0, 0, 0, 0};
+    Classes c{0, 0, 0, 0, 0};
     for (int k = 0; k < 2; ++k) {
         const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * k));
         const __m256i top = InRange32(bytes, 0xFD, 0xFF);
         c.leadRange |= Bits32(_mm256_or_si256(InRange32(bytes, 0x81, 0x9F), InRange32(bytes, 0xE0, 0xFC)), k);
         c.noStart |= Bits32(_mm256_or_si256(_mm256_or_si256(Is32(bytes, 0x80), Is32(bytes, 0xA0)), top), k);
+        c.noTrail |= Bits32(_mm256_or_si256(_mm256_or_si256(InRange32(bytes, 0x00, 0x3F), Is32(bytes, 0x7F)), top), k);
+        // Each byte with the one after it (a block has a byte after it):
+        // for the rows above, the pair's bit, from the row's tables by the
+        // trail's upper five bits, then tested by its lower three.
+        const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * k + 1));
+        const __m256i group = _mm256_and_si256(_mm256_srli_epi16(next, 3), _mm256_set1_epi8(0x0F));
+        const __m256i bit = _mm256_shuffle_epi8(Load32(BitOf), _mm256_and_si256(next, _mm256_set1_epi8(7)));
+        __m256i rows = _mm256_setzero_si256(), low = rows, high = rows;
+        for (std::size_t r = 0; r < std::size(LookedUpRows); ++r) {
+            const __m256i in = Is32(bytes, LookedUpRows[r]);
+            rows = _mm256_or_si256(rows, in);
+            low = _mm256_or_si256(low, _mm256_and_si256(in, _mm256_shuffle_epi8(Load32(LookedUpPairs[r].low), group)));
+            high = _mm256_or_si256(high, _mm256_and_si256(in, _mm256_shuffle_epi8(Load32(LookedUpPairs[r].high), group)));
+        }
+        const __m256i pairBits = _mm256_blendv_epi8(low, high, next);  // by the trail's top bit
+        const __m256i noPair = _mm256_cmpeq_epi8(_mm256_and_si256(pairBits, bit), _mm256_setzero_si256());
+        // Rows 88 and 98: trail bytes from 9F, and all but 73 to 9E.
+        const __m256i r88 = Is32(bytes, 0x88), r98 = Is32(bytes, 0x98);
+        const __m256i below9F = InRange32(next, 0x00, 0x9E);
+        const __m256i noPair88 = _mm256_and_si256(r88, below9F);
+        const __m256i noPair98 = _mm256_and_si256(r98, InRange32(next, 0x73, 0x9E));
+        c.noPair |= Bits32(_mm256_or_si256(_mm256_and_si256(rows, noPair), _mm256_or_si256(noPair88, noPair98)), k);
+        rows = _mm256_or_si256(rows, _mm256_or_si256(r88, r98));
         c.fullRow |=
             Bits32(_mm256_or_si256(_mm256_or_si256(_mm256_andnot_si256(Is32(bytes, 0x98), InRange32(bytes, 0x89, 0x9F)),
                                                    InRange32(bytes, 0xE0, 0xE9)),
-                                   _mm256_or_si256(Is32(bytes, 0xED), InRange32(bytes, 0xF0, 0xFB))),
+                                   _mm256_or_si256(_mm256_or_si256(Is32(bytes, 0xED), InRange32(bytes, 0xF0, 0xFB)), rows)),
                    k);
-        c.noTrail |= Bits32(_mm256_or_si256(_mm256_or_si256(InRange32(bytes, 0x00, 0x3F), Is32(bytes, 0x7F)), top), k);
     }
     return c;
 }

@@ -227,6 +227,17 @@ void CheckLongTexts()
         ASSERT_EQ(cp932::ValidPrefix(cut), PlainPrefix(cut)) << testing::PrintToString(cut);
         ASSERT_EQ(cp932::DecodeTo(cut, reused), PlainPrefix(cut) == cut.size()) << testing::PrintToString(cut);
     }
+    // Every pair that starts with a lead byte, at every edge of the registers
+    // and the block, and the next byte looked at with it.
+    for (unsigned a = 0x81; a <= 0xFC; ++a) {
+        if (a >= 0xA0 && a < 0xE0) continue;
+        for (unsigned b = 0; b < 256; ++b) {
+            for (const int at : {0, 15, 16, 31, 32, 63}) {
+                const std::string t = std::string(static_cast<std::size_t>(at), 'a') + Bytes(a, b) + std::string(100, 'b');
+                ASSERT_EQ(cp932::ValidPrefix(t), PlainPrefix(t)) << at << " " << testing::PrintToString(t);
+            }
+        }
+    }
     // Every place of a pair across the first blocks' edges, with a lead in
     // the byte before: runs of lead-range bytes of every length.
     for (std::size_t ascii = 0; ascii < 140; ++ascii) {
