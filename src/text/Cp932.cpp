@@ -259,7 +259,8 @@ __attribute__((target("avx2"))) inline Classes ClassesBy32(const unsigned char* 
             const __m256i in = Is32(bytes, LookedUpRows[r]);
             rows = _mm256_or_si256(rows, in);
             low = _mm256_or_si256(low, _mm256_and_si256(in, _mm256_shuffle_epi8(Load32(LookedUpPairs[r].low), group)));
-            high = _mm256_or_si256(high, _mm256_and_si256(in, _mm256_shuffle_epi8(Load32(LookedUpPairs[r].high), group)));
+            high =
+                _mm256_or_si256(high, _mm256_and_si256(in, _mm256_shuffle_epi8(Load32(LookedUpPairs[r].high), group)));
         }
         const __m256i pairBits = _mm256_blendv_epi8(low, high, next);  // by the trail's top bit
         const __m256i noPair = _mm256_cmpeq_epi8(_mm256_and_si256(pairBits, bit), _mm256_setzero_si256());
@@ -270,11 +271,11 @@ __attribute__((target("avx2"))) inline Classes ClassesBy32(const unsigned char* 
         const __m256i noPair98 = _mm256_and_si256(r98, InRange32(next, 0x73, 0x9E));
         c.noPair |= Bits32(_mm256_or_si256(_mm256_and_si256(rows, noPair), _mm256_or_si256(noPair88, noPair98)), k);
         rows = _mm256_or_si256(rows, _mm256_or_si256(r88, r98));
-        c.fullRow |=
-            Bits32(_mm256_or_si256(_mm256_or_si256(_mm256_andnot_si256(Is32(bytes, 0x98), InRange32(bytes, 0x89, 0x9F)),
-                                                   InRange32(bytes, 0xE0, 0xE9)),
-                                   _mm256_or_si256(_mm256_or_si256(Is32(bytes, 0xED), InRange32(bytes, 0xF0, 0xFB)), rows)),
-                   k);
+        c.fullRow |= Bits32(
+            _mm256_or_si256(_mm256_or_si256(_mm256_andnot_si256(Is32(bytes, 0x98), InRange32(bytes, 0x89, 0x9F)),
+                                            InRange32(bytes, 0xE0, 0xE9)),
+                            _mm256_or_si256(_mm256_or_si256(Is32(bytes, 0xED), InRange32(bytes, 0xF0, 0xFB)), rows)),
+            k);
     }
     return c;
 }

@@ -293,7 +293,8 @@ TEST(BatchBothWays, MinutesOfOneClassGetTheirOwnSearchesAnswer)
                 // Cells whose bytes are a class's own byte.
                 for (const char c : {'\x01', '\x08', '\x21'}) cells.emplace_back(1, c);
                 for (const std::string& cell : cells)
-                    file += "n,0," + std::string(band) + "," + cell + "," + continued + "," + totals[t] + "," + others + "\n";
+                    file += "n,0," + std::string(band) + "," + cell + "," + continued + "," + totals[t] + "," + others +
+                            "\n";
             }
         }
     }

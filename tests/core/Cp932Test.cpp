@@ -233,7 +233,8 @@ void CheckLongTexts()
         if (a >= 0xA0 && a < 0xE0) continue;
         for (unsigned b = 0; b < 256; ++b) {
             for (const int at : {0, 15, 16, 31, 32, 63}) {
-                const std::string t = std::string(static_cast<std::size_t>(at), 'a') + Bytes(a, b) + std::string(100, 'b');
+                const std::string t =
+                    std::string(static_cast<std::size_t>(at), 'a') + Bytes(a, b) + std::string(100, 'b');
                 ASSERT_EQ(cp932::ValidPrefix(t), PlainPrefix(t)) << at << " " << testing::PrintToString(t);
             }
         }
