@@ -17,13 +17,6 @@ std::uint64_t Mix(std::uint64_t x)
     return x ^ (x >> 31);
 }
 
-std::uint64_t Load8(const char* p)
-{
-    std::uint64_t x = 0;
-    std::memcpy(&x, p, 8);
-    return x;
-}
-
 // The last bytes of a key, fewer than a round's (under 24), as up to three
 // words by loads that may overlap (not copied to the stack first: a copy of
 // any length, then loads of eight, stalls). Every byte lands in some word.

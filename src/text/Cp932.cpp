@@ -271,9 +271,9 @@ __attribute__((target("avx2"))) inline Classes ClassesBy32(const unsigned char* 
         const __m256i noPair98 = _mm256_and_si256(r98, InRange32(next, 0x73, 0x9E));
         c.noPair |= Bits32(_mm256_or_si256(_mm256_and_si256(rows, noPair), _mm256_or_si256(noPair88, noPair98)), k);
         rows = _mm256_or_si256(rows, _mm256_or_si256(r88, r98));
+        // Row 98 is among the rows checked here, so 89 to 9F all count.
         c.fullRow |= Bits32(
-            _mm256_or_si256(_mm256_or_si256(_mm256_andnot_si256(Is32(bytes, 0x98), InRange32(bytes, 0x89, 0x9F)),
-                                            InRange32(bytes, 0xE0, 0xE9)),
+            _mm256_or_si256(_mm256_or_si256(InRange32(bytes, 0x89, 0x9F), InRange32(bytes, 0xE0, 0xE9)),
                             _mm256_or_si256(_mm256_or_si256(Is32(bytes, 0xED), InRange32(bytes, 0xF0, 0xFB)), rows)),
             k);
     }
