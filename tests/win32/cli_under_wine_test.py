@@ -73,7 +73,9 @@ class CommandLineUnderWine(unittest.TestCase):
         native = run(NATIVE, args, data)
         windows = run(WINDOWS, args, data)
         self.assertEqual(windows[0], native[0], "exit status")
-        self.assertEqual(windows[1], native[1], "standard output")
+        # Its error output with it: a run whose output went missing once
+        # (seen in one full run, not in seven more of this test) said nothing more.
+        self.assertEqual(windows[1], native[1], "standard output; standard error: %r" % windows[2][:400])
         self.assertEqual(windows[2], native[2], "standard error")
 
     def test_the_batch_writes_the_same_bytes(self):
