@@ -277,12 +277,6 @@ template <bool Wide, class ReadLine>
     return counts;
 }
 
-template <class ReadLine>
-WholeLineCounts CountWholeLinesNarrow(std::string_view lines, bool asUtf8, ReadLine& readLine)
-{
-    return CountWholeLines<false>(lines, asUtf8, readLine);
-}
-
 #ifdef SNIFFER_WIDE_MARKS
 template <class ReadLine>
 __attribute__((target("avx2,popcnt,bmi"))) WholeLineCounts CountWholeLinesWide(std::string_view lines, bool asUtf8,
@@ -320,9 +314,9 @@ std::size_t EncodingSniffer::FeedWholeLines(std::string_view chunk)
     };
 #ifdef SNIFFER_WIDE_MARKS
     const WholeLineCounts counts = simd::Wide() ? CountWholeLinesWide(lines, asUtf8, readLine)
-                                                : CountWholeLinesNarrow(lines, asUtf8, readLine);
+                                                : CountWholeLines<false>(lines, asUtf8, readLine);
 #else
-    const WholeLineCounts counts = CountWholeLinesNarrow(lines, asUtf8, readLine);
+    const WholeLineCounts counts = CountWholeLines<false>(lines, asUtf8, readLine);
 #endif
     utf8Wrong_ += counts.noUtf8Lines;
     cp932Wrong_ += counts.wideLines;
