@@ -91,8 +91,13 @@ TMPDIR=$wine_tmp ctest --test-dir "$windows" --output-on-failure -j 3 >"$windows
 windows_tests=$!
 native_status=0
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)" || native_status=$?
+# The month file's job and box under ThreadSanitizer, built apart.
+tsan_status=0
+(unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS; scripts/tsan.sh) >"$logs/tsan.log" 2>&1 || tsan_status=$?
+echo "== The month file's job and box under ThreadSanitizer"
+if [[ $tsan_status -eq 0 ]]; then tail -n 6 "$logs/tsan.log"; else cat "$logs/tsan.log"; fi
 windows_status=0
 wait "$windows_tests" || windows_status=$?
 echo "== Windows, under Wine"
 cat "$windows_log"
-[[ $native_status -eq 0 && $windows_status -eq 0 ]]
+[[ $native_status -eq 0 && $windows_status -eq 0 && $tsan_status -eq 0 ]]

@@ -95,6 +95,8 @@ function installBoxes(/** @type {BoxPage} */ page) {
     if (frame === "") return;  // nothing to fill with: the box stays
     finder.dialog.close();
     page.act(() => frame, true);
+    // Back where the user was, as Escape leaves it; the result is heard.
+    findButton.focus();
   }
 
   const typedCode = () => {
@@ -178,6 +180,7 @@ function installBoxes(/** @type {BoxPage} */ page) {
     if (frame === "") return;  // nothing to fill with: the box stays
     times.dialog.close();
     page.act(() => frame, true);
+    timesButton.focus();
   }
 
   for (const [field, start] of /** @type {const} */ ([[times.start, true], [times.end, false]])) {

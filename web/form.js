@@ -158,8 +158,10 @@
     element.classList.add("f" + c.font);
     if (c.kind !== "button" && c.kind !== "label" && c.background && c.kind !== "numericEdit" &&
         c.kind !== "labelledEdit") element.style.background = c.background;
-    // A label's own text is its name; other controls are named for their caption.
-    if (c.accessibleName && c.kind !== "label" && c.role !== "contact") element.setAttribute("aria-label", c.accessibleName);
+    // A label's own text is its name; other controls are named for their
+    // caption, a tick box on the box itself (its wrapping label is none).
+    const named = c.kind === "tick" ? /** @type {HTMLElement} */ (element.querySelector("input")) : element;
+    if (c.accessibleName && c.kind !== "label" && c.role !== "contact") named.setAttribute("aria-label", c.accessibleName);
     parent.appendChild(element);
     controls[c.name] = element;
     specs[c.name] = c;

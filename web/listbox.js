@@ -76,6 +76,8 @@ function makeListBox(/** @type {ListPage} */ page) {
     if (!popup) return;
     page.controls[popup.name].setAttribute("aria-expanded", "false");
     page.controls[popup.name].removeAttribute("aria-activedescendant");
+    // It names only a list that is there.
+    page.controls[popup.name].removeAttribute("aria-controls");
     popup.element.remove();
     popup = null;
   }

@@ -102,7 +102,7 @@ std::string InJapanese(const BatchMessage& m)
         return m.column + ": " + m.names.at(0) + "と" + m.names.at(1) + "は両方とも書いてください（" + m.column +
                "が空です）";
     case BatchProblem::TimeUnusable:
-        return m.column + ": " + Quoted(m.cell) + TimeProblemText(m.timeProblem);
+        return TimeProblemMessage(m.timeProblem, m.column, m.cell);
     case BatchProblem::MinutesTooLong:
         return m.column + ": " + Quoted(m.cell) + "は画面の分の欄（" + Number(m.limit) + " 文字まで）に入りません";
 

@@ -29,28 +29,6 @@ std::string RecordProblem(const BatchMessage& m)
     return {};
 }
 
-std::string TimeProblemInEnglish(TimeProblem problem)
-{
-    switch (problem) {
-    case TimeProblem::StartNotRead:
-    case TimeProblem::EndNotRead:
-        return "is no time of day: write it as 9:45, 09:45, 9:45:00, ９：４５ or 9時45分 (24:00 as an end)";
-    case TimeProblem::SameTimes:
-        return "starts and ends at the same time";
-    case TimeProblem::DayOrLonger:
-        return "lasts 24 hours or more";
-    case TimeProblem::NoKind:
-        return "needs a service kind first";
-    case TimeProblem::NoBodyCareBand:
-        return "is the whole service's time after body care: give the body-care band first";
-    case TimeProblem::TotalTooShort:
-        return "is shorter than the first total-time item of the body-care band";
-    case TimeProblem::MinutesPastBox:
-        return "is longer than the window's minutes box holds";
-    }
-    return {};
-}
-
 }  // namespace
 
 std::string TimesNoteInEnglish(const TTimesOutcome& t)
@@ -91,7 +69,7 @@ std::string InEnglish(const BatchMessage& m)
     case BatchProblem::TimeMissing:
         return m.column + ": give both " + m.names.at(0) + " and " + m.names.at(1) + " (" + m.column + " is empty)";
     case BatchProblem::TimeUnusable:
-        return m.column + ": " + Quoted(m.cell) + " " + TimeProblemInEnglish(m.timeProblem);
+        return TimeProblemMessageInEnglish(m.timeProblem, m.column, m.cell);
     case BatchProblem::MinutesTooLong:
         return m.column + ": " + Quoted(m.cell) + " does not fit the window's minutes box (" + Number(m.limit) +
                " characters at most)";

@@ -79,7 +79,7 @@ std::string ValuesOf(TConditionField field)
         return Marks();
     case TConditionField::StartTime:
     case TConditionField::EndTime:
-        return "時刻（" + std::string(ClockTimeForms) +
+        return "時刻（" + ClockTimeForms() +
                "）。開始と終了の両方があれば、時間区分・分・時間帯加算を時刻から決めます（書いてある値が違えば、"
                "その値で検索して警告）";
     }

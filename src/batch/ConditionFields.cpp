@@ -259,15 +259,10 @@ std::optional<BatchMessage> FinishConditions(TSearchConditions& c, const TCondit
     }
     const std::variant<TTimedVisit, TimeProblem> timed = TimeVisit(c, texts.start, texts.end);
     if (const auto* problem = std::get_if<TimeProblem>(&timed)) {
-        const TConditionField at = *problem == TimeProblem::EndNotRead ? TConditionField::EndTime
-                                   : *problem == TimeProblem::StartNotRead
-                                       ? TConditionField::StartTime
-                                       : TConditionField::StartTime;
-        const bool aboutText = *problem == TimeProblem::StartNotRead || *problem == TimeProblem::EndNotRead;
+        const TConditionField at = TimeProblemIsTheEnds(*problem) ? TConditionField::EndTime : TConditionField::StartTime;
         return BatchMessage{.problem = BatchProblem::TimeUnusable,
                             .column = LabelOf(texts, at),
-                            .cell = aboutText ? (at == TConditionField::EndTime ? texts.end : texts.start)
-                                              : texts.start + "～" + texts.end,
+                            .cell = TimeProblemQuotes(*problem, texts.start, texts.end),
                             .timeProblem = *problem};
     }
     const TTimedVisit& visit = std::get<TTimedVisit>(timed);

@@ -62,25 +62,28 @@ void TimeEntry::Update()
     TimePicture p;
     p.start = start_;
     p.end = end_;
-    p.forms = std::string(ClockTimeForms);
+    p.forms = ClockTimeForms();
     chosen_.reset();
-    check_ = false;
     const std::int32_t kind = form_.ServiceKind;
     if (kind < 0 || kind >= static_cast<std::int32_t>(ChoiceLists::ServiceKinds.size())) {
         p.message = times::ChooseKindFirst;
+        Settle(Note::ChooseKind, 0, p.message);
         picture_ = std::move(p);
         return;
     }
     if (start_.empty() || end_.empty()) {
+        Settle(Note::None, 0, {});
         picture_ = std::move(p);
         return;
     }
     const std::variant<TTimedVisit, TimeProblem> timed = TimeVisit(form_, start_, end_);
     if (const auto* problem = std::get_if<TimeProblem>(&timed)) {
-        const bool aboutEnd = *problem == TimeProblem::EndNotRead;
-        const bool aboutText = aboutEnd || *problem == TimeProblem::StartNotRead;
-        p.message = (aboutText ? "「" + (aboutEnd ? end_ : start_) + "」" : "「" + start_ + "～" + end_ + "」") +
-                    TimeProblemText(*problem);
+        // The field by its caption, as the batch names its column; the
+        // forms are on the box already.
+        const std::string_view caption = TimeProblemIsTheEnds(*problem) ? times::EndCaption : times::StartCaption;
+        p.message = TimeProblemMessage(*problem, caption.substr(0, caption.size() - std::string_view("：").size()),
+                                       TimeProblemQuotes(*problem, start_, end_), false);
+        Settle(Note::Problem, static_cast<int>(*problem), p.message);
         picture_ = std::move(p);
         return;
     }
@@ -109,18 +112,20 @@ void TimeEntry::Update()
                                       : std::string(ChoiceLists::TimeOfDayAdditions[static_cast<std::size_t>(visit.timeOfDay)]);
     if (visit.checkTimeOfDay) p.message = TimeOfDayCheckText();
     p.canAccept = true;
-    check_ = visit.checkTimeOfDay;
     chosen_ = chosen;
+    std::string said = "サービス提供時間 " + p.minutes + "、" + p.bandCaption + " " + p.band + "、時間帯加算 " + p.addition;
+    if (visit.checkTimeOfDay) said += "。" + p.message;
+    // Each answer is its own: a changed answer is heard again.
+    Settle(Note::Answer, 0, said, true);
     picture_ = std::move(p);
 }
 
-std::string TimeEntry::Spoken() const
+void TimeEntry::Settle(Note note, int problem, std::string said, bool always)
 {
-    if (!chosen_) return picture_.message;
-    std::string said = "サービス提供時間 " + picture_.minutes + "、" + picture_.bandCaption + " " + picture_.band +
-                       "、時間帯加算 " + picture_.addition;
-    if (check_) said += "。" + picture_.message;
-    return said;
+    if (!always && note == note_ && problem == problem_) return;
+    note_ = note;
+    problem_ = problem;
+    spoken_ = std::move(said);
 }
 
 }  // namespace form

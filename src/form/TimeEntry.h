@@ -71,18 +71,24 @@ public:
     // The form's choices with what the times give, for Enter; none while
     // the times give nothing.
     std::optional<TSearchConditions> Chosen() const { return chosen_; }
-    // What a screen reader user hears once both times are valid ("" before).
-    std::string Spoken() const;
+    // What a screen reader user hears now: what the times give once both
+    // are valid; a problem as it was when it arose, so that it is heard
+    // when its kind changes, not again at each key while it stands.
+    std::string Spoken() const { return spoken_; }
 
 private:
+    enum class Note { None, ChooseKind, Problem, Answer };
     void Update();
+    void Settle(Note note, int problem, std::string said, bool always = false);
 
     TSearchConditions form_;
     RegionalSeparators separators_;
     std::string start_, end_;
     TimePicture picture_;
     std::optional<TSearchConditions> chosen_;
-    bool check_ = false;
+    Note note_ = Note::None;
+    int problem_ = 0;
+    std::string spoken_;
 };
 
 }  // namespace form

@@ -1,9 +1,17 @@
 #include "monthfile/MonthFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <system_error>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <stdio.h>
+#endif
 
 #include "batch/BatchMessages.h"
 #include "batch/BatchTemplate.h"
@@ -103,6 +111,31 @@ const BoxLayout& Layout()
     return layout;
 }
 
+std::error_code MoveByLink(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    std::error_code error;
+    std::filesystem::create_hard_link(from, to, error);
+    if (error) return error;
+    std::filesystem::remove(from, error);
+    return {};  // the result has its name; a partial name left over is hidden
+}
+
+std::error_code MoveWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+#ifdef _WIN32
+    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) return {};
+    const DWORD error = GetLastError();
+    if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) return std::make_error_code(std::errc::file_exists);
+    return {static_cast<int>(error), std::system_category()};
+#else
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
+    const int error = errno;
+    // A file system or a kernel without the flag.
+    if (error == EINVAL || error == ENOSYS || error == ENOTSUP) return MoveByLink(from, to);
+    return {error, std::generic_category()};
+#endif
+}
+
 std::filesystem::path PathFromUtf8(const std::string& utf8)
 {
     return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
@@ -127,10 +160,23 @@ std::filesystem::path ResultPathFor(const std::filesystem::path& input)
     }
 }
 
+namespace {
+std::mutex everyJobMutex;
+MonthFileJob::Pause everyJob;
+}  // namespace
+
+void MonthFileJob::PauseEveryJob(Pause pause)
+{
+    const std::lock_guard lock(everyJobMutex);
+    everyJob = std::move(pause);
+}
+
 MonthFileJob::MonthFileJob(std::filesystem::path input, Encoding encoding)
     : input_(std::move(input))
     , encoding_(encoding)
 {
+    const std::lock_guard lock(everyJobMutex);
+    pause_ = everyJob;
 }
 
 Progress MonthFileJob::Now() const
@@ -139,16 +185,77 @@ Progress MonthFileJob::Now() const
     return progress_;
 }
 
-Outcome MonthFileJob::Run()
+bool MonthFileJob::Stop(Stage stage, std::size_t step)
+{
+    if (pause_) pause_(*this, stage, step);
+    return cancelled_;
+}
+
+namespace {
+
+Outcome Ended(Outcome::Kind kind, std::string line, int exitStatus = ExitStatus::Usage)
 {
     Outcome outcome;
-    File in(OpenFile(input_, false));
-    if (!in) {
-        outcome.kind = Outcome::Kind::Refused;
-        outcome.exitStatus = ExitStatus::Usage;
-        outcome.lines.push_back("ファイルを開けませんでした（" + Reason(errno) + "）。");
-        return outcome;
+    outcome.kind = kind;
+    outcome.exitStatus = exitStatus;
+    outcome.lines.push_back(std::move(line));
+    return outcome;
+}
+
+Outcome CancelledOutcome() { return Ended(Outcome::Kind::Cancelled, std::string(words::Cancelled), ExitStatus::Usage); }
+
+// The result while it is written: a file under a name of its own, removed
+// unless it is kept under the real name. It outlives every writer of it.
+class PartialFile {
+public:
+    explicit PartialFile(std::filesystem::path path)
+        : path_(std::move(path))
+        , file_(OpenFile(path_, true))
+    {
+        if (!file_) error_ = errno;
     }
+    ~PartialFile() { Discard(); }
+    PartialFile(const PartialFile&) = delete;
+    PartialFile& operator=(const PartialFile&) = delete;
+
+    std::FILE* Get() const { return file_.get(); }
+    int Error() const { return error_; }
+    const std::filesystem::path& Path() const { return path_; }
+
+    // Writes out what is buffered and closes the file; the reason when that fails.
+    std::optional<std::string> Close()
+    {
+        std::FILE* file = file_.release();
+        const bool flushed = std::fflush(file) == 0;
+        const int flushError = errno;
+        const bool closed = std::fclose(file) == 0;
+        if (flushed && closed) return std::nullopt;
+        return Reason(flushed ? errno : flushError);
+    }
+    // The file now has its real name: it is the user's.
+    void Kept() { kept_ = true; }
+    void Discard()
+    {
+        if (kept_) return;
+        file_.reset();
+        std::error_code ignored;
+        std::filesystem::remove(path_, ignored);
+        kept_ = true;
+    }
+
+private:
+    std::filesystem::path path_;
+    File file_;
+    int error_ = 0;
+    bool kept_ = false;
+};
+
+}  // namespace
+
+Outcome MonthFileJob::Run()
+{
+    File in(OpenFile(input_, false));
+    if (!in) return Ended(Outcome::Kind::Refused, "ファイルを開けませんでした（" + Reason(errno) + "）。");
     std::error_code sizeError;
     const auto size = static_cast<std::size_t>(std::filesystem::file_size(input_, sizeError));
     const bool sniff = encoding_ == Encoding::Auto;
@@ -160,87 +267,75 @@ Outcome MonthFileJob::Run()
     // The result is written under a name of its own first, and takes its
     // real name only once it is whole.
     const std::filesystem::path result = ResultPathFor(input_);
-    const std::filesystem::path partial = result.parent_path() / PathFromUtf8("." + Utf8Of(result.filename()) + ".part");
-    File out(OpenFile(partial, true));
-    if (!out) {
-        outcome.kind = Outcome::Kind::Failed;
-        outcome.exitStatus = ExitStatus::Usage;
-        outcome.lines.push_back("結果のファイルを作れませんでした（" + Reason(errno) + "）。");
-        return outcome;
-    }
-    const auto discard = [&] {
-        out.reset();
-        std::error_code ignored;
-        std::filesystem::remove(partial, ignored);
-    };
+    PartialFile partial(result.parent_path() / PathFromUtf8("." + Utf8Of(result.filename()) + ".part"));
+    if (partial.Get() == nullptr)
+        return Ended(Outcome::Kind::Failed, "結果のファイルを作れませんでした（" + Reason(partial.Error()) + "）。");
+    if (Stop(Stage::Opened)) return CancelledOutcome();
 
-    FileSource source(in.get());
-    FileSink sink(out.get());
-    BatchOptions options;
-    options.encoding = encoding_ == Encoding::Cp932 ? TTextEncoding::Cp932 : TTextEncoding::Utf8;
-    std::size_t sniffed = 0;
-    const BatchProgress heard = [&](const BatchSummary& s) {
-        const std::lock_guard lock(mutex_);
-        progress_.records = s.records;
-        progress_.bytesDone = (sniff ? sniffed : 0) + s.bytesRead;
-    };
-    std::optional<BatchJob> job;
-    if (sniff) {
-        job.emplace(source, sink, options, BatchJob::EitherEncoding{}, heard, 1000, [&](std::size_t bytes) {
-            sniffed = bytes;
+    BatchReport report;
+    {
+        // The job and its writer end here, before the file they write to
+        // is closed: the writer writes out what it holds as it ends.
+        FileSource source(in.get());
+        FileSink sink(partial.Get());
+        BatchOptions options;
+        options.encoding = encoding_ == Encoding::Cp932 ? TTextEncoding::Cp932 : TTextEncoding::Utf8;
+        std::size_t sniffed = 0;
+        const BatchProgress heard = [&](const BatchSummary& s) {
             const std::lock_guard lock(mutex_);
-            progress_.bytesDone = bytes;
-        });
-    } else {
-        job.emplace(source, sink, options, heard, 1000);
-    }
-    while (!job->Step(StepBytes)) {
-        if (cancelled_) {
-            discard();
-            outcome.kind = Outcome::Kind::Cancelled;
-            outcome.lines.emplace_back(words::Cancelled);
-            return outcome;
+            progress_.records = s.records;
+            progress_.bytesDone = (sniff ? sniffed : 0) + s.bytesRead;
+        };
+        std::optional<BatchJob> job;
+        if (sniff) {
+            job.emplace(source, sink, options, BatchJob::EitherEncoding{}, heard, 1000, [&](std::size_t bytes) {
+                sniffed = bytes;
+                const std::lock_guard lock(mutex_);
+                progress_.bytesDone = bytes;
+            });
+        } else {
+            job.emplace(source, sink, options, heard, 1000);
         }
+        for (std::size_t step = 1; !job->Step(StepBytes); ++step) {
+            if (Stop(Stage::Stepped, step)) return CancelledOutcome();
+        }
+        report = job->Report();
     }
-    const BatchReport& report = job->Report();
+    Outcome outcome;
     outcome.summary = report.summary;
     outcome.exitStatus = report.ExitStatus();
-    if (std::fflush(out.get()) != 0 && !report.failure) {
-        discard();
-        outcome.kind = Outcome::Kind::Failed;
-        outcome.exitStatus = ExitStatus::Usage;
-        outcome.lines.push_back("結果を書き込めませんでした（" + Reason(errno) + "）。");
-        return outcome;
-    }
     if (report.failure) {
         // The file is refused as a whole, or a read or write failed:
         // nothing is left of the result.
-        discard();
-        outcome.kind = report.failure->problem == BatchProblem::ReadFailed ||
-                               report.failure->problem == BatchProblem::WriteFailed
-                           ? Outcome::Kind::Failed
-                           : Outcome::Kind::Refused;
-        outcome.lines.push_back(InJapanese(*report.failure));
-        return outcome;
+        const bool failed = report.failure->problem == BatchProblem::ReadFailed ||
+                            report.failure->problem == BatchProblem::WriteFailed;
+        Outcome ended = Ended(failed ? Outcome::Kind::Failed : Outcome::Kind::Refused, InJapanese(*report.failure),
+                              outcome.exitStatus);
+        ended.summary = report.summary;
+        return ended;
     }
-    out.reset();
-    std::error_code exists;
-    if (std::filesystem::exists(result, exists) || exists) {
-        discard();
-        outcome.kind = Outcome::Kind::Failed;
-        outcome.exitStatus = ExitStatus::Usage;
-        outcome.lines.push_back("結果と同じ名前のファイルが処理の途中でできました。もう一度選んでください。");
-        return outcome;
+    if (const auto problem = partial.Close())
+        return Ended(Outcome::Kind::Failed, "結果を書き込めませんでした（" + *problem + "）。");
+    if (Stop(Stage::Written)) return CancelledOutcome();
+
+    // The move never replaces: a file that took the result's name while
+    // the job ran is the user's and stays as it is.
+    if (const std::error_code moved = MoveWithoutReplacing(partial.Path(), result)) {
+        if (moved == std::errc::file_exists) {
+            return Ended(Outcome::Kind::Failed, "処理の途中で、結果と同じ名前のファイル（" + Utf8Of(result.filename()) +
+                                                    "）ができました。そのファイルはそのままにして、結果は書きませんでした。"
+                                                    "もう一度選んでください。");
+        }
+        return Ended(Outcome::Kind::Failed, "結果のファイルに名前を付けられませんでした（" + moved.message() + "）。");
     }
-    std::error_code renamed;
-    std::filesystem::rename(partial, result, renamed);
-    if (renamed) {
-        discard();
-        outcome.kind = Outcome::Kind::Failed;
-        outcome.exitStatus = ExitStatus::Usage;
-        outcome.lines.push_back("結果のファイルに名前を付けられませんでした（" + renamed.message() + "）。");
-        return outcome;
+    partial.Kept();
+    if (Stop(Stage::Moved)) {
+        // Ours alone: the move made it and replaced nothing.
+        std::error_code ignored;
+        std::filesystem::remove(result, ignored);
+        return CancelledOutcome();
     }
+
     outcome.kind = Outcome::Kind::Done;
     outcome.result = result;
     outcome.lines.push_back("文字コード " +
@@ -256,6 +351,47 @@ Outcome MonthFileJob::Run()
         progress_.records = report.summary.records;
     }
     return outcome;
+}
+
+BoxPicture RunningPicture(const Progress& p)
+{
+    BoxPicture picture;
+    picture.running = true;
+    const int share =
+        p.bytesTotal > 0 ? static_cast<int>(1000.0 * static_cast<double>(p.bytesDone) / static_cast<double>(p.bytesTotal))
+                         : 0;
+    picture.bar = std::clamp(share, 0, 1000);
+    picture.count = p.bytesDone == 0 && p.records == 0
+                        ? std::string(words::Reading)
+                        : std::to_string(p.records) + " 件処理済み（" + std::to_string(picture.bar / 10) + "%）";
+    return picture;
+}
+
+BoxPicture EndPicture(const Outcome& outcome, std::string_view lineEnd)
+{
+    BoxPicture picture;
+    for (const std::string& line : outcome.lines) (picture.summary += line) += lineEnd;
+    if (!outcome.errors.empty()) {
+        (picture.summary += "最初のエラー：") += lineEnd;
+        for (const std::string& e : outcome.errors) ((picture.summary += "  ") += e) += lineEnd;
+    }
+    switch (outcome.kind) {
+    case Outcome::Kind::Done:
+        picture.bar = 1000;
+        picture.count = std::to_string(outcome.summary.records) + " 件処理済み（100%）";
+        picture.canOpen = true;
+        break;
+    case Outcome::Kind::Cancelled:
+        picture.count = std::string(words::CancelledShort);
+        break;
+    case Outcome::Kind::Refused:
+        picture.count = std::string(words::RefusedShort);
+        break;
+    case Outcome::Kind::Failed:
+        picture.count = std::string(words::FailedShort);
+        break;
+    }
+    return picture;
 }
 
 std::optional<std::string> SaveTemplate(const std::filesystem::path& path)

@@ -9,9 +9,12 @@
 #include <atomic>
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "batch/Batch.h"
@@ -34,6 +37,10 @@ inline constexpr std::string_view Open = "開く";
 inline constexpr std::string_view OpenFolder = "フォルダーを開く";
 inline constexpr std::string_view Close = "閉じる";
 inline constexpr std::string_view Cancelled = "中止しました。結果のファイルは作っていません。";
+inline constexpr std::string_view Reading = "読み込み中…";
+inline constexpr std::string_view CancelledShort = "中止しました。";
+inline constexpr std::string_view RefusedShort = "このファイルは処理できませんでした。";
+inline constexpr std::string_view FailedShort = "途中で止まりました。結果のファイルは作っていません。";
 inline constexpr std::string_view TemplateName = "訪問記録ひな形.csv";
 inline constexpr std::string_view ResultSuffix = "_コード付き";
 }  // namespace words
@@ -58,6 +65,14 @@ enum class Encoding { Auto, Utf8, Cp932 };
 // 「名前_コード付き (2).csv」 and so on when that exists.
 std::filesystem::path ResultPathFor(const std::filesystem::path& input);
 
+// Gives `from` the name `to` unless a file has that name already: then
+// std::errc::file_exists and nothing changes. The one step that replaces
+// nothing where the system has it, a hard link and the old name removed
+// where the file system lacks that.
+std::error_code MoveWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to);
+// The second way alone, for its tests.
+std::error_code MoveByLink(const std::filesystem::path& from, const std::filesystem::path& to);
+
 // A path from the UTF-8 text a window has, and back.
 std::filesystem::path PathFromUtf8(const std::string& utf8);
 std::string Utf8Of(const std::filesystem::path& path);
@@ -78,6 +93,14 @@ struct Outcome {
     int exitStatus = 0;  // as the command line's for the same file
 };
 
+// Where a run stands when it looks at Cancel: the points a test may pause it at.
+enum class Stage {
+    Opened,     // both files open, nothing read yet
+    Stepped,    // after a step of the batch (`step` counts them from 1)
+    Written,    // the result whole under its own name, before it is moved
+    Moved,      // the result under its real name, before Run returns
+};
+
 class MonthFileJob {
 public:
     MonthFileJob(std::filesystem::path input, Encoding encoding);
@@ -85,9 +108,19 @@ public:
     // The whole run; on the worker's thread. Returns at the end, or soon
     // after Cancel.
     Outcome Run();
-    // From any thread: Run stops at its next step and leaves no file.
+    // From any thread: Run stops at its next step and leaves no file, the
+    // result included when it is already in place.
     void Cancel() { cancelled_ = true; }
+    bool Cancelled() const { return cancelled_; }
     Progress Now() const;
+
+    // For tests, before Run: called on the worker's thread at each stage,
+    // just before the job looks at Cancel, so a run can be held there
+    // (until it is cancelled, say).
+    using Pause = std::function<void(const MonthFileJob& job, Stage stage, std::size_t step)>;
+    void PauseAt(Pause pause) { pause_ = std::move(pause); }
+    // For the windows' tests: every job made from now on pauses so.
+    static void PauseEveryJob(Pause pause);
 
     // About this much of the file is worked through between two looks at Cancel.
     static constexpr std::size_t StepBytes = std::size_t{1} << 18;
@@ -95,10 +128,28 @@ public:
 private:
     std::filesystem::path input_;
     Encoding encoding_;
+    bool Stop(Stage stage, std::size_t step = 0);
+
     std::atomic<bool> cancelled_{false};
+    Pause pause_;
     mutable std::mutex mutex_;
     Progress progress_;
 };
+
+// What the box shows while the file runs, and once it has ended: the bar
+// (of 1000), the line under it, what the run came to (its lines apart by
+// `lineEnd`, as the window's text box wants them), whether 開く and
+// フォルダーを開く work, and whether the last button is 中止 or 閉じる.
+struct BoxPicture {
+    int bar = 0;
+    std::string count;
+    std::string summary;
+    bool canOpen = false;
+    bool running = false;
+    bool operator==(const BoxPicture&) const = default;
+};
+BoxPicture RunningPicture(const Progress& progress);
+BoxPicture EndPicture(const Outcome& outcome, std::string_view lineEnd);
 
 // Writes the template (UTF-8 with a byte-order mark) to `path`; the reason
 // in words when it cannot.

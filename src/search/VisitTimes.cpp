@@ -6,6 +6,7 @@
 #include "catalogue/ChoiceLists.h"
 #include "search/TotalTimeOptions.h"
 #include "search/WholeNumber.h"
+#include "text/Quoting.h"
 #include "text/Utf8.h"
 
 namespace {
@@ -161,12 +162,33 @@ std::string ClockText(std::int32_t minutes)
     return std::to_string(h) + (m < 10 ? ":0" : ":") + std::to_string(m);
 }
 
-std::string TimeProblemText(TimeProblem problem)
+namespace {
+
+// Each form a time may take, once: the lists to read are made from these.
+struct ClockTimeForm {
+    std::string_view example;
+};
+constexpr ClockTimeForm Forms[] = {{"9:45"}, {"09:45"}, {"9:45:00"}, {"９：４５"}, {"9時45分"}};
+constexpr std::string_view EndOnly = "24:00";
+
+std::string Joined(std::string_view separator, std::string_view last)
+{
+    std::string list;
+    const std::size_t count = std::size(Forms);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i > 0) list += i + 1 == count && !last.empty() ? last : separator;
+        list += Forms[i].example;
+    }
+    return list;
+}
+
+std::string Problem(TimeProblem problem, bool withForms)
 {
     switch (problem) {
     case TimeProblem::StartNotRead:
     case TimeProblem::EndNotRead:
-        return "は時刻として読めません。" + std::string(ClockTimeForms) + " のように書いてください。";
+        return withForms ? "は時刻として読めません。" + ClockTimeForms() + " のように書いてください。"
+                         : "は時刻として読めません。";
     case TimeProblem::SameTimes:
         return "は開始と終了が同じ時刻です。";
     case TimeProblem::DayOrLonger:
@@ -181,6 +203,53 @@ std::string TimeProblemText(TimeProblem problem)
         return "は " + std::to_string(UnitConstants::LargestMinutes) + " 分を超えています。";
     }
     return {};
+}
+
+std::string ProblemInEnglish(TimeProblem problem)
+{
+    switch (problem) {
+    case TimeProblem::StartNotRead:
+    case TimeProblem::EndNotRead:
+        return "is no time of day: write it as " + ClockTimeFormsInEnglish();
+    case TimeProblem::SameTimes:
+        return "starts and ends at the same time";
+    case TimeProblem::DayOrLonger:
+        return "lasts 24 hours or more";
+    case TimeProblem::NoKind:
+        return "needs a service kind first";
+    case TimeProblem::NoBodyCareBand:
+        return "is the whole service's time after body care: give the body-care band first";
+    case TimeProblem::TotalTooShort:
+        return "is shorter than the first total-time item of the body-care band";
+    case TimeProblem::MinutesPastBox:
+        return "is longer than the window's minutes box holds";
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string ClockTimeForms() { return Joined("、", {}) + "（終わりは " + std::string(EndOnly) + " も可）"; }
+
+std::string ClockTimeFormsInEnglish() { return Joined(", ", " or ") + " (" + std::string(EndOnly) + " as an end)"; }
+
+std::string TimeProblemMessage(TimeProblem problem, std::string_view label, std::string_view text, bool withForms)
+{
+    return std::string(label) + ": " + text::Enclosed("「", text::Shortened(text), "」") + Problem(problem, withForms);
+}
+
+std::string TimeProblemMessageInEnglish(TimeProblem problem, std::string_view label, std::string_view text)
+{
+    return std::string(label) + ": " + text::Enclosed("'", text::Shortened(text), "'") + " " + ProblemInEnglish(problem);
+}
+
+bool TimeProblemIsTheEnds(TimeProblem problem) { return problem == TimeProblem::EndNotRead; }
+
+std::string TimeProblemQuotes(TimeProblem problem, std::string_view start, std::string_view end)
+{
+    if (problem == TimeProblem::EndNotRead) return std::string(end);
+    if (problem == TimeProblem::StartNotRead) return std::string(start);
+    return text::Enclosed(start, "～", end);
 }
 
 std::string TimeOfDayCheckText()

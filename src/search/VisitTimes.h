@@ -27,8 +27,9 @@ inline constexpr std::int32_t EarlyMorningFrom = 6 * 60, DaytimeFrom = 8 * 60, E
 // are dropped. None for any other text.
 std::optional<std::int32_t> ParseClockTime(std::string_view text, bool asEnd);
 
-// The forms ParseClockTime takes, for a message.
-inline constexpr std::string_view ClockTimeForms = "9:45、09:45、9:45:00、９：４５、9時45分（終わりは 24:00 も可）";
+// The forms ParseClockTime takes, as a list to read, in Japanese and in English.
+std::string ClockTimeForms();
+std::string ClockTimeFormsInEnglish();
 
 // The time-of-day addition for a visit that starts at `start` (minutes
 // after midnight): 0 none, ChoiceLists::EarlyLate or ChoiceLists::Midnight.
@@ -68,8 +69,18 @@ std::variant<TTimedVisit, TimeProblem> TimeVisit(const TSearchConditions& condit
 // `conditions` with what the visit sets.
 void ApplyTimedVisit(TSearchConditions& conditions, const TTimedVisit& visit);
 
-// A problem in the window's words, to follow the times it concerns
-// (「18:30～18:30」は開始と終了が同じ時刻です。).
-std::string TimeProblemText(TimeProblem problem);
+// A problem with a visit's times, the one wording that the box, the batch
+// and the command line show: `label` names the field, column or option
+// it concerns, `text` is what was written there (cut after 40 characters,
+// as every quoted text is), and the forms a time takes follow a time that
+// cannot be read where `withForms`.
+//   終了時刻: 「9:00x」は時刻として読めません。…
+std::string TimeProblemMessage(TimeProblem problem, std::string_view label, std::string_view text,
+                               bool withForms = true);
+std::string TimeProblemMessageInEnglish(TimeProblem problem, std::string_view label, std::string_view text);
+// The field a problem is about: the start, or the end for an end that
+// cannot be read; and the text it quotes (one time, or both).
+bool TimeProblemIsTheEnds(TimeProblem problem);
+std::string TimeProblemQuotes(TimeProblem problem, std::string_view start, std::string_view end);
 std::string ClockText(std::int32_t minutesAfterMidnight);  // "18:30", "24:00"
 std::string TimeOfDayCheckText();  // the note to check

@@ -82,6 +82,15 @@ void Build(Box& box)
     Add(box, L"BUTTON", w::Cancel, WS_TABSTOP | BS_PUSHBUTTON, at.closeOrCancel, CloseButton);
 }
 
+void Draw(Box& box, const monthfile::BoxPicture& p)
+{
+    SendMessageW(GetDlgItem(box.hwnd, ProgressBar), PBM_SETPOS, static_cast<WPARAM>(p.bar), 0);
+    SetText(GetDlgItem(box.hwnd, CountText), Wide(p.count));
+    EnableWindow(GetDlgItem(box.hwnd, OpenButton), p.canOpen);
+    EnableWindow(GetDlgItem(box.hwnd, FolderButton), p.canOpen);
+    SetText(GetDlgItem(box.hwnd, CloseButton), Wide(p.running ? w::Cancel : w::Close));
+}
+
 void Start(Box& box)
 {
     box.Stop();
@@ -91,11 +100,7 @@ void Start(Box& box)
     box.job = std::make_unique<monthfile::MonthFileJob>(std::filesystem::path(box.path), encoding);
     box.finished = false;
     SetText(GetDlgItem(box.hwnd, SummaryText), L"");
-    EnableWindow(GetDlgItem(box.hwnd, OpenButton), FALSE);
-    EnableWindow(GetDlgItem(box.hwnd, FolderButton), FALSE);
-    SetText(GetDlgItem(box.hwnd, CloseButton), Wide(w::Cancel));
-    SendMessageW(GetDlgItem(box.hwnd, ProgressBar), PBM_SETPOS, 0, 0);
-    SetText(GetDlgItem(box.hwnd, CountText), L"読み込み中…");
+    Draw(box, monthfile::RunningPicture(box.job->Now()));
     box.worker = std::thread([&box] {
         box.outcome = box.job->Run();
         box.finished = true;
@@ -106,33 +111,16 @@ void Start(Box& box)
 
 void Show(Box& box, const monthfile::Outcome& outcome)
 {
-    std::string text;
-    for (const std::string& line : outcome.lines) text += line + "\r\n";
-    if (!outcome.errors.empty()) {
-        text += "最初のエラー：\r\n";
-        for (const std::string& e : outcome.errors) text += "  " + e + "\r\n";
-    }
-    SetText(GetDlgItem(box.hwnd, SummaryText), Wide(text));
-    const bool done = outcome.kind == monthfile::Outcome::Kind::Done;
-    if (done) {
-        box.result = outcome.result;
-        SendMessageW(GetDlgItem(box.hwnd, ProgressBar), PBM_SETPOS, 1000, 0);
-    }
-    EnableWindow(GetDlgItem(box.hwnd, OpenButton), done);
-    EnableWindow(GetDlgItem(box.hwnd, FolderButton), done);
-    SetText(GetDlgItem(box.hwnd, CloseButton), Wide(w::Close));
-    SetFocus(GetDlgItem(box.hwnd, done ? OpenButton : CloseButton));
+    const monthfile::BoxPicture p = monthfile::EndPicture(outcome, "\r\n");
+    Draw(box, p);
+    SetText(GetDlgItem(box.hwnd, SummaryText), Wide(p.summary));
+    if (p.canOpen) box.result = outcome.result;
+    SetFocus(GetDlgItem(box.hwnd, p.canOpen ? OpenButton : CloseButton));
 }
 
 void Poll(Box& box)
 {
-    const monthfile::Progress p = box.job->Now();
-    const int share = p.bytesTotal > 0
-                          ? static_cast<int>(1000.0 * static_cast<double>(p.bytesDone) / static_cast<double>(p.bytesTotal))
-                          : 0;
-    SendMessageW(GetDlgItem(box.hwnd, ProgressBar), PBM_SETPOS, static_cast<WPARAM>(std::min(share, 1000)), 0);
-    SetText(GetDlgItem(box.hwnd, CountText),
-            Wide(std::to_string(p.records) + " 件処理済み（" + std::to_string(share / 10) + "%）"));
+    Draw(box, monthfile::RunningPicture(box.job->Now()));
     if (!box.finished) return;
     KillTimer(box.hwnd, PollTimer);
     box.worker.join();
@@ -156,6 +144,12 @@ INT_PTR CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         Poll(*box);
         return TRUE;
     }
+    // The close box closes it, stopping the run first.
+    if (message == WM_CLOSE) {
+        box->Stop();
+        EndDialog(hwnd, IDCANCEL);
+        return TRUE;
+    }
     if (message != WM_COMMAND) return FALSE;
     const int id = LOWORD(wParam), code = HIWORD(wParam);
     switch (id) {
@@ -173,10 +167,13 @@ INT_PTR CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     }
     case CloseButton:
     case IDCANCEL:
+        // 中止 or Escape while it runs: the run stops, and the box stays
+        // to say what came of it (a run that ended just before shows its
+        // result).
         if (box->worker.joinable()) {
             box->Stop();
-            Show(*box, monthfile::Outcome{monthfile::Outcome::Kind::Cancelled, {}, {std::string(w::Cancelled)}});
-            if (id == CloseButton) return TRUE;
+            Show(*box, box->outcome);
+            return TRUE;
         }
         EndDialog(hwnd, IDCANCEL);
         return TRUE;

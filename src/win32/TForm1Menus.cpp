@@ -93,12 +93,16 @@ HMENU TForm1::ResultMenu(HWND field) const
     item(MenuCopy, start != end, L"コピー(&C)");
     HMENU menu = item(MenuSelectAll, GetWindowTextLengthW(field) > 0, L"すべて選択(&A)");
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    item(MenuFind, true, Wide(std::string(f::FindItem) + "\t" + std::string(f::FindKeys)));
-    item(MenuTimes, true, Wide(std::string(form::times::Item) + "\t" + std::string(form::times::Keys)));
-    item(MenuMonthFile, true,
-         Wide(std::string(monthfile::words::OpenItem) + "\t" + std::string(monthfile::words::OpenKeys)));
+    // The keys' column starts right after the longest item's text (Wine
+    // leaves no gap at all): a full-width blank keeps them apart.
+    const auto withKeys = [](std::string_view text, std::string_view keys) {
+        return Wide(std::string(text) + "\u3000\t" + std::string(keys));
+    };
+    item(MenuFind, true, withKeys(f::FindItem, f::FindKeys));
+    item(MenuTimes, true, withKeys(form::times::Item, form::times::Keys));
+    item(MenuMonthFile, true, withKeys(monthfile::words::OpenItem, monthfile::words::OpenKeys));
     item(MenuTemplate, true, Wide(monthfile::words::TemplateItem));
-    item(MenuCopyLine, found, Wide(std::string(f::CopyItem) + "\t" + std::string(f::CopyKeys)));
+    item(MenuCopyLine, found, withKeys(f::CopyItem, f::CopyKeys));
     return menu;
 }
 

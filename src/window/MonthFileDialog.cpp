@@ -1,5 +1,6 @@
 #include "window/MonthFileDialog.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDialog>
@@ -78,8 +79,7 @@ public:
 
         connect(closeOrCancel_, &QPushButton::clicked, this, [this] {
             if (Running()) {
-                Stop();
-                Show(monthfile::Outcome{monthfile::Outcome::Kind::Cancelled, {}, {std::string(w::Cancelled)}});
+                Cancel();
             } else {
                 accept();
             }
@@ -97,13 +97,24 @@ public:
 
     ~Box() override { Stop(); }
 
+    // Escape while the file runs is 中止: the box stays to say so.
     void reject() override
     {
-        Stop();
+        if (Running()) {
+            Cancel();
+            return;
+        }
         QDialog::reject();
     }
 
 protected:
+    // The close box closes it, stopping the run first.
+    void closeEvent(QCloseEvent* event) override
+    {
+        Stop();
+        QDialog::closeEvent(event);
+    }
+
     void showEvent(QShowEvent* event) override
     {
         QDialog::showEvent(event);
@@ -122,11 +133,7 @@ private:
         job_ = std::make_unique<monthfile::MonthFileJob>(PathOf(path_), encoding);
         finished_ = false;
         summary_->clear();
-        open_->setEnabled(false);
-        folder_->setEnabled(false);
-        closeOrCancel_->setText(FromUtf8(w::Cancel));
-        bar_->setValue(0);
-        count_->setText(FromUtf8("読み込み中…"));
+        Draw(monthfile::RunningPicture(job_->Now()));
         ReaderAccess::Announce(notice_, FromUtf8(monthfile::Utf8Of(PathOf(path_).filename()) + " の処理を始めました。"));
         worker_ = std::thread([this] {
             outcome_ = job_->Run();
@@ -136,6 +143,7 @@ private:
         closeOrCancel_->setFocus();
     }
 
+    // The worker ends before anything it uses goes.
     void Stop()
     {
         timer_.stop();
@@ -143,40 +151,40 @@ private:
         if (worker_.joinable()) worker_.join();
     }
 
+    // The run stopped, and what it came to shown: a run that ended just
+    // before 中止 reached it shows its result.
+    void Cancel()
+    {
+        Stop();
+        Show(outcome_);
+    }
+
     void Poll()
     {
-        const monthfile::Progress p = job_->Now();
-        const int share = p.bytesTotal > 0 ? static_cast<int>(1000.0 * static_cast<double>(p.bytesDone) /
-                                                              static_cast<double>(p.bytesTotal))
-                                           : 0;
-        bar_->setValue(std::min(share, 1000));
-        count_->setText(QString::number(static_cast<qulonglong>(p.records)) + FromUtf8(" 件処理済み（") +
-                        QString::number(share / 10) + FromUtf8("%）"));
+        Draw(monthfile::RunningPicture(job_->Now()));
         if (!finished_) return;
         timer_.stop();
         worker_.join();
         Show(outcome_);
     }
 
+    void Draw(const monthfile::BoxPicture& p)
+    {
+        bar_->setValue(p.bar);
+        count_->setText(FromUtf8(p.count));
+        open_->setEnabled(p.canOpen);
+        folder_->setEnabled(p.canOpen);
+        closeOrCancel_->setText(FromUtf8(p.running ? w::Cancel : w::Close));
+    }
+
     void Show(const monthfile::Outcome& outcome)
     {
-        std::string text;
-        for (const std::string& line : outcome.lines) text += line + "\n";
-        if (!outcome.errors.empty()) {
-            text += "最初のエラー：\n";
-            for (const std::string& e : outcome.errors) text += "  " + e + "\n";
-        }
-        summary_->setPlainText(FromUtf8(text));
-        const bool done = outcome.kind == monthfile::Outcome::Kind::Done;
-        if (done) {
-            result_ = outcome.result;
-            bar_->setValue(1000);
-        }
-        open_->setEnabled(done);
-        folder_->setEnabled(done);
-        closeOrCancel_->setText(FromUtf8(w::Close));
-        (done ? open_ : closeOrCancel_)->setFocus();
-        ReaderAccess::Announce(notice_, FromUtf8(text));
+        const monthfile::BoxPicture p = monthfile::EndPicture(outcome, "\n");
+        Draw(p);
+        summary_->setPlainText(FromUtf8(p.summary));
+        if (p.canOpen) result_ = outcome.result;
+        (p.canOpen ? open_ : closeOrCancel_)->setFocus();
+        ReaderAccess::Announce(notice_, FromUtf8(p.summary));
     }
 
     QString path_;

@@ -21,6 +21,7 @@ namespace ReaderAccess {
 namespace {
 
 const char* const NoticeProperty = "ippatsumaruReaderNotice";
+const char* const QuietProperty = "ippatsumaruReaderQuiet";
 const char* const AdoptedProperty = "ippatsumaruReaderAdopted";
 
 // The window a widget belongs to, while it is whole (a window being torn
@@ -417,6 +418,22 @@ public:
     }
 };
 
+// A label whose changes a notice tells of: read as it shows, but named by
+// a text of its own so that Qt tells no reader of each change.
+class QuietLabel : public QAccessibleWidget {
+public:
+    explicit QuietLabel(QWidget* widget)
+        : QAccessibleWidget(widget, QAccessible::StaticText)
+    {
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name) return static_cast<const QLabel*>(widget())->text();
+        if (t == QAccessible::Description) return {};
+        return QAccessibleWidget::text(t);
+    }
+};
+
 // A widget that hands its focus on to another (a dialog's row of buttons):
 // the one that has the focus is the one focused, not both.
 class FocusHandedOn : public QAccessibleWidget {
@@ -438,6 +455,7 @@ QAccessibleInterface* Factory(const QString&, QObject* object)
     auto* widget = qobject_cast<QWidget*>(object);
     if (widget == nullptr) return nullptr;
     if (widget->property(NoticeProperty).toBool()) return new Notice(widget);
+    if (widget->property(QuietProperty).toBool() && qobject_cast<QLabel*>(widget) != nullptr) return new QuietLabel(widget);
     if (widget->focusProxy() != nullptr && Adopted(widget))
         return new FocusHandedOn(widget);
     // A box of the window's own: its edit fields answer text queries as the
@@ -535,6 +553,13 @@ void Announce(QWidget* notice, const QString& text)
     notice->hide();
     notice->setAccessibleName(text);
     notice->show();
+}
+
+void Quiet(QLabel* label)
+{
+    label->setProperty(QuietProperty, true);
+    // Qt tells of a label's new text only while it has no name of its own.
+    label->setAccessibleName(QStringLiteral("quiet"));
 }
 
 void Withdraw(QWidget* notice)

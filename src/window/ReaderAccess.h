@@ -6,6 +6,7 @@
 #include "form/FormPicture.h"
 
 class QComboBox;
+class QLabel;
 class QWidget;
 
 // What a screen reader is told about the window over the system's
@@ -39,6 +40,9 @@ void Adopt(QWidget* dialog);
 QWidget* CreateNotice(QWidget* window);
 // Says `text` to a reader now, through the window's notice.
 void Announce(QWidget* notice, const QString& text);
+// A label of a box that changes as the user types, whose changes the box's
+// notice tells of once each: read as it shows, never told of at each change.
+void Quiet(QLabel* label);
 // Takes the last announcement back (the state it told of has changed).
 void Withdraw(QWidget* notice);
 

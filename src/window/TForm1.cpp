@@ -306,6 +306,12 @@ void TForm1::ConnectEvents()
             menu->setAttribute(Qt::WA_DeleteOnClose);
             menu->popup(field->mapToGlobal(at));
         });
+        // Shift+F10 opens it as the menu key does (Qt maps only that key):
+        // below the field's left end.
+        auto* menuKeys = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), field);
+        menuKeys->setContext(Qt::WidgetShortcut);
+        connect(menuKeys, &QShortcut::activated, field,
+                [field] { emit field->customContextMenuRequested(QPoint(0, field->height())); });
     }
 }
 

@@ -46,8 +46,8 @@ public:
         forms->setText(FromUtf8(entry_.Picture().forms));
         forms->setWordWrap(true);
         forms->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        start_->setAccessibleDescription(forms->text());
-        end_->setAccessibleDescription(forms->text());
+        // The forms are the box's description, heard once as it opens.
+        setAccessibleDescription(forms->text());
         minutes_ = new QLineEdit(this);
         bandCaption_ = new QLabel(this);
         bandCaption_->setGeometry(ToQt(at.bandCaption));
@@ -66,6 +66,8 @@ public:
         message_->setGeometry(ToQt(at.message));
         message_->setWordWrap(true);
         message_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        // It changes at each key; the notice speaks for it, once a change.
+        ReaderAccess::Quiet(message_);
         ok_ = new QPushButton(FromUtf8(form::finder::Ok), this);
         ok_->setGeometry(ToQt(at.ok));
         ok_->setDefault(true);
@@ -104,7 +106,9 @@ private:
         minutes_->setText(FromUtf8(p.minutes));
         bandCaption_->setText(FromUtf8(p.bandCaption.empty() ? form::times::BandCaption
                                                              : p.bandCaption + "："));
-        band_->setAccessibleName(FromUtf8(p.bandCaption.empty() ? "時間区分" : p.bandCaption));
+        // Set only when it changes: each setting tells a reader of a new name.
+        const QString bandName = FromUtf8(p.bandCaption.empty() ? "時間区分" : p.bandCaption);
+        if (band_->accessibleName() != bandName) band_->setAccessibleName(bandName);
         band_->setText(FromUtf8(p.band));
         band_->setCursorPosition(0);
         addition_->setText(FromUtf8(p.addition));
@@ -113,8 +117,9 @@ private:
         // What the times give is heard once both are valid; a problem
         // only when it changes, not at every key.
         const std::string said = entry_.Spoken();
+        if (said == lastSaid_) return;
         ReaderAccess::Withdraw(notice_);
-        if (speak && !said.empty() && said != lastSaid_) ReaderAccess::Announce(notice_, FromUtf8(said));
+        if (speak && !said.empty()) ReaderAccess::Announce(notice_, FromUtf8(said));
         lastSaid_ = said;
     }
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -118,6 +120,167 @@ TEST_F(MonthFileJobTest, CancelStopsAtOnceAndLeavesNothing)
     EXPECT_EQ(outcome.kind, Outcome::Kind::Cancelled);
     EXPECT_EQ(outcome.lines, std::vector<std::string>{"中止しました。結果のファイルは作っていません。"});
     EXPECT_EQ(Files(), 1u) << "only the input is left";
+}
+
+// A run held at a stage on the worker's thread while the test does
+// something there, then let go.
+class HeldRun {
+public:
+    HeldRun(MonthFileJob& job, monthfile::Stage stage, std::size_t step)
+    {
+        job.PauseAt([this, stage, step](const MonthFileJob&, monthfile::Stage at, std::size_t n) {
+            std::unique_lock lock(mutex_);
+            stages_.push_back({at, n});
+            if (at != stage || n != step) return;
+            reached_ = true;
+            changed_.notify_all();
+            changed_.wait(lock, [this] { return released_; });
+        });
+        worker_ = std::thread([this, &job] { outcome_ = job.Run(); });
+    }
+    ~HeldRun()
+    {
+        Release();
+        if (worker_.joinable()) worker_.join();
+    }
+    // False when the run ended without reaching the stage.
+    bool WaitUntilHeld()
+    {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(60), [this] { return reached_; });
+    }
+    void Release()
+    {
+        const std::lock_guard lock(mutex_);
+        released_ = true;
+        changed_.notify_all();
+    }
+    Outcome Finish()
+    {
+        Release();
+        worker_.join();
+        return outcome_;
+    }
+    std::vector<std::pair<monthfile::Stage, std::size_t>> Stages()
+    {
+        const std::lock_guard lock(mutex_);
+        return stages_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool reached_ = false, released_ = false;
+    std::vector<std::pair<monthfile::Stage, std::size_t>> stages_;
+    Outcome outcome_;
+    std::thread worker_;
+};
+
+// 中止 at any moment of a run, the last steps included: the run stops
+// there, and neither a partial file nor a result is left.
+TEST_F(MonthFileJobTest, CancelAtEveryStageLeavesNothing)
+{
+    using monthfile::Stage;
+    const fs::path input = Write("visits.csv", Visits(60000));  // several steps either way
+    const struct {
+        Stage stage;
+        std::size_t step;
+    } points[] = {{Stage::Opened, 0}, {Stage::Stepped, 1}, {Stage::Stepped, 2},
+                  {Stage::Stepped, 5}, {Stage::Written, 0}, {Stage::Moved, 0}};
+    for (const Encoding encoding : {Encoding::Auto, Encoding::Utf8}) {
+        for (const auto& point : points) {
+            SCOPED_TRACE(testing::Message() << "stage " << static_cast<int>(point.stage) << " step " << point.step
+                                            << " encoding " << static_cast<int>(encoding));
+            MonthFileJob job(input, encoding);
+            HeldRun run(job, point.stage, point.step);
+            ASSERT_TRUE(run.WaitUntilHeld()) << "the run never got there";
+            job.Cancel();
+            const Outcome outcome = run.Finish();
+            EXPECT_EQ(outcome.kind, Outcome::Kind::Cancelled);
+            EXPECT_EQ(outcome.lines, std::vector<std::string>{"中止しました。結果のファイルは作っていません。"});
+            EXPECT_EQ(run.Stages().back(), std::pair(point.stage, point.step)) << "it went on after 中止";
+            EXPECT_EQ(Files(), 1u) << "only the input is left";
+        }
+    }
+    // Cancelled before it starts, the run does nothing.
+    MonthFileJob early(input, Encoding::Auto);
+    early.Cancel();
+    EXPECT_EQ(early.Run().kind, Outcome::Kind::Cancelled);
+    EXPECT_EQ(Files(), 1u);
+}
+
+// A file that takes the result's name while the job runs is the user's:
+// the result is not written over it, and the box says so.
+TEST_F(MonthFileJobTest, AFileMadeUnderTheResultsNameIsKept)
+{
+    const fs::path input = Write("visits.csv", Visits(100));
+    const fs::path result = monthfile::ResultPathFor(input);
+    MonthFileJob job(input, Encoding::Auto);
+    HeldRun run(job, monthfile::Stage::Written, 0);
+    ASSERT_TRUE(run.WaitUntilHeld());
+    std::ofstream(result, std::ios::binary) << "mine";
+    const Outcome outcome = run.Finish();
+    EXPECT_EQ(outcome.kind, Outcome::Kind::Failed);
+    ASSERT_EQ(outcome.lines.size(), 1u);
+    EXPECT_NE(outcome.lines.front().find("結果と同じ名前のファイル（visits_コード付き.csv）ができました"), std::string::npos)
+        << outcome.lines.front();
+    EXPECT_EQ(Read(result), "mine");
+    EXPECT_EQ(Files(), 2u) << "no partial file is left";
+    const monthfile::BoxPicture shown = monthfile::EndPicture(outcome, "\n");
+    EXPECT_FALSE(shown.canOpen) << "開く would open the user's file";
+}
+
+TEST_F(MonthFileJobTest, TheMoveNeverReplacesAFile)
+{
+    for (const auto move : {&monthfile::MoveWithoutReplacing, &monthfile::MoveByLink}) {
+        const fs::path from = Write(".part", "result"), to = folder / "result.csv";
+        EXPECT_FALSE(move(from, to));
+        EXPECT_EQ(Read(to), "result");
+        EXPECT_FALSE(fs::exists(from));
+
+        const fs::path again = Write(".part", "second");
+        EXPECT_EQ(move(again, to), std::errc::file_exists);
+        EXPECT_EQ(Read(to), "result") << "the file under the name stays as it was";
+        EXPECT_EQ(Read(again), "second");
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+}
+
+// The bar and the line under it show how a run ended, not how far it had
+// got: a refused file does not stay half done.
+TEST_F(MonthFileJobTest, TheBoxShowsHowTheRunEnded)
+{
+    MonthFileJob refusedJob(Write("not-visits.csv", "a,b\n1,2\n"), Encoding::Auto);
+    const Outcome refused = refusedJob.Run();
+    ASSERT_EQ(refused.kind, Outcome::Kind::Refused);
+    ASSERT_GT(refusedJob.Now().bytesDone, 0u) << "the file was read before it was refused";
+    EXPECT_EQ(monthfile::RunningPicture(refusedJob.Now()).count.find("0 件処理済み"), 0u);
+    const MonthFileJob fresh(Write("x.csv", "a"), Encoding::Auto);
+    EXPECT_EQ(monthfile::RunningPicture(fresh.Now()).count, "読み込み中…");
+
+    const Outcome done = MonthFileJob(Write("visits.csv", Visits(10)), Encoding::Auto).Run();
+    const Outcome cancelled{Outcome::Kind::Cancelled, {}, {"中止しました。結果のファイルは作っていません。"}};
+    const struct {
+        const Outcome& outcome;
+        int bar;
+        std::string count;
+        bool canOpen;
+    } cases[] = {
+        {refused, 0, "このファイルは処理できませんでした。", false},
+        {done, 1000, "11 件処理済み（100%）", true},
+        {cancelled, 0, "中止しました。", false},
+    };
+    for (const auto& c : cases) {
+        const monthfile::BoxPicture shown = monthfile::EndPicture(c.outcome, "\r\n");
+        EXPECT_EQ(shown.bar, c.bar) << c.count;
+        EXPECT_EQ(shown.count, c.count);
+        EXPECT_EQ(shown.canOpen, c.canOpen) << c.count;
+        EXPECT_FALSE(shown.running);
+        EXPECT_EQ(shown.summary.rfind(c.outcome.lines.front() + "\r\n", 0), 0u) << shown.summary;
+    }
+    const monthfile::BoxPicture withErrors = monthfile::EndPicture(done, "\n");
+    EXPECT_NE(withErrors.summary.find("最初のエラー：\n  11 件目（12 行目）："), std::string::npos) << withErrors.summary;
 }
 
 TEST_F(MonthFileJobTest, AFileThatIsNoMonthFileSaysWhyAndWritesNothing)

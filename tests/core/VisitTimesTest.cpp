@@ -104,7 +104,7 @@ TEST(ClockTimes, BandsFromTheWindowsLists)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         const auto timed = TimeVisit(c.conditions, c.start, c.end);
-        ASSERT_TRUE(std::holds_alternative<TTimedVisit>(timed)) << TimeProblemText(std::get<TimeProblem>(timed));
+        ASSERT_TRUE(std::holds_alternative<TTimedVisit>(timed)) << TimeProblemMessage(std::get<TimeProblem>(timed), "", "");
         const TTimedVisit& v = std::get<TTimedVisit>(timed);
         EXPECT_EQ(v.minutes, c.minutes);
         EXPECT_EQ(v.bodyCareBand, c.band);
@@ -134,7 +134,7 @@ TEST(ClockTimes, VisitsTheRuleRefuses)
         const auto timed = TimeVisit(conditions, start, end);
         ASSERT_TRUE(std::holds_alternative<TimeProblem>(timed));
         EXPECT_EQ(std::get<TimeProblem>(timed), problem);
-        EXPECT_FALSE(TimeProblemText(problem).empty());
+        EXPECT_FALSE(TimeProblemMessage(problem, "", "").empty());
     }
 }
 

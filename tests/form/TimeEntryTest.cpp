@@ -51,9 +51,14 @@ TEST(TimeEntryTest, ShowsWhatTheTimesGiveForTheKindInTheForm)
         {"no kind chosen", {}, "18:30", "19:40", "", "", "", "", false, "先にサービス内容を選んでください。"},
         {"one time only", {{ControlId::cmbService, 0}}, "18:30", "", "", "", "", "", false, ""},
         {"a time that is no time", {{ControlId::cmbService, 0}}, "18:30", "19時", "", "", "", "", false,
-         "「19時」は時刻として読めません。9:45、09:45、9:45:00、９：４５、9時45分（終わりは 24:00 も可） のように書いてください。"},
+         "終了時刻: 「19時」は時刻として読めません。"},
+        {"a start that is no time", {{ControlId::cmbService, 0}}, "18:3O", "19:40", "", "", "", "", false,
+         "開始時刻: 「18:3O」は時刻として読めません。"},
         {"equal times", {{ControlId::cmbService, 0}}, "9:00", "09:00", "", "", "", "", false,
-         "「9:00～09:00」は開始と終了が同じ時刻です。"},
+         "開始時刻: 「9:00～09:00」は開始と終了が同じ時刻です。"},
+        {"a long text quoted as every message quotes one", {{ControlId::cmbService, 0}}, "9:00",
+         "0123456789012345678901234567890123456789x", "", "", "", "", false,
+         "終了時刻: 「0123456789012345678901234567890123456789…」は時刻として読めません。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -105,6 +110,33 @@ TEST(TimeEntryTest, EnterFillsTheFormAndSearches)
     EXPECT_EQ(whole.Picture().band, "1.5時間以上2時間未満");
     continued.Fill(*whole.Chosen());
     EXPECT_EQ(continued.Picture()[ControlId::txtCode].text, "115211");
+}
+
+// A screen reader hears a problem when its kind changes, not again at each
+// key while it stands; what the times give each time it changes.
+TEST(TimeEntryTest, APatternOfKeysIsHeardOncePerChange)
+{
+    HeardView view;
+    form::FormPresenter presenter(view);
+    Picked(presenter, {{ControlId::cmbService, 0}});
+    TimeEntry entry(presenter.Model().State().choices);
+    entry.SetStart("9:00");
+    std::vector<std::string> heard;
+    std::string last = entry.Spoken();
+    for (const char* typed : {"1", "10", "10:", "10:0", "10:00", "10:00x", "10:00xy", "9:00", "9:0", "9:05"}) {
+        entry.SetEnd(typed);
+        if (entry.Spoken() != last) heard.push_back(last = entry.Spoken());
+    }
+    const std::vector<std::string> expected = {
+        "終了時刻: 「1」は時刻として読めません。",
+        "サービス提供時間 60 分、身体介護中心時間 １時間以上１時間半未満、時間帯加算 なし",
+        "終了時刻: 「10:00x」は時刻として読めません。",
+        "開始時刻: 「9:00～9:00」は開始と終了が同じ時刻です。",
+        "終了時刻: 「9:0」は時刻として読めません。",
+        "サービス提供時間 5 分、身体介護中心時間 ３０分未満、時間帯加算 なし",
+    };
+    EXPECT_EQ(heard, expected);
+    for (const std::string& said : heard) EXPECT_EQ(said.find("9:45、"), std::string::npos) << "the forms are on the box";
 }
 
 TEST(TimeEntryTest, TheBoxLayoutKeepsEveryPartInsideAndApart)

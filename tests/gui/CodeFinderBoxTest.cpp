@@ -16,7 +16,12 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <thread>
+
+#include "monthfile/MonthFile.h"
 
 #include "FormDriver.h"
 
@@ -24,6 +29,12 @@ namespace {
 
 class CodeFinderBoxTest : public FormTest {
 public:
+    // A folder of this run's own: the same tests run offscreen and on X at once.
+    static QString MonthFiles()
+    {
+        return QString::fromUtf8(MONTH_FILES) + "/" + QString::number(QCoreApplication::applicationPid());
+    }
+
     // Runs `inBox` on the box once the window has opened it (it runs modal),
     // then presses `keys` to open it.
     void WithBox(const std::function<void(QDialog&)>& inBox, const std::function<void()>& open)
@@ -190,7 +201,7 @@ TEST_F(CodeFinderBoxTest, CtrlShiftCPutsTheResultOnTheClipboardAsOneLine)
 // of it, and every button is reached with Tab; 中止 leaves no file.
 TEST_F(CodeFinderBoxTest, AMonthFileRunsInItsBoxWithTheKeys)
 {
-    const QString folder = QString::fromUtf8(MONTH_FILES);
+    const QString folder = MonthFiles();
     QDir(folder).removeRecursively();
     QDir().mkpath(folder);
     const auto write = [&](const QString& name, const QByteArray& bytes) {
@@ -262,6 +273,75 @@ TEST_F(CodeFinderBoxTest, AMonthFileRunsInItsBoxWithTheKeys)
     EXPECT_FALSE(QFile::exists(folder + QString::fromUtf8("/big_コード付き.csv")));
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 4) << "no partial file is left";
     QDir(folder).removeRecursively();
+}
+
+// 中止 or Escape at any moment of a run that lasts seconds: the window
+// keeps running, the box says it stopped, and no file is left. Each step
+// of the run is slowed, and the run held at the moment chosen until the
+// key reaches it.
+TEST_F(CodeFinderBoxTest, AMonthFileStoppedAtAnyMomentLeavesNothing)
+{
+    using monthfile::Stage;
+    const QString folder = MonthFiles() + "/stopped";
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    QByteArray visits = QString::fromUtf8("サービス内容,身体介護中心時間,開始時刻,終了時刻\r\n").toUtf8();
+    for (int i = 0; i < 200000; ++i) visits += "0,,9:00,9:45\r\n";  // 2.8 MB: a dozen steps each way
+    const QString path = folder + "/visits.csv";
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(visits);
+    }
+    const auto button = [](QDialog& box, const char* text) {
+        for (auto* b : box.findChildren<QPushButton*>())
+            if (b->text() == QString::fromUtf8(text)) return b;
+        return static_cast<QPushButton*>(nullptr);
+    };
+    const struct {
+        Stage stage;
+        std::size_t step;
+        Qt::Key key;
+    } moments[] = {
+        {Stage::Opened, 0, Qt::Key_Space},   {Stage::Stepped, 3, Qt::Key_Escape}, {Stage::Stepped, 8, Qt::Key_Space},
+        {Stage::Written, 0, Qt::Key_Escape}, {Stage::Moved, 0, Qt::Key_Space},
+    };
+    for (const auto& moment : moments) {
+        SCOPED_TRACE(testing::Message() << "stage " << static_cast<int>(moment.stage) << " step " << moment.step);
+        std::atomic<bool> held{false};
+        monthfile::MonthFileJob::PauseEveryJob(
+            [&](const monthfile::MonthFileJob& job, Stage stage, std::size_t step) {
+                if (stage != moment.stage || step != moment.step) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                    return;
+                }
+                held = true;
+                for (int i = 0; i < 2000 && !job.Cancelled(); ++i)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            });
+        WithBox(
+            [&](QDialog& box) {
+                ASSERT_TRUE(QTest::qWaitFor([&] { return held.load(); }, 30000)) << "the run never got there";
+                EXPECT_EQ(box.focusWidget(), button(box, "中止"));
+                Key(moment.key);
+                EXPECT_TRUE(box.isVisible()) << "the box stays to say it stopped";
+                EXPECT_TRUE(box.findChild<QPlainTextEdit*>()->toPlainText().contains("中止しました"));
+                bool countSaysSo = false;
+                for (auto* label : box.findChildren<QLabel*>()) countSaysSo |= label->text() == "中止しました。";
+                EXPECT_TRUE(countSaysSo) << Message(box).toStdString();
+                EXPECT_EQ(box.focusWidget(), button(box, "閉じる"));
+                Key(Qt::Key_Escape);
+                EXPECT_FALSE(box.isVisible()) << "Escape closes the box once the run has stopped";
+            },
+            [&] { form->OpenMonthFile(path); });
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"visits.csv"}) << "a file is left";
+        for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+            if (name != "visits.csv") QFile::remove(folder + "/" + name);
+    }
+    monthfile::MonthFileJob::PauseEveryJob({});
+    QDir(folder).removeRecursively();
+    QDir().rmdir(MonthFiles());
 }
 
 }  // namespace

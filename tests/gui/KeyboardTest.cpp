@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QTimer>
 #include <functional>
 
 #include "FormDriver.h"
@@ -306,6 +307,30 @@ TEST_F(KeyboardTest, EditMenusAreJapaneseAndAdvertiseNoRefusedShortcuts)
     for (const char* action : {"元に戻す(&U)", "切り取り(&T)", "コピー(&C)", "貼り付け(&P)", "削除", "すべてを選択"})
         EXPECT_TRUE(minutes.contains(QString::fromUtf8(action))) << action;
     for (const QString& text : minutes) EXPECT_FALSE(text.contains(u'\t')) << text.toStdString();
+}
+
+// The result fields' menu from the keyboard with Shift+F10, as on Windows
+// (Qt opens it for the menu key itself).
+TEST_F(KeyboardTest, ShiftF10OpensTheResultFieldsMenu)
+{
+    for (QLineEdit* field : {static_cast<QLineEdit*>(form->txtCode), static_cast<QLineEdit*>(form->txtTanka)}) {
+        // A shortcut waits for its window to be the active one again.
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        field->setFocus();
+        bool opened = false;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            opened = menu != nullptr;
+            if (menu != nullptr) {
+                EXPECT_GT(menu->actions().size(), 4) << "the window's own items";
+                menu->close();
+            }
+        });
+        QTest::keyClick(field, Qt::Key_F10, Qt::ShiftModifier);
+        QTest::qWait(50);
+        EXPECT_TRUE(opened) << field->objectName().toStdString();
+    }
 }
 
 }  // namespace

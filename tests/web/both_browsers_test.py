@@ -258,6 +258,7 @@ class BothBrowsersTest(unittest.TestCase):
         self.assertEqual(self.page.focused(), "finder-choices")
         self.page.press(ENTER)
         self.assertFalse(self.finder()["open"])
+        self.assertEqual(self.page.focused(), "find-code", "back on the button that opened the box, as after Escape")
         self.assertEqual(self.form_shows(), ["イ．身体介護が中心", "１時間以上１時間半未満", True, "夜間早朝の場合",
                                              "111322", "身体介護3･2人･夜朝", "1,460"])
         self.page.wait(lambda: self.js("return document.getElementById('result-status').textContent") ==
@@ -287,7 +288,13 @@ class BothBrowsersTest(unittest.TestCase):
         self.assertEqual(self.times_box()["minutes"], "", "nothing before both times")
         self.page.press(TAB)
         self.assertEqual(self.page.focused(), "times-end")
-        self.page.press(*"19:40")
+        # A problem is heard when it arises, not again at each key while it stands.
+        self.page.press("1")
+        self.assertEqual(self.times_box()["spoken"], "終了時刻: 「1」は時刻として読めません。")
+        self.page.press("9", ":")
+        self.assertEqual(self.times_box()["message"], "終了時刻: 「19:」は時刻として読めません。")
+        self.assertEqual(self.times_box()["spoken"], "終了時刻: 「1」は時刻として読めません。")
+        self.page.press(*"40")
         box = self.times_box()
         self.assertEqual((box["minutes"], box["bandCaption"], box["band"], box["addition"]),
                          ("70 分", "身体介護中心時間：", "１時間以上１時間半未満", "夜間早朝の場合"))
@@ -295,6 +302,7 @@ class BothBrowsersTest(unittest.TestCase):
                          "サービス提供時間 70 分、身体介護中心時間 １時間以上１時間半未満、時間帯加算 夜間早朝の場合")
         self.page.press(ENTER)
         self.assertFalse(self.times_box()["open"])
+        self.assertEqual(self.page.focused(), "enter-times", "back on the button that opened the box")
         self.assertEqual(self.form_shows(), ["イ．身体介護が中心", "１時間以上１時間半未満", False, "夜間早朝の場合",
                                              "111312", "身体介護3･夜朝", "730"])
 
@@ -347,7 +355,10 @@ class BothBrowsersTest(unittest.TestCase):
         return self.page.js_async(
             "const done = arguments[arguments.length - 1];"
             "axe.run(document, {runOnly: {type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa',"
-            " 'best-practice']}}).then((r) => done(r.violations.map((v) => v.id + ': ' +"
+            " 'best-practice']}}).then((r) => done(r.violations.concat("
+            # What it leaves for review on ARIA is a fault of ours too (a name
+            # on the wrong element, a list named that is not there).
+            "  r.incomplete.filter((v) => v.id.startsWith('aria-'))).map((v) => v.id + ': ' +"
             " v.nodes.slice(0, 3).map((n) => n.target.join(' ')).join(', '))), (e) => done(['axe failed: ' + e]));")
 
     def test_no_wcag_violation_in_the_five_states(self):

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -15,6 +16,7 @@
 
 #include "Clipboard.h"
 #include "Win32FormPlayer.h"
+#include "monthfile/MonthFile.h"
 #include "win32/CodeFinderBox.h"
 #include "win32/MonthFileBox.h"
 #include "win32/TimeEntryBox.h"
@@ -59,7 +61,8 @@ struct Script {
         }
         KillTimer(nullptr, timer);
         timer = 0;
-        if (IsWindow(dialog)) PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        // The close box closes any box, a month file's still running too.
+        if (IsWindow(dialog)) PostMessageW(dialog, WM_CLOSE, 0, 0);
     }
 };
 
@@ -217,9 +220,10 @@ TEST_F(CodeFinderBoxTest, TheResultLineGoesToTheClipboardByKeysAndByTheMenu)
     };
     using Items = std::vector<std::pair<std::string, bool>>;
     EXPECT_EQ(menuItems(player.Control("txtName")),
-              (Items{{"コピー(&C)", false}, {"すべて選択(&A)", false}, {"コードから探す…\tCtrl+F", true},
-                     {"時刻から入力…\tCtrl+T", true}, {"CSV ファイルをまとめて検索…\tCtrl+O", true},
-                     {"ひな形を保存…", true}, {"コード・名称・単位数をコピー\tCtrl+Shift+C", false}}));
+              (Items{{"コピー(&C)", false}, {"すべて選択(&A)", false}, {"コードから探す…　\tCtrl+F", true},
+                     {"時刻から入力…　\tCtrl+T", true}, {"CSV ファイルをまとめて検索…　\tCtrl+O", true},
+                     {"ひな形を保存…", true}, {"コード・名称・単位数をコピー　\tCtrl+Shift+C", false}}))
+        << "a blank before each item's keys, so that the keys never run into the longest item";
 
     SetClipboard(L"before");
     ControlKey('C', true);
@@ -341,6 +345,88 @@ TEST_F(CodeFinderBoxTest, AMonthFileRunsInItsBoxWithTheKeys)
     const std::string written((std::istreambuf_iterator<char>(result)), std::istreambuf_iterator<char>());
     EXPECT_NE(written.find(",正常,111321,"), std::string::npos) << written;
     result.close();
+    fs::remove_all(folder);
+}
+
+// 中止 or Escape at any moment of a run that lasts seconds: the window
+// keeps running, the box says it stopped, and no file is left. Each step of
+// the run is slowed, and the run held at the moment chosen until the key
+// reaches it.
+TEST_F(CodeFinderBoxTest, AMonthFileStoppedAtAnyMomentLeavesNothing)
+{
+    namespace fs = std::filesystem;
+    using monthfile::Stage;
+    const fs::path folder = fs::path(MONTH_FILES) / "stopped";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const fs::path input = folder / "visits.csv";
+    {
+        std::ofstream out(input, std::ios::binary);
+        out << "サービス内容,身体介護中心時間,開始時刻,終了時刻\r\n";
+        for (int i = 0; i < 200000; ++i) out << "0,,9:00,9:45\r\n";
+    }
+    struct Moment {
+        Stage stage;
+        std::size_t step;
+        WPARAM key;
+    };
+    static const Moment moments[] = {
+        {Stage::Opened, 0, VK_SPACE},   {Stage::Stepped, 3, VK_ESCAPE}, {Stage::Stepped, 8, VK_SPACE},
+        {Stage::Written, 0, VK_ESCAPE}, {Stage::Moved, 0, VK_SPACE},
+    };
+    static const Moment* now = nullptr;
+    static std::atomic<bool> held{false};
+    static std::string count, summary;
+    static bool stayed = false, closed = false;
+    monthfile::MonthFileJob::PauseEveryJob([](const monthfile::MonthFileJob& job, Stage stage, std::size_t step) {
+        if (stage != now->stage || step != now->step) {
+            Sleep(100);
+            return;
+        }
+        held = true;
+        for (int i = 0; i < 2000 && !job.Cancelled(); ++i) Sleep(5);
+    });
+    for (const Moment& moment : moments) {
+        SCOPED_TRACE(testing::Message() << "stage " << static_cast<int>(moment.stage) << " step " << moment.step);
+        now = &moment;
+        held = false;
+        stayed = closed = false;
+        count.clear();
+        summary.clear();
+        Script::steps = {
+            [](HWND) {
+                static int waited = 0;
+                if (!held && ++waited < 3000) --Script::next;
+            },
+            [](HWND dialog) {
+                EXPECT_EQ(GetFocus(), GetDlgItem(dialog, month::CloseButton)) << "中止 has the focus while it runs";
+                PostKey(GetFocus(), now->key);
+            },
+            [](HWND dialog) {
+                stayed = IsWindow(dialog);
+                count = Field(dialog, month::CountText);
+                summary = Field(dialog, month::SummaryText);
+                EXPECT_EQ(Field(dialog, month::CloseButton), "閉じる");
+                EXPECT_EQ(GetFocus(), GetDlgItem(dialog, month::CloseButton));
+                PostKey(GetFocus(), VK_ESCAPE);
+            },
+            [](HWND dialog) { closed = !IsWindow(dialog); },
+        };
+        Script::opened = false;
+        player.Form().OpenMonthFile(input.wstring());
+        EXPECT_TRUE(held) << "the run never got there";
+        EXPECT_TRUE(stayed) << "the box stays to say it stopped";
+        EXPECT_EQ(count, "中止しました。");
+        EXPECT_NE(summary.find("中止しました"), std::string::npos) << summary;
+        EXPECT_FALSE(IsWindow(Script::dialog)) << "Escape closes the box once the run has stopped";
+        EXPECT_TRUE(IsWindowVisible(player.Form().Handle())) << "the window keeps running";
+        std::vector<std::string> left;
+        for (const auto& entry : fs::directory_iterator(folder)) left.push_back(entry.path().filename().string());
+        EXPECT_EQ(left, std::vector<std::string>{"visits.csv"}) << "a file is left";
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (entry.path() != input) fs::remove(entry.path());
+    }
+    monthfile::MonthFileJob::PauseEveryJob({});
     fs::remove_all(folder);
 }
 

@@ -38,7 +38,8 @@ class ReaderBus:
         pyatspi.setTimeout(1000, 5000)
         self.events = []
         for kind in ("object:state-changed:focused", "object:state-changed:showing", "focus:",
-                     "object:text-caret-moved", "object:text-selection-changed"):
+                     "object:text-caret-moved", "object:text-selection-changed",
+                     "object:property-change:accessible-name", "object:property-change:accessible-description"):
             pyatspi.Registry.registerEventListener(self.events.append, kind)
 
     def start_window(self, program):

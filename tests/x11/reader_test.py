@@ -289,6 +289,42 @@ class ReaderTest(unittest.TestCase):
                          "１時間以上１時間半未満")
         self.assertEqual(bus.one(self.a.ROLE_COMBO_BOX, "時間帯加算").queryText().getText(0, -1), "夜間早朝の場合")
 
+    def test_a_time_typed_key_by_key_is_heard_once_per_change(self):
+        bus.key("Down")  # イ．身体介護が中心
+        bus.key("ctrl+t")
+        box = bus.wait(lambda: [a for a in bus.all() if a.getRole() == self.a.ROLE_DIALOG
+                                and a.name == "時刻から入力"], 10, "no time box")[0]
+        forms = "9:45、09:45、9:45:00、９：４５、9時45分（終わりは 24:00 も可）"
+        self.assertEqual(box.description, forms, "the forms are said once, as the box opens")
+        start = self.last_focus()
+        self.assertEqual(start.description, "", "and not again at each field")
+        bus.key("9", "colon", "0", "0", "Tab")
+        self.assertEqual(self.last_focus().description, "")
+        heard = []
+        for key in ["9", "colon", "0", "0", "x", "BackSpace", "BackSpace", "5"]:
+            bus.events.clear()
+            bus.key(key)
+            bus.pump(0.2)
+            told = [e.source.name for e in bus.events if e.type.startswith("object:property-change:accessible")]
+            notices = bus.notices_shown()
+            with self.subTest(key=key):
+                self.assertLessEqual(len(notices), 1)
+                # A key that changes nothing heard tells of nothing (no label,
+                # no field renamed), and what is heard is heard once.
+                if not notices:
+                    self.assertEqual(told, [])
+                for n in notices:
+                    self.assertEqual(told.count(n), 1, told)
+                self.assertFalse([n for n in notices if forms in n], "the forms again")
+            heard.extend(notices)
+        self.assertEqual(heard, ["終了時刻: 「9」は時刻として読めません。",
+                                 "開始時刻: 「9:00～9:00」は開始と終了が同じ時刻です。",
+                                 "終了時刻: 「9:00x」は時刻として読めません。",
+                                 "開始時刻: 「9:00～9:00」は開始と終了が同じ時刻です。",
+                                 "終了時刻: 「9:0」は時刻として読めません。",
+                                 "サービス提供時間 5 分、身体介護中心時間 ３０分未満、時間帯加算 なし"])
+        bus.key("Escape")
+
     def test_the_hospital_ride_hides_the_rows_its_panel_covers(self):
         bus.key("Down", "Down", "Down")  # ハ．通院等乗降介助
         for role, name, shows in [(self.a.ROLE_COMBO_BOX, "サービス提供時間", False),
