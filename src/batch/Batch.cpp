@@ -1,5 +1,6 @@
 #include "batch/Batch.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -254,7 +255,7 @@ private:
         const auto& result = std::get<TSearchResult>(outcome);
         // A cell that differs from the times, or a start whose hours hold
         // little of the visit: answered, and worth a look.
-        if (!times.differing.empty() || times.checkTimeOfDay) {
+        if (!times.differing.empty() || times.checkTimeOfDay || times.unanswered) {
             return Make(RecordStatus::Warning, result.CodeText, result.ServiceName, std::to_string(result.UnitCount),
                         TimesNoteInJapanese(times), "warning");
         }
@@ -301,6 +302,65 @@ private:
     RecordOutcome scratch_;
 };
 
+// A record's own cells, the output columns in their places (`outcome`'s
+// cells, or empty ones), then any cells beyond the header's width.
+void WriteBack(CsvReader::Record& record, const HeaderLayout& l, CsvWriter& writer, std::string& tailScratch,
+               const RecordOutcome* outcome)
+{
+    const auto added = [&](std::size_t a) { return outcome != nullptr ? std::string_view(outcome->added[a]) : std::string_view(); };
+    CsvReader::Split(record);
+    for (std::size_t i = 0; i < l.width; ++i) {
+        std::string_view cell = i < record.cells.size() ? record.cells[i] : std::string_view();
+        for (std::size_t a = 0; a < OutputColumns.size(); ++a) {
+            if (l.outputAt[a] == static_cast<int>(i)) cell = added(a);
+        }
+        writer.Cell(cell);
+    }
+    for (std::size_t a = 0; a < OutputColumns.size(); ++a) {
+        if (l.outputAt[a] < 0) writer.Cell(added(a));
+    }
+    for (std::size_t i = l.width; i < record.cells.size(); ++i) writer.Cell(record.cells[i]);
+    CsvReader::TailCells(record, tailScratch, [&](std::string_view cell) { writer.Cell(cell); });
+    writer.EndRecord();
+}
+
+// Whether every cell of a well-formed record is empty or blanks (spaces,
+// tabs, full-width spaces): a spreadsheet's empty row. Most records start
+// with a letter, and are told at their first byte.
+bool IsBlankRecord(CsvReader::Record& record, TTextEncoding encoding)
+{
+    if (record.error != CsvProblem::None || record.tooLong) return false;
+    const std::string_view wide = encoding == TTextEncoding::Utf8 ? std::string_view("\xE3\x80\x80") : std::string_view("\x81\x40");
+    const auto blank = [&](std::string_view cell) {
+        for (std::size_t i = 0; i < cell.size();) {
+            if (cell[i] == ' ' || cell[i] == '\t') {
+                ++i;
+            } else if (cell.substr(i, wide.size()) == wide) {
+                i += wide.size();
+            } else {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (record.plain) {
+        // Its bytes are its cells and commas.
+        for (std::size_t i = 0; i < record.raw.size();) {
+            const std::size_t comma = record.raw.find(',', i);
+            const std::size_t end = comma == std::string_view::npos ? record.raw.size() : comma;
+            if (!blank(record.raw.substr(i, end - i))) return false;
+            i = end + 1;
+        }
+        return true;
+    }
+    CsvReader::Split(record);
+    if (!std::all_of(record.cells.begin(), record.cells.end(), blank)) return false;
+    bool rest = true;
+    std::string scratch;
+    CsvReader::TailCells(record, scratch, [&](std::string_view cell) { rest = rest && blank(cell); });
+    return rest;
+}
+
 // One record: counted, answered and written.
 // Inlined into the loop over the records: it is most of the time.
 [[gnu::always_inline]] inline void HandleRecord(CsvReader::Record& record, BatchRun& run, const HeaderLayout& l,
@@ -329,24 +389,10 @@ private:
         // The common case: the record's own bytes, then the added cells.
         writer.Cells(record.raw);
         writer.Cells(answer.joined);
+        writer.EndRecord();
     } else {
-        // The record's own cells, the output columns in their places,
-        // then any cells beyond the header's width.
-        CsvReader::Split(record);
-        for (std::size_t i = 0; i < l.width; ++i) {
-            std::string_view cell = i < record.cells.size() ? record.cells[i] : std::string_view();
-            for (std::size_t a = 0; a < OutputColumns.size(); ++a) {
-                if (l.outputAt[a] == static_cast<int>(i)) cell = answer.outcome->added[a];
-            }
-            writer.Cell(cell);
-        }
-        for (std::size_t a = 0; a < OutputColumns.size(); ++a) {
-            if (l.outputAt[a] < 0) writer.Cell(answer.outcome->added[a]);
-        }
-        for (std::size_t i = l.width; i < record.cells.size(); ++i) writer.Cell(record.cells[i]);
-        CsvReader::TailCells(record, tailScratch, [&](std::string_view cell) { writer.Cell(cell); });
+        WriteBack(record, l, writer, tailScratch, answer.outcome);
     }
-    writer.EndRecord();
 }
 
 }  // namespace
@@ -416,6 +462,7 @@ struct BatchJob::State {
 
     bool Sniff(std::size_t budget);
     bool Start();
+    BatchMessage NoHeader(const std::vector<std::string>& lines) const;
     bool Records(std::size_t budget);
     bool Stopped(BatchMessage failure)
     {
@@ -424,6 +471,58 @@ struct BatchJob::State {
         return Finish(std::move(failure));
     }
 };
+
+namespace {
+
+TTextEncoding Other(TTextEncoding encoding)
+{
+    return encoding == TTextEncoding::Utf8 ? TTextEncoding::Cp932 : TTextEncoding::Utf8;
+}
+
+// The cells of one line, read again.
+std::vector<std::string> CellsOf(std::string_view line)
+{
+    StringSource source(line);
+    CsvReader reader(source);
+    CsvReader::Record record;
+    std::vector<std::string> cells;
+    if (reader.NextHeader(record)) cells.assign(record.cells.begin(), record.cells.end());
+    return cells;
+}
+
+// A name that a save in the wrong encoding left as question marks: most of
+// its letters are '?'.
+bool LostToQuestionMarks(const std::vector<std::string>& lines, const TextCodec& codec)
+{
+    std::size_t marks = 0, letters = 0;
+    for (const std::string& line : lines) {
+        const std::optional<std::string> text = codec.Decode(line);
+        if (!text) continue;
+        for (const char c : *text) {
+            if (c == ',' || c == '"' || c == ' ' || c == '\t' || (static_cast<unsigned char>(c) & 0xC0) == 0x80) continue;
+            ++letters;
+            if (c == '?') ++marks;
+        }
+    }
+    return marks >= 2 && 2 * marks >= letters;
+}
+
+}  // namespace
+
+// Why no header was found in `lines`, the lines looked at: a file in the
+// other encoding, or none of them names a condition column.
+BatchMessage BatchJob::State::NoHeader(const std::vector<std::string>& lines) const
+{
+    const TextCodec other(Other(codec.Encoding()));
+    for (const std::string& line : lines) {
+        if (!other.IsValid(line)) continue;
+        std::vector<std::string> cells = CellsOf(line);
+        const std::vector<std::string_view> views(cells.begin(), cells.end());
+        if (std::holds_alternative<HeaderLayout>(ReadHeader(views, other)))
+            return {.problem = BatchProblem::HeaderInOtherEncoding, .encoding = codec.Encoding()};
+    }
+    return {.problem = BatchProblem::NoConditionColumn, .count = lines.size()};
+}
 
 // Reads the input to its end, a chunk at a time, to tell its encoding;
 // then goes back to its start.
@@ -486,24 +585,50 @@ bool BatchJob::State::Start()
         return Finish({.problem = BatchProblem::ByteOrderMarkInCp932});
     }
 
+    // The header is the first line, among the first few, that names a
+    // condition column: a sheet may have a title and blank lines above it,
+    // which go back as they came.
     CsvReader::Record header;
     reader->KeepCells(MaxColumns + 1);
-    if (!reader->NextHeader(header)) {
-        if (reader->ReadFailed()) return Finish(ReadFailed());
-        return Finish({.problem = BatchProblem::EmptyInput});
+    std::vector<std::string> above;
+    std::size_t aboveBytes = 0;
+    for (;;) {
+        if (!reader->NextHeader(header)) {
+            if (reader->ReadFailed()) return Finish(ReadFailed());
+            if (above.empty()) return Finish({.problem = BatchProblem::EmptyInput});
+            return Finish(NoHeader(above));
+        }
+        if (header.raw.find('\0') != std::string_view::npos) return Finish({.problem = BatchProblem::NotText});
+        if (header.tooLong) return Finish({.problem = BatchProblem::HeaderTooLong, .limit = options.maxRecordBytes});
+        if (header.error != CsvProblem::None) {
+            return Finish(
+                {.problem = BatchProblem::HeaderMalformed, .line = header.quoteLine, .csvProblem = header.error});
+        }
+        if (header.cellCount > MaxColumns)
+            return Finish({.problem = BatchProblem::TooManyColumns, .count = header.cellCount, .limit = MaxColumns});
+        std::variant<HeaderLayout, BatchMessage> read =
+            header.blank ? std::variant<HeaderLayout, BatchMessage>(BatchMessage{.problem = BatchProblem::NoConditionColumn})
+                         : ReadHeader(header.cells, codec);
+        if (auto* layoutRead = std::get_if<HeaderLayout>(&read)) {
+            layout = std::move(*layoutRead);
+            break;
+        }
+        BatchMessage& refusal = std::get<BatchMessage>(read);
+        if (refusal.problem == BatchProblem::HeaderNotText) {
+            // Read the other way, would the file make sense?
+            if (TextCodec(Other(codec.Encoding())).IsValid(header.raw))
+                return Finish({.problem = BatchProblem::HeaderInOtherEncoding,
+                               .position = refusal.position,
+                               .encoding = codec.Encoding()});
+            return Finish(std::move(refusal));
+        }
+        if (refusal.problem != BatchProblem::NoConditionColumn) return Finish(std::move(refusal));
+        // A sheet saved in an encoding without Japanese: its names are '?'.
+        if (LostToQuestionMarks({std::string(header.raw)}, codec)) return Finish({.problem = BatchProblem::JapaneseLost});
+        aboveBytes += header.raw.size();
+        above.emplace_back(header.raw);
+        if (above.size() == HeaderSearchLines || aboveBytes > options.maxRecordBytes) return Finish(NoHeader(above));
     }
-    if (header.raw.find('\0') != std::string_view::npos) return Finish({.problem = BatchProblem::NotText});
-    if (header.tooLong) return Finish({.problem = BatchProblem::HeaderTooLong, .limit = options.maxRecordBytes});
-    if (header.error != CsvProblem::None) {
-        return Finish(
-            {.problem = BatchProblem::HeaderMalformed, .line = header.quoteLine, .csvProblem = header.error});
-    }
-    if (header.cellCount > MaxColumns)
-        return Finish({.problem = BatchProblem::TooManyColumns, .count = header.cellCount, .limit = MaxColumns});
-    std::variant<HeaderLayout, BatchMessage> read = ReadHeader(header.cells, codec);
-    if (auto* refusal = std::get_if<BatchMessage>(&read)) return Finish(std::move(*refusal));
-    layout = std::get<HeaderLayout>(read);
-
     BatchSummary& summary = report.summary;
     for (std::size_t a = 0; a < OutputColumns.size(); ++a) {
         if (layout.outputAt[a] >= 0) summary.replacedColumns.emplace_back(layout.OutputName(a));
@@ -512,7 +637,13 @@ bool BatchJob::State::Start()
         report.notes.push_back({.problem = BatchProblem::ExtraByteOrderMarks, .count = extraByteOrderMarks});
     // A file with lone CRs (an old spreadsheet's) gets CR LF, as Windows reads it.
     writer.emplace(out, header.lineEnd == LineEnd::Lf || header.lineEnd == LineEnd::None ? "\n" : "\r\n");
-    if (byteOrderMark) writer->Raw("\xEF\xBB\xBF");
+    if (byteOrderMark || (options.byteOrderMark == ByteOrderMark::Always && options.encoding == TTextEncoding::Utf8))
+        writer->Raw("\xEF\xBB\xBF");
+    for (const std::string& line : above) {
+        writer->Raw(line);
+        writer->EndRecord();
+    }
+    summary.headerLine = header.firstLine;
     for (const std::string_view cell : header.cells) writer->Cell(cell);
     for (std::size_t a = 0; a < OutputColumns.size(); ++a) {
         if (layout.outputAt[a] < 0) writer->Cell(codec.Encode(std::string(layout.OutputName(a))).value_or(std::string(OutputColumns[a])));
@@ -553,6 +684,14 @@ bool BatchJob::State::Records(std::size_t budget)
         }
         if (record.blank && !blankLinesAreRecords) {
             ++summary.blankLinesSkipped;
+            continue;
+        }
+        if (IsBlankRecord(record, codec.Encoding()) && !blankLinesAreRecords) {
+            // A spreadsheet's empty row (,,,,): no visit, and no word about it
+            // but its count; it goes back as it came, the added cells empty.
+            ++summary.blankRecords;
+            WriteBack(record, layout, *writer, tailScratch, nullptr);
+            if (writer->Failed()) return Stopped({.problem = BatchProblem::WriteFailed, .cell = out.FailureReason()});
             continue;
         }
         HandleRecord(record, *run, layout, options, *writer, summary, tailScratch);

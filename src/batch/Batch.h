@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "batch/BatchMessages.h"
@@ -12,8 +13,13 @@
 #include "batch/CsvReader.h"
 #include "batch/TextEncoding.h"
 
+// Whether a UTF-8 result starts with a byte-order mark: as the input did,
+// or always (what Excel needs to read it as UTF-8).
+enum class ByteOrderMark { AsInput, Always };
+
 struct BatchOptions {
     TTextEncoding encoding = TTextEncoding::Utf8;
+    ByteOrderMark byteOrderMark = ByteOrderMark::AsInput;
     std::size_t maxRecordBytes = CsvReader::DefaultMaxRecordBytes;
 
     // The shortcuts for the common case: the one-line reader, the memory of
@@ -31,6 +37,9 @@ struct BatchOptions {
 
 // The most columns a header may have: as many as a spreadsheet has.
 inline constexpr std::size_t MaxColumns = 16384;
+// How many lines from the top may hold the header: a sheet's title and
+// blank lines may stand above it.
+inline constexpr std::size_t HeaderSearchLines = 20;
 
 // What a batch did, for the summary a person reads.
 struct BatchSummary {
@@ -39,6 +48,8 @@ struct BatchSummary {
     std::size_t warnings = 0;
     std::size_t errors = 0;
     std::size_t blankLinesSkipped = 0;
+    std::size_t blankRecords = 0;  // rows of empty cells, written back as they came
+    std::size_t headerLine = 1;    // where the header was found, the lines above it written back
     std::size_t lines = 0;
     std::size_t bytesRead = 0;  // of the input, up to the last record counted
     std::size_t firstMultiLineRecordLine = 0;  // 0: no record spans lines
@@ -116,3 +127,7 @@ BatchReport RunBatchInEitherEncoding(RewindableSource& in, ByteSink& out, BatchO
 // The summary as the sentences a person reads, in Japanese and in English.
 std::vector<std::string> SummaryLines(const BatchSummary& summary);
 std::vector<std::string> SummaryLinesInEnglish(const BatchSummary& summary);
+// The first errors, each by its record and line, under a heading; none
+// without errors. `indent` goes before each error.
+std::vector<std::string> FirstErrorLines(const BatchSummary& summary, std::string_view indent = "  ");
+std::vector<std::string> FirstErrorLinesInEnglish(const BatchSummary& summary, std::string_view indent = "  ");

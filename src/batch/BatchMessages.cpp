@@ -79,6 +79,10 @@ std::string TimesNoteInJapanese(const TTimesOutcome& t)
         }
         note += "になりますが、書かれた値で検索しました。";
     }
+    if (t.unanswered) {
+        note += TimeProblemMessage(*t.unanswered, "開始・終了時刻", text::Enclosed(ClockText(t.start), "～", ClockText(t.end))) +
+                "書かれた値で検索しました。";
+    }
     if (t.checkTimeOfDay) note += TimeOfDayCheckText();
     return note;
 }
@@ -142,8 +146,25 @@ std::string InJapanese(const BatchMessage& m)
                " と書き、別の列ならはっきり違う名前にしてください（条件の列は " + JapaneseConditionColumnList() +
                "、英語なら " + ConditionColumnList() + "）。";
     case BatchProblem::NoConditionColumn:
+        if (m.count > 1) {
+            return "見出し行が見つかりません。1 行目から " + Number(m.count) + " 行目までのどの行にも条件の列の名前（" +
+                   JapaneseConditionColumnList() + "、英語なら " + ConditionColumnList() +
+                   "）がありません。見出し行に、そのいくつかを含めて列の名前を書いてください。";
+        }
         return "見出し行に条件の列がひとつもありません。1 行目に列の名前を、" + JapaneseConditionColumnList() +
                "（英語なら " + ConditionColumnList() + "）のいくつかを含めて書いてください。";
+    case BatchProblem::HeaderInOtherEncoding: {
+        const std::string other(EncodingName(m.encoding == TTextEncoding::Utf8 ? TTextEncoding::Cp932 : TTextEncoding::Utf8));
+        return (m.position > 0 ? "見出し行の " + Number(m.position) + " 列目が " + encoding + " の文字として読めません。"
+                               : "見出し行が " + encoding + " としては読めません。") +
+               "このファイルは " + (other == "CP932" ? std::string("Shift_JIS (CP932)") : other) +
+               " で保存されているようです。文字コードを " + (other == "CP932" ? std::string("Shift_JIS (CP932)") : other) +
+               " か自動にして読み込み直してください。";
+    }
+    case BatchProblem::JapaneseLost:
+        return "見出し行の列の名前が「?」になっています。保存したときに日本語の文字が失われたようです。元の表を"
+               "「CSV UTF-8 (コンマ区切り)」の形式で保存し直すか、CSV の保存のオプションで文字コードを Shift_JIS "
+               "にして保存し直してください。";
     case BatchProblem::OutputColumnTwice:
         return "列 " + m.column + " が 2 回あります（" + Number(m.position) + " 列目と " + Number(m.againAt) +
                " 列目）。結果はこの名前の列に書き込むので、どちらかの名前を変えてください。";
@@ -181,7 +202,12 @@ std::vector<std::string> SummaryLines(const BatchSummary& s)
     std::vector<std::string> lines;
     lines.push_back(n(s.records) + " 件を読み込みました（正常 " + n(s.ok) + " 件、警告 " + n(s.warnings) +
                     " 件、エラー " + n(s.errors) + " 件）。");
+    if (s.headerLine > 1) {
+        lines.push_back("見出し行は " + n(s.headerLine) + " 行目にありました（その上の " + n(s.headerLine - 1) +
+                        " 行はそのままにしました）。");
+    }
     if (s.blankLinesSkipped > 0) lines.push_back("空行 " + n(s.blankLinesSkipped) + " 行を読み飛ばしました。");
+    if (s.blankRecords > 0) lines.push_back("空の行 " + n(s.blankRecords) + " 行はそのままにしました。");
     if (!s.replacedColumns.empty()) {
         std::string list;
         for (const std::string& c : s.replacedColumns) list += (list.empty() ? "" : ", ") + c;
@@ -191,6 +217,17 @@ std::vector<std::string> SummaryLines(const BatchSummary& s)
         lines.push_back(n(s.records) + " 件のレコードは " + n(s.lines) +
                         " 行から読み込みました。引用符の中に改行を含むレコードがあり、最初のものは " +
                         n(s.firstMultiLineRecordLine) + " 行目から始まります。");
+    }
+    return lines;
+}
+
+std::vector<std::string> FirstErrorLines(const BatchSummary& s, std::string_view indent)
+{
+    std::vector<std::string> lines;
+    if (s.firstErrors.empty()) return lines;
+    lines.emplace_back("最初のエラー：");
+    for (const auto& e : s.firstErrors) {
+        lines.push_back(std::string(indent) + Number(e.record) + " 件目（" + Number(e.line) + " 行目）：" + e.message);
     }
     return lines;
 }

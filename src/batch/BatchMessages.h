@@ -42,7 +42,9 @@ enum class BatchProblem {
     TooManyColumns,        // count: the header's columns, limit: the most taken
     ConditionColumnTwice,  // column; position, againAt: where
     NearlyAColumn,         // position, cell: as written, column: the condition column it resembles
-    NoConditionColumn,
+    NoConditionColumn,   // count: the lines looked at for a header
+    HeaderInOtherEncoding,  // position: the column (0: none could be named), encoding: the one asked
+    JapaneseLost,           // the header's names are question marks: the file was saved in an encoding without Japanese
     OutputColumnTwice,   // column; position, againAt: where
     OutputColumnsClash,  // names: the clashing columns, numbers: where
 

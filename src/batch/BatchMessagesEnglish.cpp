@@ -43,6 +43,12 @@ std::string TimesNoteInEnglish(const TTimesOutcome& t)
         }
         note += "; the values given were used.";
     }
+    if (t.unanswered) {
+        note += std::string(note.empty() ? "" : " ") +
+                TimeProblemMessageInEnglish(*t.unanswered, "the times",
+                                            text::Enclosed(ClockText(t.start), " to ", ClockText(t.end))) +
+                ": the values given were used.";
+    }
     if (t.checkTimeOfDay) {
         note += std::string(note.empty() ? "" : " ") +
                 "The visit starts in the hours of its time-of-day addition, but less than half of it falls in them: "
@@ -111,9 +117,23 @@ std::string InEnglish(const BatchMessage& m)
                " exactly if it is that condition, or give it a plainly different name (the condition columns are " +
                ConditionColumnList() + ")";
     case BatchProblem::NoConditionColumn:
+        if (m.count > 1) {
+            return "no header found: none of lines 1 to " + Number(m.count) +
+                   " names a condition column; the header must name some of " + ConditionColumnList();
+        }
         return "no column of the header line is a condition column; the first line must name the columns, among "
                "them some of " +
                ConditionColumnList();
+    case BatchProblem::HeaderInOtherEncoding: {
+        const bool utf8 = m.encoding == TTextEncoding::Utf8;
+        return (m.position > 0 ? "the header's column " + Number(m.position) + " is not valid " + encoding + " text"
+                               : "the header does not read as " + encoding) +
+               "; the file looks like " + (utf8 ? "CP932 (Shift_JIS)" : "UTF-8") + ": read it with --encoding " +
+               (utf8 ? "cp932" : "utf-8") + " or --encoding auto";
+    }
+    case BatchProblem::JapaneseLost:
+        return "the header's names are question marks: the file's Japanese was lost when it was saved; save the sheet "
+               "again as \"CSV UTF-8\", or as CSV with Shift_JIS chosen in the export's options";
     case BatchProblem::OutputColumnTwice:
         return "the column " + m.column + " is given twice (columns " + Number(m.position) + " and " + Number(m.againAt) +
                "), and the batch writes its result into a column of that name; rename one of them";
@@ -151,7 +171,12 @@ std::vector<std::string> SummaryLinesInEnglish(const BatchSummary& s)
     std::vector<std::string> lines;
     lines.push_back(plural(s.records, "record") + " read: " + n(s.ok) + " ok, " + n(s.warnings) + " with a warning, " +
                     n(s.errors) + " in error.");
+    if (s.headerLine > 1) {
+        lines.push_back("The header was found on line " + n(s.headerLine) + "; the " +
+                        plural(s.headerLine - 1, "line") + " above it were written back as they were.");
+    }
     if (s.blankLinesSkipped > 0) lines.push_back(plural(s.blankLinesSkipped, "blank line") + " skipped.");
+    if (s.blankRecords > 0) lines.push_back(plural(s.blankRecords, "empty row") + " written back as they were.");
     if (!s.replacedColumns.empty()) {
         std::string list;
         for (const std::string& c : s.replacedColumns) list += (list.empty() ? "" : ", ") + c;
@@ -161,6 +186,18 @@ std::vector<std::string> SummaryLinesInEnglish(const BatchSummary& s)
         lines.push_back("The " + plural(s.records, "record") + " came from " + plural(s.lines, "line") +
                         ": quoted cells hold line breaks; the first such record starts on line " +
                         n(s.firstMultiLineRecordLine) + ".");
+    }
+    return lines;
+}
+
+std::vector<std::string> FirstErrorLinesInEnglish(const BatchSummary& s, std::string_view indent)
+{
+    std::vector<std::string> lines;
+    if (s.firstErrors.empty()) return lines;
+    lines.emplace_back("First errors:");
+    for (const auto& e : s.firstErrors) {
+        lines.push_back(std::string(indent) + "record " + Number(e.record) + " (line " + Number(e.line) +
+                        "): " + e.message);
     }
     return lines;
 }

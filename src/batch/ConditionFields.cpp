@@ -242,6 +242,15 @@ void Settle(const TConditionTexts& texts, TTimesOutcome& times, TConditionField 
     if (mine != value) times.differing.push_back({field, LabelOf(texts, field), std::string(words)});
 }
 
+BatchMessage TimesUnusable(const TConditionTexts& texts, TimeProblem problem)
+{
+    const TConditionField at = TimeProblemIsTheEnds(problem) ? TConditionField::EndTime : TConditionField::StartTime;
+    return BatchMessage{.problem = BatchProblem::TimeUnusable,
+                        .column = LabelOf(texts, at),
+                        .cell = TimeProblemQuotes(problem, texts.start, texts.end),
+                        .timeProblem = problem};
+}
+
 }  // namespace
 
 std::optional<BatchMessage> FinishConditions(TSearchConditions& c, const TConditionTexts& texts, TTimesOutcome& times)
@@ -257,20 +266,39 @@ std::optional<BatchMessage> FinishConditions(TSearchConditions& c, const TCondit
                             .column = LabelOf(texts, missing),
                             .names = {LabelOf(texts, TConditionField::StartTime), LabelOf(texts, TConditionField::EndTime)}};
     }
-    const std::variant<TTimedVisit, TimeProblem> timed = TimeVisit(c, texts.start, texts.end);
-    if (const auto* problem = std::get_if<TimeProblem>(&timed)) {
-        const TConditionField at = TimeProblemIsTheEnds(*problem) ? TConditionField::EndTime : TConditionField::StartTime;
-        return BatchMessage{.problem = BatchProblem::TimeUnusable,
-                            .column = LabelOf(texts, at),
-                            .cell = TimeProblemQuotes(*problem, texts.start, texts.end),
-                            .timeProblem = *problem};
-    }
+    const std::variant<TTimedVisit, TimeProblem> timed = ReadVisit(c, texts.start, texts.end);
+    if (const auto* problem = std::get_if<TimeProblem>(&timed)) return TimesUnusable(texts, *problem);
     const TTimedVisit& visit = std::get<TTimedVisit>(timed);
     times.used = true;
     times.start = visit.start;
     times.end = visit.end;
     times.minutes = visit.minutes;
     times.checkTimeOfDay = visit.checkTimeOfDay;
+    const auto given = [&](TConditionField field) { return texts.given[static_cast<std::size_t>(field)]; };
+    switch (visit.unanswered.value_or(TimeProblem::StartNotRead)) {
+    case TimeProblem::NoKind:
+        // No list to pick from: the search asks for the kind, as the window does.
+        return std::nullopt;
+    case TimeProblem::TotalTooShort:
+        // Given, the total-time item answers; else the search asks for one.
+        if (given(TConditionField::TotalTimeOption)) times.unanswered = visit.unanswered;
+        break;
+    case TimeProblem::MinutesPastBox:
+        // Four hours or more, past the box: a band given answers, or minutes
+        // given for the band of four hours or more; else it is an error.
+        if (given(TConditionField::BodyCareBand)) {
+            if (c.BodyCareBand == ChoiceLists::BodyCareBandFromMinutes && !given(TConditionField::BodyCareMinutes))
+                return TimesUnusable(texts, *visit.unanswered);
+        } else if (given(TConditionField::BodyCareMinutes)) {
+            c.BodyCareBand = ChoiceLists::BodyCareBandFromMinutes;
+        } else {
+            return TimesUnusable(texts, *visit.unanswered);
+        }
+        times.unanswered = visit.unanswered;
+        break;
+    default:
+        break;  // none, or the search's to warn of (no body-care band for the total time)
+    }
     if (visit.bodyCareBand) {
         Settle(texts, times, TConditionField::BodyCareBand, c.BodyCareBand, *visit.bodyCareBand,
                ChoiceLists::BodyCareBands[static_cast<std::size_t>(*visit.bodyCareBand)]);

@@ -94,10 +94,17 @@ struct TTimesOutcome {
     };
     std::vector<Differing> differing;
     bool checkTimeOfDay = false;  // the start's hours hold less than half of the visit
+    // What the times could not give, answered by a field given instead
+    // (a total shorter than the first item, more minutes than the box holds).
+    std::optional<TimeProblem> unanswered;
 };
 
 // Once every field is set: the total-time text resolved, then the visit's
 // clock times, where given, set what they give for each field not given
-// (a field given keeps its value and is told in `times`).
+// (a field given keeps its value and is told in `times`). What the times
+// cannot give is answered by a field given for it, with a word in `times`;
+// with none it is the search's to warn of as the window would (no kind,
+// no body-care band, no total-time item) or an error (more minutes than
+// the box holds).
 std::optional<BatchMessage> FinishConditions(TSearchConditions& conditions, const TConditionTexts& texts,
                                              TTimesOutcome& times);

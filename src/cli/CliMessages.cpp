@@ -57,7 +57,7 @@ constexpr Sentence Table[] = {
      "使い方: ippatsumaru-cli code サービスコード\n"
      "  6 桁のサービスコードのサービス名称と、そのコードになる画面の選び方をすべて書き出します。\n"},
     {CliText::BatchUsage,
-     "usage: ippatsumaru-cli batch [--encoding utf-8|cp932|auto] [--max-record-bytes N] < visits.csv > codes.csv\n"
+     "usage: ippatsumaru-cli batch [--encoding utf-8|cp932|auto] [--bom] [--max-record-bytes N] < visits.csv > codes.csv\n"
      "       ippatsumaru-cli batch --template [--encoding utf-8|cp932] > month.csv\n"
      "       ippatsumaru-cli batch --columns\n"
      "  Adds status, code, name, units and message to every record of a CSV file with a header line\n"
@@ -67,9 +67,11 @@ constexpr Sentence Table[] = {
      "  --template writes a month file to start from (UTF-8 with a byte-order mark unless cp932).\n"
      "  A record longer than N bytes (default {2}) becomes one error row.\n"
      "  --encoding auto reads the file once first to tell UTF-8 from CP932 (a file, not a pipe).\n"
+     "  --bom starts a UTF-8 result with a byte-order mark, as Excel needs to read it (as the input\n"
+     "  did otherwise).\n"
      "  Exit status: 0 every record ok or warning, 1 some record in error, 2 bad options, an input\n"
      "  that cannot be read as such a file, or a failed read or write.\n",
-     "使い方: ippatsumaru-cli batch [--encoding utf-8|cp932|auto] [--max-record-bytes N] < visits.csv > codes.csv\n"
+     "使い方: ippatsumaru-cli batch [--encoding utf-8|cp932|auto] [--bom] [--max-record-bytes N] < visits.csv > codes.csv\n"
      "       ippatsumaru-cli batch --template [--encoding utf-8|cp932] > month.csv\n"
      "       ippatsumaru-cli batch --columns\n"
      "  1 行目に列の名前（条件の列のいくつか:\n{1}）がある CSV ファイルの\n"
@@ -79,6 +81,7 @@ constexpr Sentence Table[] = {
      "  --template は、書き始めに使うひな形を書き出します（cp932 を指定しなければ BOM 付き UTF-8）。\n"
      "  N バイト（既定は {2}）を超えるレコードは 1 行のエラーになります。\n"
      "  --encoding auto は、まずファイルを読んで UTF-8 か CP932 かを決めます（パイプではなくファイルに）。\n"
+     "  --bom を付けると、UTF-8 の結果の先頭に BOM を付けます（Excel で開くため。付けなければ入力のとおり）。\n"
      "  終了コード: 0 すべて正常か警告、1 エラーのレコードあり、2 オプションの誤り、読めない入力、\n"
      "  読み書きの失敗。\n"},
     {CliText::UnknownCommand, "unknown command {1}", "{1} というコマンドはありません"},
@@ -103,6 +106,8 @@ constexpr Sentence Table[] = {
      "--template takes --encoding utf-8 or cp932 only, and --columns takes no other option",
      "--template には --encoding utf-8 か cp932 だけ、--columns にはほかのオプションを付けられません"},
     {CliText::ReadAs, "read the input as {1} (--encoding auto)", "入力を {1} として読み込みました（--encoding auto）"},
+    {CliText::OtherEncodingOption, "read it with --encoding {1} or --encoding auto",
+     "--encoding {1} か --encoding auto を付けて読み込み直してください"},
     {CliText::OutOfMemory, "out of memory; a record may be too large (see batch --max-record-bytes)",
      "メモリが足りません。大きすぎるレコードがあるかもしれません（batch --max-record-bytes を参照）"},
     {CliText::IncompleteConditions, "The service code could not be found.\nCheck the search conditions.",

@@ -35,6 +35,7 @@ enum class CliText {
     AutoNeedsAFile,
     TemplateOptions,     // --template and --columns take no --encoding auto, nor each other
     ReadAs,              // {1}: the encoding
+    OtherEncodingOption, // {1}: the other encoding's option value
     OutOfMemory,
     IncompleteConditions,  // the search's warnings
     TooFewMinutes,

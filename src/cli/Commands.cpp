@@ -168,7 +168,7 @@ int Search(const std::vector<std::string>& args, ByteSink& out, ByteSink& err, L
     const TTimesOutcome& times = request->times;
     // What the times give beside options that differ, and the note to
     // check: on standard error, the answer as ever.
-    if (!times.differing.empty() || times.checkTimeOfDay) {
+    if (!times.differing.empty() || times.checkTimeOfDay || times.unanswered) {
         Say(err, "ippatsumaru-cli search: " +
                      (lang == Language::Japanese ? TimesNoteInJapanese(times) : TimesNoteInEnglish(times)) + "\n");
     }
@@ -258,6 +258,10 @@ Result<BatchCommand> ParseBatchOptions(const std::vector<std::string>& args, Lan
             options.shortcuts = false;
             continue;
         }
+        if (option == "--bom" && !value) {
+            options.byteOrderMark = ByteOrderMark::Always;
+            continue;
+        }
         if ((option == "--template" || option == "--columns") && !value) {
             (option == "--template" ? command.writeTemplate : command.listColumns) = true;
             continue;
@@ -296,9 +300,16 @@ void Report(ByteSink& err, const BatchReport& report, Language lang)
     std::string text;
     if (report.failure) {
         text = prefix + Worded(lang, *report.failure) + "\n";
+        // The Japanese sentence is the windows' too, which have a list for it.
+        if (lang == Language::Japanese && report.failure->problem == BatchProblem::HeaderInOtherEncoding)
+            text += prefix + Words(lang, CliText::OtherEncodingOption,
+                                   {report.failure->encoding == TTextEncoding::Utf8 ? "cp932" : "utf-8"}) + "\n";
     } else {
-        const auto lines = lang == Language::Japanese ? SummaryLines(report.summary) : SummaryLinesInEnglish(report.summary);
-        for (const std::string& line : lines) text += prefix + line + "\n";
+        const bool ja = lang == Language::Japanese;
+        for (const std::string& line : ja ? SummaryLines(report.summary) : SummaryLinesInEnglish(report.summary))
+            text += prefix + line + "\n";
+        for (const std::string& line : ja ? FirstErrorLines(report.summary) : FirstErrorLinesInEnglish(report.summary))
+            text += prefix + line + "\n";
     }
     for (const BatchMessage& note : report.notes) text += prefix + Worded(lang, note) + "\n";
     Say(err, text);

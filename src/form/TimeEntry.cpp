@@ -62,7 +62,8 @@ void TimeEntry::Update()
     TimePicture p;
     p.start = start_;
     p.end = end_;
-    p.forms = ClockTimeForms();
+    // The forms a person types; the box takes a spreadsheet's too.
+    p.forms = ClockTimeForms(true);
     chosen_.reset();
     const std::int32_t kind = form_.ServiceKind;
     if (kind < 0 || kind >= static_cast<std::int32_t>(ChoiceLists::ServiceKinds.size())) {

@@ -86,10 +86,6 @@ struct Closer {
 };
 using File = std::unique_ptr<std::FILE, Closer>;
 
-std::string ErrorAt(const BatchSummary::RecordError& e)
-{
-    return std::to_string(e.record) + " 件目（" + std::to_string(e.line) + " 行目）：" + e.message;
-}
 
 }  // namespace
 
@@ -280,6 +276,8 @@ Outcome MonthFileJob::Run()
         FileSink sink(partial.Get());
         BatchOptions options;
         options.encoding = encoding_ == Encoding::Cp932 ? TTextEncoding::Cp932 : TTextEncoding::Utf8;
+        // The result opens right in Excel, which reads UTF-8 only with its mark.
+        options.byteOrderMark = ByteOrderMark::Always;
         std::size_t sniffed = 0;
         const BatchProgress heard = [&](const BatchSummary& s) {
             const std::lock_guard lock(mutex_);
@@ -344,7 +342,7 @@ Outcome MonthFileJob::Run()
     for (const std::string& line : SummaryLines(report.summary)) outcome.lines.push_back(line);
     for (const BatchMessage& note : report.notes) outcome.lines.push_back(InJapanese(note));
     outcome.lines.push_back("結果は " + Utf8Of(result.filename()) + " に書きました。");
-    for (const auto& e : report.summary.firstErrors) outcome.errors.push_back(ErrorAt(e));
+    outcome.errors = FirstErrorLines(report.summary);
     {
         const std::lock_guard lock(mutex_);
         progress_.bytesDone = progress_.bytesTotal;
@@ -371,10 +369,7 @@ BoxPicture EndPicture(const Outcome& outcome, std::string_view lineEnd)
 {
     BoxPicture picture;
     for (const std::string& line : outcome.lines) (picture.summary += line) += lineEnd;
-    if (!outcome.errors.empty()) {
-        (picture.summary += "最初のエラー：") += lineEnd;
-        for (const std::string& e : outcome.errors) ((picture.summary += "  ") += e) += lineEnd;
-    }
+    for (const std::string& line : outcome.errors) (picture.summary += line) += lineEnd;
     switch (outcome.kind) {
     case Outcome::Kind::Done:
         picture.bar = 1000;

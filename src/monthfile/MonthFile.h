@@ -88,7 +88,7 @@ struct Outcome {
     Kind kind = Kind::Done;
     std::filesystem::path result;    // with Done: where the result is
     std::vector<std::string> lines;  // what the box shows, in Japanese
-    std::vector<std::string> errors; // the first errors, each with its record and line
+    std::vector<std::string> errors; // the first errors, each with its record and line, under a heading
     BatchSummary summary;
     int exitStatus = 0;  // as the command line's for the same file
 };

@@ -22,13 +22,24 @@ inline constexpr std::int32_t EarlyMorningFrom = 6 * 60, DaytimeFrom = 8 * 60, E
                               LateNightFrom = 22 * 60;
 }  // namespace VisitTimes
 
-// A time of day as offices write it (9:45, 09:45, 9:45:00, ９：４５,
-// 9時45分; 24:00 as an end only), in minutes after midnight; the seconds
-// are dropped. None for any other text.
+// A time of day as offices and their spreadsheets write it: 9:45, 09:45,
+// 9:45:00, ９：４５, 9時45分 (24:00 as an end only); 9:45 AM, 09:45:00 PM,
+// 9:45AM, 午前 9:45, 午後9時45分 (12 AM midnight, 12 PM noon); a date
+// before it (2027/01/15 9:45, 2027-01-15 09:45:00, 2027-01-15T09:45); a
+// fraction of a day from 0 up to 1 (0.40625), to the nearest minute.
+// Blanks around it, full-width ones too, are no part of it; the seconds
+// are dropped. In minutes after midnight, with the date's day where one
+// is written; none for any other text.
+struct ClockReading {
+    std::int32_t minute = 0;
+    std::optional<std::int64_t> day;  // days since 1970-01-01
+};
+std::optional<ClockReading> ReadClockTime(std::string_view text, bool asEnd);
 std::optional<std::int32_t> ParseClockTime(std::string_view text, bool asEnd);
 
-// The forms ParseClockTime takes, as a list to read, in Japanese and in English.
-std::string ClockTimeForms();
+// The forms ParseClockTime takes, as a list to read, in Japanese and in
+// English; `typedOnly`: those a person types, not a spreadsheet's own.
+std::string ClockTimeForms(bool typedOnly = false);
 std::string ClockTimeFormsInEnglish();
 
 // The time-of-day addition for a visit that starts at `start` (minutes
@@ -39,6 +50,7 @@ enum class TimeProblem {
     StartNotRead,    // the start is no time
     EndNotRead,      // the end is no time
     SameTimes,       // the end equals the start: no visit
+    EndBeforeStart,  // both dated, the end before the start
     DayOrLonger,     // 00:00 to 24:00: a day or more
     NoKind,          // no service kind chosen: no list to pick from
     NoBodyCareBand,  // the total time of body care followed by life support needs the body-care band
@@ -58,12 +70,22 @@ struct TTimedVisit {
     // The start's hours hold less than half of the visit: the addition
     // may not apply to a long visit that only starts in them.
     bool checkTimeOfDay = false;
+    // What the times cannot give for the kind chosen (no kind, no body-care
+    // band for the total time, a total shorter than its first item, more
+    // minutes than the box holds): the fields it concerns are left as they were.
+    std::optional<TimeProblem> unanswered;
 };
 
 // The visit of `startText` to `endText` for the kind, continuation, band
-// and minutes already in `conditions` (the band and the minutes matter
-// only for the total time after body care).
+// and minutes already in `conditions`: when both carry a date, it lasts
+// from one to the other; otherwise an end before the start is on the next
+// day. The band and the minutes matter only for the total time after body
+// care.
 std::variant<TTimedVisit, TimeProblem> TimeVisit(const TSearchConditions& conditions, std::string_view startText,
+                                                 std::string_view endText);
+// The same, but a visit whose times are good comes back with what they
+// cannot give for the kind in `unanswered`, and the rest they give.
+std::variant<TTimedVisit, TimeProblem> ReadVisit(const TSearchConditions& conditions, std::string_view startText,
                                                  std::string_view endText);
 
 // `conditions` with what the visit sets.

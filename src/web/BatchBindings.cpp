@@ -127,6 +127,8 @@ public:
         BatchOptions options;
         options.encoding = encoding == "cp932" ? TTextEncoding::Cp932 : TTextEncoding::Utf8;
         options.readChunkBytes = static_cast<std::size_t>(readChunkBytes);
+        // The download opens right in Excel, which reads UTF-8 only with its mark.
+        options.byteOrderMark = ByteOrderMark::Always;
         const auto progress = [](const BatchSummary& s) {
             ReportProgress(1, static_cast<double>(s.records), static_cast<double>(s.bytesRead));
         };

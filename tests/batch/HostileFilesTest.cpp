@@ -178,8 +178,11 @@ TEST(HostileFiles, EachFaultCostsOnlyItsRecordsAndIsNamed)
          15, 1, {"warning", "error", "error", "warning"}, std::nullopt, {}, "リストに「" + std::string(15, 'x') + "」"},
 
         // Comma-dense records cost their own row only.
-        {"a record made of commas", Header + Visit + std::string(100000, ',') + "\n" + Visit, Reading::Utf8,
+        {"a record made of commas", Header + Visit + std::string(100000, ',') + "x\n" + Visit, Reading::Utf8,
          CsvReader::DefaultMaxRecordBytes, 1, {Ok, "error", Ok}, std::nullopt, {}, "セルは 100001 個で"},
+        // Empty cells alone are a spreadsheet's empty row, however many: no visit, no error.
+        {"a row of empty cells only", Header + Visit + std::string(100000, ',') + "\n" + Visit, Reading::Utf8,
+         CsvReader::DefaultMaxRecordBytes, 0, {Ok, "", Ok}, std::nullopt, {}, ""},
 
         // Headers that never end, and files that are no CSV text.
         {"a header with no line end ends at the limit", std::string(5000, 'h'), Reading::Utf8, 1000, 2, {},

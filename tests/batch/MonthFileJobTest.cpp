@@ -49,13 +49,14 @@ protected:
     fs::path folder;
 };
 
-// What the command line writes for the same bytes.
+// What the command line writes for the same bytes with --bom.
 std::string CommandLineOutput(const std::string& input, Encoding encoding)
 {
     StringSource in(input);
     StringSink out;
     BatchOptions options;
     options.encoding = encoding == Encoding::Cp932 ? TTextEncoding::Cp932 : TTextEncoding::Utf8;
+    options.byteOrderMark = ByteOrderMark::Always;  // as --bom
     if (encoding == Encoding::Auto) {
         RunBatchInEitherEncoding(in, out, options);
     } else {
@@ -100,9 +101,21 @@ TEST_F(MonthFileJobTest, TheSameBytesAsTheCommandLineInEveryEncoding)
         EXPECT_EQ(job.Now().bytesDone, job.Now().bytesTotal) << "the bar ends full";
         fs::remove(outcome.result);
     }
+    // A month as LibreOffice Calc saves it, title, empty rows and all.
+    for (const char* name : {"month-calc.csv", "month-calc-sjis.csv"}) {
+        std::ifstream sheet(std::string(SHEETS) + "/" + name, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(sheet), std::istreambuf_iterator<char>()};
+        ASSERT_FALSE(bytes.empty()) << name;
+        const Outcome outcome = MonthFileJob(Write(name, bytes), Encoding::Auto).Run();
+        ASSERT_EQ(outcome.kind, Outcome::Kind::Done) << name;
+        EXPECT_EQ(Read(outcome.result), CommandLineOutput(bytes, Encoding::Auto)) << name;
+        EXPECT_EQ(Read(outcome.result).rfind("\xEF\xBB\xBF", 0) == 0, std::string(name) == "month-calc.csv")
+            << "a UTF-8 result opens right in Excel";
+    }
     const Outcome withErrors = MonthFileJob(Write("visits.csv", Visits(10)), Encoding::Auto).Run();
-    ASSERT_EQ(withErrors.errors.size(), 1u);
-    EXPECT_EQ(withErrors.errors.front().rfind("11 件目（12 行目）：", 0), 0u) << withErrors.errors.front();
+    ASSERT_EQ(withErrors.errors.size(), 2u);
+    EXPECT_EQ(withErrors.errors.front(), "最初のエラー：");
+    EXPECT_EQ(withErrors.errors.back().rfind("  11 件目（12 行目）：", 0), 0u) << withErrors.errors.back();
     EXPECT_NE(withErrors.lines[1].find("11 件を読み込みました（正常 9 件、警告 1 件、エラー 1 件）"), std::string::npos);
 }
 

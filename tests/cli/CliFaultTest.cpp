@@ -76,7 +76,10 @@ TEST(CliFaults, EachFaultIsReportedWithItsStatus)
          "warning: the input was read as UTF-8, but fewer of its lines would be wrong read as CP932; if many "
          "records are errors, read it with --encoding cp932",
          nullptr},
-        {"no header line", "\"$CLI\" batch", "0,2\n1,1\n", 2, "no column of the header line is a condition column", ""},
+        {"no header line", "\"$CLI\" batch", "0,2\n1,1\n", 2,
+         "no header found: none of lines 1 to 2 names a condition column", ""},
+        {"a one-line file with no header", "\"$CLI\" batch", "0,2\n", 2, "no column of the header line is a condition column",
+         ""},
         {"a UTF-8 byte-order mark read as CP932", "\"$CLI\" batch --encoding cp932", "\xEF\xBB\xBFServiceKind\n0\n", 2,
          "read it with --encoding utf-8", ""},
         {"a condition column given twice", "\"$CLI\" batch", "ServiceKind,BodyCareBand,ServiceKind\n0,2,1\n", 2,

@@ -84,7 +84,7 @@ TEST(CliSearch, ByClockTimes)
     EXPECT_EQ(check.out, Cli("search --kind 0 --band 6 --time-of-day 1").out);
     EXPECT_NE(check.err.find("the addition may not apply to a long visit"), std::string::npos) << check.err;
 
-    for (const char* bad : {"--kind 0 --start 9:5 --end 10:00", "--kind 0 --start 9:00", "--start 9:00 --end 10:00",
+    for (const char* bad : {"--kind 0 --start 9:5 --end 10:00", "--kind 0 --start 9:00",
                             "--kind 0 --start 9:00 --end 9:00"}) {
         SCOPED_TRACE(bad);
         const Outcome run = Cli(std::string("search ") + bad);
@@ -96,6 +96,10 @@ TEST(CliSearch, ByClockTimes)
     }
     EXPECT_NE(Cli("search --kind 0 --start 9:00").err.find("--end: give both --start and --end (--end is empty)"),
               std::string::npos);
+    // With no kind the times give nothing: the search asks for the kind, as the window does.
+    const Outcome noKind = Cli("search --start 9:00 --end 10:00");
+    EXPECT_EQ(noKind.status, 1);
+    EXPECT_EQ(noKind.err, Cli("search").err);
 }
 
 TEST(CliSearch, MessagesNameTheProblem)
@@ -193,6 +197,47 @@ TEST(CliBatch, GoodAndBadRecordsSideBySide)
         "10,1,,,,,,\"two\r\nlines\",warning,,,,"
         "\"サービスコードが取得出来ませんでした。\r\n検索条件を見直してください。\"\r\n";
     EXPECT_EQ(run.out, expected);
+    // The summary names the first errors by record and line, as the windows do.
+    EXPECT_NE(run.err.find("ippatsumaru-cli batch: First errors:\n"
+                           "ippatsumaru-cli batch:   record 2 (line 3): ServiceKind: 位置 4 はリストの範囲（-1 ～ 2）の外です\n"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("  record 9 (line 10): 8 番目のセルに"), std::string::npos) << run.err;
+    const Outcome japanese = Shell("LC_ALL=ja_JP.UTF-8 \"$CLI\" batch", input);
+    EXPECT_NE(japanese.err.find("ippatsumaru-cli batch: 最初のエラー：\n"
+                                "ippatsumaru-cli batch:   2 件目（3 行目）：ServiceKind: 位置 4 は"),
+              std::string::npos)
+        << japanese.err;
+}
+
+// --bom starts a UTF-8 result with the mark Excel needs, whatever the
+// input had; the windows and the page always write one.
+TEST(CliBatch, AByteOrderMarkWhenAsked)
+{
+    const std::string mark = "\xEF\xBB\xBF";
+    EXPECT_EQ(Cli("batch --bom", "ServiceKind\n2\n").out, mark + "ServiceKind,status,code,name,units,message\n2,ok,118111,通院等乗降介助,100,\n");
+    EXPECT_EQ(Cli("batch --bom", mark + "ServiceKind\n2\n").out, Cli("batch --bom", "ServiceKind\n2\n").out);
+    EXPECT_EQ(Cli("batch", "ServiceKind\n2\n").out.rfind(mark, 0), std::string::npos) << "as the input, unless asked";
+    EXPECT_EQ(Cli("batch --bom --encoding cp932", "ServiceKind\n2\n").out.rfind(mark, 0), std::string::npos);
+}
+
+// A Shift_JIS export read as UTF-8 is told how to read it, in either language.
+TEST(CliBatch, TheOtherEncodingIsNamed)
+{
+    const std::string sjis = "\x97\x98\x97\x70\x8e\xd2\x96\xbc,ServiceKind\n\x8d\xb2\x93\xa1,2\n";
+    const Outcome english = Cli("batch", sjis);
+    EXPECT_EQ(english.status, 2);
+    EXPECT_NE(english.err.find("read it with --encoding cp932 or --encoding auto"), std::string::npos) << english.err;
+    const Outcome japanese = Shell("LC_ALL=ja_JP.UTF-8 \"$CLI\" batch", sjis);
+    EXPECT_NE(japanese.err.find("--encoding cp932 か --encoding auto を付けて読み込み直してください"), std::string::npos)
+        << japanese.err;
+    // The README's first batch example reads a file, either encoding.
+    std::ifstream readme(std::string(SOURCE_DIR) + "/README.md", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(readme)), std::istreambuf_iterator<char>());
+    const std::size_t first = text.find("ippatsumaru-cli batch <");
+    const std::size_t firstAuto = text.find("ippatsumaru-cli batch --encoding auto <");
+    ASSERT_NE(firstAuto, std::string::npos);
+    EXPECT_TRUE(first == std::string::npos || firstAuto < first) << "the first example on a file is --encoding auto";
 }
 
 TEST(CliBatch, LineFeedsMissingColumnsAndOnlyGoodRecords)

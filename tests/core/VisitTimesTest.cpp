@@ -28,12 +28,70 @@ TEST(ClockTimes, TheFormsOfficesWrite)
         {"9:45:60", std::nullopt, std::nullopt}, {"9時45", std::nullopt, std::nullopt},
         {"9時", std::nullopt, std::nullopt},    {"", std::nullopt, std::nullopt},
         {"-1:00", std::nullopt, std::nullopt},  {"123:00", std::nullopt, std::nullopt},
-        {"9:45pm", std::nullopt, std::nullopt}, {"\xff", std::nullopt, std::nullopt},
+        {"\xff", std::nullopt, std::nullopt},
+        // As spreadsheets write them: 12-hour, 午前/午後, blanks of any width.
+        {"9:45 AM", 585, 585},     {"09:45:00 PM", 1305, 1305}, {"9:45AM", 585, 585}, {"9:45pm", 1305, 1305},
+        {"12:00 AM", 0, 0},        {"12:30 AM", 30, 30},        {"12:00 PM", 720, 720}, {"0:15 PM", 735, 735},
+        {"13:00 PM", std::nullopt, std::nullopt}, {"9 AM", std::nullopt, std::nullopt},
+        {"9:45 A", std::nullopt, std::nullopt},   {"AM 9:45", std::nullopt, std::nullopt},
+        {"午前 9:45", 585, 585},   {"午後2:00", 840, 840},      {"午前9時05分", 545, 545}, {"午後 12:00", 720, 720},
+        {"午前　9:45", 585, 585},  {"午前 9:45 PM", std::nullopt, std::nullopt}, {"午後13:00", std::nullopt, std::nullopt},
+        {"　9:45　", 585, 585},    {"\t9:45", 585, 585},
+        {"12:00 AM", 0, 0},        {"24:00 PM", std::nullopt, std::nullopt},
+        // A date before the time.
+        {"2027/01/15 09:00", 540, 540}, {"2027-01-15 09:00:00", 540, 540}, {"2027/1/5 9:00", 540, 540},
+        {"1899/12/30 09:00", 540, 540}, {"2027-01-15T09:00", 540, 540},    {"2027/01/15  午後 2:00", 840, 840},
+        {"2027/01/15 24:00", std::nullopt, 1440}, {"2027/02/29 9:00", std::nullopt, std::nullopt},
+        {"2028/02/29 9:00", 540, 540},  {"2027/13/01 9:00", std::nullopt, std::nullopt},
+        {"2027/01/15", std::nullopt, std::nullopt}, {"2027/01-15 9:00", std::nullopt, std::nullopt},
+        {"2027/01/159:00", std::nullopt, std::nullopt}, {"27/01/15 9:00", std::nullopt, std::nullopt},
+        // A fraction of a day, to the nearest minute.
+        {"0.375", 540, 540},       {"0", 0, 0},               {"0.40625", 585, 585}, {"0.0003472", 0, 0},
+        {"0.0003473", 1, 1},       {"0.99999", std::nullopt, 1440}, {"0.999", 1439, 1439},
+        {"0.3750000000000000001", 540, 540}, {"1", std::nullopt, std::nullopt}, {"1.0", std::nullopt, std::nullopt},
+        {"0.", std::nullopt, std::nullopt}, {".5", std::nullopt, std::nullopt}, {"0.5x", std::nullopt, std::nullopt},
+        {"-0.5", std::nullopt, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(ParseClockTime(c.text, false), c.start);
         EXPECT_EQ(ParseClockTime(c.text, true), c.end);
+    }
+}
+
+// Two dates say which day a visit ends on: no next-day rule, and an end
+// before its start, or a day or more after it, is no visit.
+TEST(ClockTimes, DatedTimesLastFromOneToTheOther)
+{
+    TSearchConditions body;
+    body.ServiceKind = ChoiceLists::BodyCare;
+    const struct {
+        const char* start;
+        const char* end;
+        std::optional<std::int32_t> minutes;
+        std::optional<TimeProblem> problem;
+    } cases[] = {
+        {"2027/01/15 22:00", "2027/01/16 01:00", 180, {}},
+        {"2027/01/15 09:00", "2027/01/15 10:10", 70, {}},
+        {"2027/01/31 23:30", "2027/02/01 0:30", 60, {}},
+        {"2027/01/15 10:00", "2027/01/15 09:00", {}, TimeProblem::EndBeforeStart},
+        {"2027/01/15 09:00", "2027/01/16 09:00", {}, TimeProblem::DayOrLonger},
+        {"2027/01/15 09:00", "2027/01/15 09:00", {}, TimeProblem::SameTimes},
+        {"1899/12/30 09:00", "1899/12/30 09:45", 45, {}},
+        // One dated, the other not: the times of day, as ever.
+        {"2027/01/15 22:00", "1:00", 180, {}},
+        {"22:00", "0.041666", 180, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.start) + " to " + c.end);
+        const auto timed = TimeVisit(body, c.start, c.end);
+        if (c.problem) {
+            ASSERT_TRUE(std::holds_alternative<TimeProblem>(timed));
+            EXPECT_EQ(std::get<TimeProblem>(timed), *c.problem);
+        } else {
+            ASSERT_TRUE(std::holds_alternative<TTimedVisit>(timed));
+            EXPECT_EQ(std::get<TTimedVisit>(timed).minutes, *c.minutes);
+        }
     }
 }
 

@@ -24,8 +24,16 @@ with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "batch"
     MIXED = mixed.read()
 
 
+# A month as LibreOffice Calc saves it: a title, empty rows, a spreadsheet's times.
+SHEETS = {}
+for name in ("month-calc.csv", "month-calc-sjis.csv", "month-calc-1252.csv"):
+    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "batch", "files", "sheets", name),
+              "rb") as sheet:
+        SHEETS[name] = sheet.read()
+
+
 def native(data, encoding):
-    run = subprocess.run([CLI, "batch", "--encoding", encoding], input=data, capture_output=True)
+    run = subprocess.run([CLI, "batch", "--encoding", encoding, "--bom"], input=data, capture_output=True)
     return run.stdout
 
 
@@ -120,6 +128,19 @@ class BatchTest(unittest.TestCase):
                     self.assertIn("空行 1 行を読み飛ばしました", summary)
                     self.assertIn("最初のエラー", summary)
 
+    def test_a_month_saved_by_calc_comes_back_as_the_command_line_writes_it(self):
+        for name, encoding in (("month-calc.csv", "utf-8"), ("month-calc-sjis.csv", "cp932")):
+            with self.subTest(name):
+                open_page(self.driver)
+                self.pick(self.write(name, SHEETS[name]))
+                output = self.download()[1]
+                self.assertEqual(output, native(SHEETS[name], encoding))
+                if name == "month-calc.csv":
+                    self.assertTrue(output.startswith(b"\xef\xbb\xbf2027"), "a mark for Excel, then the title")
+                summary = self.driver.find_element(By.ID, "batch-result").text
+                self.assertIn("見出し行は 3 行目にありました", summary)
+                self.assertIn("空の行 2 行はそのままにしました", summary)
+
     def test_chunk_edges_inside_characters_quoted_cells_and_line_ends(self):
         cp932 = MIXED.replace("\ufeff", "").encode("cp932")
         utf8 = MIXED.encode("utf-8")
@@ -134,7 +155,11 @@ class BatchTest(unittest.TestCase):
             ("a condition column in the wrong case", b"servicekind,bodycareband\n0,2\n", "utf-8", "「servicekind」は ServiceKind のつもりですか"),
             ("a condition column nearly named", b"ServiceKind,BodyCareBand,TwoCarer\n0,2,true\n", "auto", "「TwoCarer」は TwoCarers のつもりですか"),
             ("a spreadsheet's Unicode text", "ServiceKind\r\n0\r\n".encode("utf-16"), "auto", "UTF-16（Unicode テキスト）で保存されていて"),
-            ("no header line", b"0,2\n1,1\n", "auto", "見出し行に条件の列がひとつもありません"),
+            ("no header line", b"0,2\n1,1\n", "auto", "見出し行が見つかりません。1 行目から 2 行目までのどの行にも"),
+            ("a one-line file with no header", b"0,2\n", "auto", "見出し行に条件の列がひとつもありません"),
+            ("a Shift_JIS file read as UTF-8", "利用者名,サービス内容\n佐藤,0\n".encode("cp932"), "utf-8",
+             "文字コードを Shift_JIS (CP932) か自動にして読み込み直してください"),
+            ("a sheet that lost its Japanese", SHEETS["month-calc-1252.csv"], "auto", "日本語の文字が失われたようです"),
             ("a doubled column", b"ServiceKind,ServiceKind\n0,1\n", "auto", "が 2 回あります"),
             ("a byte-order mark read as CP932", "\ufeffServiceKind\n0\n".encode(), "cp932", "UTF-8 として読み込んでください"),
             ("an empty file", b"", "auto", "ファイルが空です"),

@@ -35,7 +35,7 @@ def native(data, encoding="auto"):
     with tempfile.TemporaryFile() as f:
         f.write(data)
         f.seek(0)
-        return subprocess.run([CLI, "batch", "--encoding", encoding], stdin=f, capture_output=True).stdout
+        return subprocess.run([CLI, "batch", "--encoding", encoding, "--bom"], stdin=f, capture_output=True).stdout
 
 
 def visits(records):

@@ -21,11 +21,18 @@ class WindowMonthFile(unittest.TestCase):
         self.addCleanup(shutil.rmtree, FOLDER, ignore_errors=True)
 
     def test_a_file_on_the_command_line_is_coded_beside_itself(self):
-        visits = os.path.join(FOLDER, "visits.csv")
         data = ("利用者名,サービス内容,身体介護中心時間,２人の介護員等,時間帯加算,開始時刻,終了時刻\r\n" +
                 "佐藤,イ．身体介護が中心,１時間以上１時間半未満,○,夜間早朝の場合,,\r\n" * 3000 +
                 "鈴木,イ．身体介護が中心,,,,18:30,19:40\r\n" +
                 "高橋,ロ．生活援助が中心,,x,,,\r\n").encode("cp932")
+        self.coded_beside_itself(data)
+
+    def test_a_month_saved_by_calc_is_coded_as_the_command_line_codes_it(self):
+        with open(os.path.join(ROOT, "tests", "batch", "files", "sheets", "month-calc.csv"), "rb") as sheet:
+            self.coded_beside_itself(sheet.read())
+
+    def coded_beside_itself(self, data):
+        visits = os.path.join(FOLDER, "visits.csv")
         with open(visits, "wb") as f:
             f.write(data)
         windows_path = subprocess.run(["winepath", "-w", visits], capture_output=True, text=True,
@@ -47,7 +54,7 @@ class WindowMonthFile(unittest.TestCase):
             except subprocess.TimeoutExpired:
                 window.kill()
         with open(visits, "rb") as given:
-            native = subprocess.run([NATIVE, "batch", "--encoding", "auto"], stdin=given, capture_output=True)
+            native = subprocess.run([NATIVE, "batch", "--encoding", "auto", "--bom"], stdin=given, capture_output=True)
         with open(result, "rb") as f:
             self.assertEqual(f.read(), native.stdout)
         self.assertEqual(sorted(os.listdir(FOLDER)), ["visits.csv", "visits_コード付き.csv"], "no partial file is left")
