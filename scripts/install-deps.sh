@@ -12,12 +12,13 @@ if [[ "${1:-}" == --list ]]; then
   shift
 fi
 
-common=(cmake ninja-build g++ qt6-base-dev qt6-translations-l10n fonts-vlgothic fonts-ipafont-gothic)
+common=(cmake ninja-build g++ qt6-base-dev qt6-translations-l10n fonts-vlgothic fonts-ipafont-gothic
+        zlib1g-dev libminizip-dev libexpat1-dev)
 case "${1:-}" in
   run)  packages=("${common[@]}") ;;
   test) packages=("${common[@]}" libgtest-dev qt6-translations-l10n emscripten node-typescript python3 chromium chromium-driver
                   python3-selenium firefox-esr imagemagick locales xvfb x11-utils xdotool
-                  at-spi2-core python3-pyatspi dbus-daemon
+                  at-spi2-core python3-pyatspi dbus-daemon python3-openpyxl
                   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 wixl) ;;
   "")   echo "usage: $0 run|test|PACKAGE..." >&2; exit 2 ;;
   *)    packages=("$@") ;;

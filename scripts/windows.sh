@@ -38,6 +38,8 @@ mkdir -p "$folder"
 cp "$build/release/src/ippatsumaru.exe" "$build/release/src/ippatsumaru-cli.exe" build/web/ippatsumaru.html "$folder/"
 # The read-me as Notepad opens it best: UTF-8 with a byte-order mark, CR LF.
 { printf '\xEF\xBB\xBF'; sed 's/$/\r/' dist/windows/README.txt; } >"$folder/README.txt"
+# The notices of the libraries built into the programs and the page.
+{ printf '\xEF\xBB\xBF'; sed 's/$/\r/' third_party/NOTICES.txt; } >"$folder/THIRD-PARTY-NOTICES.txt"
 zip="$PWD/$build/ippatsumaru-$version-windows-x64.zip"
 rm -f "$zip"
 (cd "$staging" && zip -q -r -X "$zip" "ippatsumaru-$version")

@@ -2,16 +2,17 @@
 """Builds the one-file page: the template with the stylesheet, the
 WebAssembly module's loader (the module inlined in it, and the function
 that instantiates it) and the page's scripts: its shared texts, the form,
-the batch, and the worker's own source as a text the batch starts it from.
-    assemble.py TEMPLATE CSS MODULE_JS INSTANTIATE_JS WORKER_JS OUT PAGE_JS..."""
+the batch, and the worker's own source as a text the batch starts it from;
+and the notices of the libraries built into the module, as a comment.
+    assemble.py TEMPLATE CSS MODULE_JS INSTANTIATE_JS WORKER_JS NOTICES OUT PAGE_JS..."""
 import base64
 import hashlib
 import json
 import re
 import sys
 
-template, css, module_js, instantiate_js, worker_js, out = sys.argv[1:7]
-page_scripts = sys.argv[7:]
+template, css, module_js, instantiate_js, worker_js, notices, out = sys.argv[1:8]
+page_scripts = sys.argv[8:]
 
 
 def read(path):
@@ -33,7 +34,8 @@ page = "const IPPATSUMARU_WORKER_SOURCE = " + json.dumps(read(worker_js)) + ";\n
 for text in (module, page):
     if "</script" in text:
         sys.exit("assemble.py: a script holds </script")
-html = read(template).replace("@CSS@", read(css))
+notice = read(notices).replace("--", "- -")  # no end of the comment inside it
+html = read(template).replace("@NOTICES@", notice).replace("@CSS@", read(css))
 html = html.replace("@MODULE@", module).replace("@PAGE@", page)
 # The policy lets only these two scripts run, each known by its digest: markup
 # that found its way into the page can never run script of its own.

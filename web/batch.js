@@ -32,12 +32,6 @@
   // script, then the worker's.
   function workerSource() { return moduleScript.text + "\n" + IPPATSUMARU_WORKER_SOURCE; }
 
-  // As the windows name it: 「元の名前_コード付き.csv」.
-  function outputName(/** @type {string} */ name) {
-    const dot = name.lastIndexOf(".");
-    return (dot > 0 ? name.slice(0, dot) : name) + TEXT.resultSuffix + ".csv";
-  }
-
   function finishRun() {
     if (worker) worker.terminate();
     worker = null;
@@ -117,7 +111,7 @@
       return;
     }
     /** @type {HTMLElement[]} */
-    const parts = [paragraph(TEXT.readAs(r.encoding)), ...r.summary.map((line) => paragraph(line))];
+    const parts = [paragraph(r.readAs), ...r.summary.map((line) => paragraph(line))];
     if (r.firstErrors.length > 0) {
       const list = document.createElement("ul");
       for (const e of r.firstErrors) {
@@ -127,7 +121,7 @@
       }
       parts.push(paragraph(TEXT.firstErrors, "error"), list);
     }
-    const name = outputName(file.name);
+    const name = m.name;
     const link = document.createElement("a");
     link.id = "batch-download";
     link.download = name;
@@ -178,11 +172,10 @@
       }
       if (body) body.append(tr);
     }
-    for (const [id, encoding, fileName] of /** @type {const} */ ([["template-utf8", "utf-8", TEXT.templateName],
-      ["template-cp932", "cp932", TEXT.templateCp932Name]])) {
+    for (const [id, encoding] of /** @type {const} */ ([["template-utf8", "utf-8"], ["template-cp932", "cp932"]])) {
       const link = /** @type {HTMLAnchorElement} */ (byId(id));
       const bytes = module.batchTemplate(encoding);
-      link.download = fileName;
+      link.download = module.templateName(encoding);
       link.href = URL.createObjectURL(new Blob([bytes], { type: "text/csv" }));
       Object.assign(link, { ippatsumaruOutput: new Blob([bytes]) });  // what the download holds, for the page's tests
     }

@@ -190,8 +190,16 @@ interface BatchError {
   message: string;
 }
 
+interface WebWorkbook {
+  step(bytes: number): boolean;  // true once the run is over
+  report(): string;              // a BatchReport
+  output(): Uint8Array;          // the new workbook, a view of the module's memory
+  delete(): void;
+}
+
 interface BatchReport {
   status: number;     // the command line's exit status for the same file
+  readAs: string;     // how the file was read: its encoding, or a workbook's sheet
   refused: boolean;   // refused as a whole, or a read or write failed: no result
   encoding: "utf-8" | "cp932";
   records: number;
@@ -222,12 +230,17 @@ interface IppatsumaruModule {
                  viewportHeight: number, dialogWidth: number, dialogHeight: number): string;
   WebForm: new (thousands: string, decimal: string) => WebForm;
   WebBatch: new (encoding: string, progressEvery: number, readChunkBytes: number) => WebBatch;
+  WebWorkbook: new (size: number, fileName: string, progressEvery: number) => WebWorkbook;
+  isWorkbook(head: Uint8Array): boolean;  // the file's first bytes
+  resultName(name: string, workbook: boolean): string;
+  templateName(encoding: string): string;
   HEAPU8: Uint8Array;
   // Given by the worker before a run.
   readChunk(pointer: number, size: number): number;
   rewindFile(): number;
   writeChunk(pointer: number, size: number): void;
-  progress(phase: number, records: number, bytes: number): void;
+  progress(phase: number, records: number, bytes: number, total: number): void;  // total -1: the file's size
+  readAt(pointer: number, offset: number, size: number): number;
 }
 
 // The page asks the worker for a run; the worker answers with progress and
@@ -242,12 +255,13 @@ interface ProgressMessage {
   phase: "sniffing" | "running";
   records: number;
   bytes: number;
-  size: number;
+  size: number;  // what the bytes are of: the file, or a workbook's sheet inflated
 }
 interface DoneMessage {
   type: "done";
   report: BatchReport;
   output: Blob | null;
+  name: string;  // the download's, as the windows name the result
 }
 type WorkerMessage = ProgressMessage | DoneMessage;
 

@@ -14,8 +14,6 @@ const TEXT = {
     records + " 件処理済み（" + percent + "%）",
   started: (/** @type {string} */ name) => name + " の処理を始めました。",
   finished: (/** @type {string} */ name) => name + " の処理が終わりました。",
-  readAs: (/** @type {string} */ encoding) =>
-    "文字コード " + (encoding === "cp932" ? "Shift_JIS (CP932)" : "UTF-8") + " として読み込みました。",
   firstErrors: "最初のエラー：",
   errorAt: (/** @type {number} */ record, /** @type {number} */ line, /** @type {string} */ message) =>
     record + " 件目（" + line + " 行目）：" + message,
@@ -27,9 +25,6 @@ const TEXT = {
   oneFileAtATime: "ファイルは 1 つずつドロップしてください。",
   copyRefused: "この画面からはクリップボードに書き込めませんでした。選んである行を Ctrl+C でコピーしてください。",
   busy: "前のファイルを処理しています。終わるのを待つか、中止してから選び直してください。",
-  templateName: "訪問記録ひな形.csv",
-  resultSuffix: "_コード付き",
-  templateCp932Name: "訪問記録ひな形_Shift_JIS.csv",
 };
 
 // Whether leaving the page (or starting another run) would lose a batch run

@@ -57,31 +57,65 @@ self.onmessage = async (/** @type {MessageEvent<RunRequest>} */ event) => {
   let toldAt = 0;
   let toldShare = -1;
   let toldPhase = -1;
-  module.progress = (phase, records, bytes) => {
-    const share = file.size > 0 ? bytes / file.size : 1;
+  module.progress = (phase, records, bytes, total) => {
+    const size = total >= 0 ? total : file.size;
+    const share = size > 0 ? bytes / size : 1;
     const now = performance.now();
     if (phase === toldPhase && now - toldAt < 100 && share - toldShare < 0.01) return;
     toldAt = now;
     toldShare = share;
     toldPhase = phase;
     /** @type {ProgressMessage} */
-    const message = { type: "progress", phase: phase === 0 ? "sniffing" : "running", records, bytes, size: file.size };
+    const message = { type: "progress", phase: phase === 0 ? "sniffing" : "running", records, bytes, size };
     self.postMessage(message);
   };
   // The run goes a step at a time, the worker's own loop between steps
   // (a message to itself, which no timer delays): 中止 ends it at once.
-  const run = new module.WebBatch(encoding, 500, chunkBytes);
   const yieldToLoop = () => new Promise((resolve) => {
     const channel = new MessageChannel();
     channel.port1.onmessage = resolve;
     channel.port2.postMessage(null);
   });
+  // A workbook is read whole once, so that the run reads one version of
+  // it however the file changes on disk, and read where its parts lie.
+  const head = new Uint8Array(reader.readAsArrayBuffer(file.slice(0, 8)));
+  if (module.isWorkbook(head)) {
+    /** @type {Uint8Array | null} */
+    let held;
+    try {
+      held = new Uint8Array(reader.readAsArrayBuffer(file));
+    } catch (e) {
+      held = null;
+    }
+    const bytes = held;
+    module.readAt = (pointer, at, size) => {
+      if (bytes === null) return -1;
+      const n = Math.max(0, Math.min(size, bytes.length - at));
+      module.HEAPU8.set(bytes.subarray(at, at + n), pointer);
+      return n;
+    };
+    const book = new module.WebWorkbook(bytes === null ? 0 : bytes.length, file.name, 500);
+    while (!book.step(StepBytes)) await yieldToLoop();
+    /** @type {BatchReport} */
+    const report = JSON.parse(book.report());
+    const macros = /\.xlsm$/i.test(file.name);
+    const type = macros ? "application/vnd.ms-excel.sheet.macroEnabled.12"
+      : "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet";
+    const output = report.refused ? null : new Blob([book.output().slice()], { type });
+    book.delete();
+    /** @type {DoneMessage} */
+    const done = { type: "done", report, output, name: module.resultName(file.name, true) };
+    self.postMessage(done);
+    return;
+  }
+  const run = new module.WebBatch(encoding, 500, chunkBytes);
   while (!run.step(StepBytes)) await yieldToLoop();
   /** @type {BatchReport} */
   const report = JSON.parse(run.report());
   run.delete();
   flushBlock();
   /** @type {DoneMessage} */
-  const done = { type: "done", report, output: report.refused || report.changed ? null : new Blob(pieces, { type: "text/csv" }) };
+  const done = { type: "done", report, output: report.refused || report.changed ? null : new Blob(pieces, { type: "text/csv" }),
+    name: module.resultName(file.name, false) };
   self.postMessage(done);
 };

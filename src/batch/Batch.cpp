@@ -371,6 +371,7 @@ bool IsBlankRecord(CsvReader::Record& record, TTextEncoding encoding)
     if (record.lines > 1 && summary.firstMultiLineRecordLine == 0 && record.error == CsvProblem::None)
         summary.firstMultiLineRecordLine = record.firstLine;
     const Answer answer = run.Process(record, options.maxRecordBytes);
+    if (options.rows != nullptr) options.rows->Row(&answer.outcome->added);
     switch (answer.status) {
     case RecordStatus::Ok:
         ++summary.ok;
@@ -642,13 +643,25 @@ bool BatchJob::State::Start()
     for (const std::string& line : above) {
         writer->Raw(line);
         writer->EndRecord();
+        if (options.rows != nullptr) options.rows->LineAbove();
     }
     summary.headerLine = header.firstLine;
     for (const std::string_view cell : header.cells) writer->Cell(cell);
+    RowListener::Header told;
+    told.width = layout.width;
+    std::size_t appended = 0;
     for (std::size_t a = 0; a < OutputColumns.size(); ++a) {
-        if (layout.outputAt[a] < 0) writer->Cell(codec.Encode(std::string(layout.OutputName(a))).value_or(std::string(OutputColumns[a])));
+        std::string name = codec.Encode(std::string(layout.OutputName(a))).value_or(std::string(OutputColumns[a]));
+        if (layout.outputAt[a] < 0) {
+            writer->Cell(name);
+            told.at[a] = layout.width + appended++;
+        } else {
+            told.at[a] = static_cast<std::size_t>(layout.outputAt[a]);
+        }
+        told.names[a] = std::move(name);
     }
     writer->EndRecord();
+    if (options.rows != nullptr) options.rows->HeaderRow(told);
 
     // A header of one column makes an empty line a record with one empty cell.
     blankLinesAreRecords = layout.width == 1;
@@ -684,6 +697,7 @@ bool BatchJob::State::Records(std::size_t budget)
         }
         if (record.blank && !blankLinesAreRecords) {
             ++summary.blankLinesSkipped;
+            if (options.rows != nullptr) options.rows->BlankLine();
             continue;
         }
         if (IsBlankRecord(record, codec.Encoding()) && !blankLinesAreRecords) {
@@ -692,6 +706,7 @@ bool BatchJob::State::Records(std::size_t budget)
             ++summary.blankRecords;
             WriteBack(record, layout, *writer, tailScratch, nullptr);
             if (writer->Failed()) return Stopped({.problem = BatchProblem::WriteFailed, .cell = out.FailureReason()});
+            if (options.rows != nullptr) options.rows->Row(nullptr);
             continue;
         }
         HandleRecord(record, *run, layout, options, *writer, summary, tailScratch);

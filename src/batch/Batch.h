@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -17,8 +18,32 @@
 // or always (what Excel needs to read it as UTF-8).
 enum class ByteOrderMark { AsInput, Always };
 
+// Hears what each line of the input came to, in order, for a caller that
+// writes the rows back itself (a workbook's sheet): a line above the
+// header, the header, each record's added cells (none for an empty row,
+// whose added cells stay empty) and each blank line skipped. The cells are
+// in the output's encoding and stay valid for the call only.
+class RowListener {
+public:
+    struct Header {
+        std::size_t width = 0;  // the header's cells
+        // Where each added column stands, from 0: an input column it
+        // replaces, or one after the input's columns.
+        std::array<std::size_t, 5> at{};
+        std::array<std::string, 5> names{};
+    };
+    virtual void LineAbove() = 0;
+    virtual void HeaderRow(const Header& header) = 0;
+    virtual void Row(const std::array<std::string, 5>* added) = 0;
+    virtual void BlankLine() = 0;
+
+protected:
+    ~RowListener() = default;
+};
+
 struct BatchOptions {
     TTextEncoding encoding = TTextEncoding::Utf8;
+    RowListener* rows = nullptr;  // told of every line as it is written
     ByteOrderMark byteOrderMark = ByteOrderMark::AsInput;
     std::size_t maxRecordBytes = CsvReader::DefaultMaxRecordBytes;
 
@@ -127,6 +152,10 @@ BatchReport RunBatchInEitherEncoding(RewindableSource& in, ByteSink& out, BatchO
 // The summary as the sentences a person reads, in Japanese and in English.
 std::vector<std::string> SummaryLines(const BatchSummary& summary);
 std::vector<std::string> SummaryLinesInEnglish(const BatchSummary& summary);
+// How the input was read, for the summary: its encoding, or the
+// workbook's sheet (「シート「1月」を読み込みました。」).
+std::string ReadAsLine(const BatchReport& report, std::string_view sheet = {});
+
 // The first errors, each by its record and line, under a heading; none
 // without errors. `indent` goes before each error.
 std::vector<std::string> FirstErrorLines(const BatchSummary& summary, std::string_view indent = "  ");

@@ -178,6 +178,42 @@ std::string InJapanese(const BatchMessage& m)
                "それらを置き換えます。列の名前を変えてください。";
     }
 
+    case BatchProblem::WorkbookNotZip:
+        return m.column + " は Excel のブック（.xlsx）として読めません。ブックか CSV ファイルを選んでください。";
+    case BatchProblem::WorkbookOldExcel:
+        return m.column + " は Excel 97-2003 の形式（.xls）のブックで、読み込めません。Excel で「Excel ブック (*.xlsx)」"
+               "の形式で保存し直すか、CSV で保存してください。";
+    case BatchProblem::WorkbookEncrypted:
+        return m.column + " にはパスワードが付いていて、読み込めません。パスワードを外して保存し直してください。";
+    case BatchProblem::WorkbookCorrupt:
+        return m.column + " はブックとして壊れているか、ブックではありません" +
+               (m.cell.empty() ? std::string() : "（" + m.cell + "）") + "。Excel で開けるか確かめてください。";
+    case BatchProblem::WorkbookTooLarge:
+        return m.column + " の " + m.cell +
+               " は、展開すると読み込める大きさ（一つの部分 512 MB、全体 2 GB、圧縮の 200 倍まで）を超えます。"
+               "読み込みません。";
+    case BatchProblem::WorkbookXml:
+        return m.column + " の " + m.cell + " が XML として読めません（" + Number(m.line) + " 行目: " +
+               (m.names.empty() ? std::string() : m.names.front()) + "）。Excel で開けるか確かめてください。";
+    case BatchProblem::WorkbookDoctype:
+        return m.column + " の " + m.cell +
+               " に DTD（エンティティの宣言）があります。ブックにはないはずのもので、展開すると大きくなりうるため、"
+               "読み込みません。";
+    case BatchProblem::WorkbookNoSheet:
+        return m.column + " にはワークシートがありません。";
+    case BatchProblem::WorkbookNoSuchSheet: {
+        std::string list;
+        for (const std::string& name : m.names) list += (list.empty() ? "" : "、") + ("「" + name + "」");
+        return m.column + " に「" + m.cell + "」という名前のシートはありません（シートは " + list + "）。";
+    }
+    case BatchProblem::WorkbookNoHeader: {
+        std::string list;
+        for (const std::string& name : m.names) list += (list.empty() ? "" : "、") + ("「" + name + "」");
+        return m.column + " のどのシート（" + list + "）にも、" + Number(HeaderSearchLines) +
+               " 行目までに条件の列の名前（" + JapaneseConditionColumnList() + "、英語なら " + ConditionColumnList() +
+               "）のある見出し行がありません。";
+    }
+
     case BatchProblem::ReadFailed:
         return "ファイルを最後まで読めませんでした（" + m.cell + "）。結果のファイルは作っていません。";
     case BatchProblem::WriteFailed:
@@ -230,4 +266,11 @@ std::vector<std::string> FirstErrorLines(const BatchSummary& s, std::string_view
         lines.push_back(std::string(indent) + Number(e.record) + " 件目（" + Number(e.line) + " 行目）：" + e.message);
     }
     return lines;
+}
+
+std::string ReadAsLine(const BatchReport& report, std::string_view sheet)
+{
+    if (!sheet.empty()) return "シート「" + std::string(sheet) + "」を読み込みました。";
+    return "文字コード " + std::string(report.encoding == TTextEncoding::Cp932 ? "Shift_JIS (CP932)" : "UTF-8") +
+           " として読み込みました。";
 }

@@ -48,6 +48,18 @@ enum class BatchProblem {
     OutputColumnTwice,   // column; position, againAt: where
     OutputColumnsClash,  // names: the clashing columns, numbers: where
 
+    // A workbook that cannot be read as one; column: the file's name.
+    WorkbookNotZip,       // no workbook at all
+    WorkbookOldExcel,     // an Excel 97-2003 file (.xls)
+    WorkbookEncrypted,    // saved with a password
+    WorkbookCorrupt,      // cell: the part, where one is at fault
+    WorkbookTooLarge,     // cell: the part that inflates past the limits (a zip bomb)
+    WorkbookXml,          // cell: the part, line, names: the parser's words
+    WorkbookDoctype,      // cell: the part with a DTD (entities refused)
+    WorkbookNoSheet,      // no worksheet in it
+    WorkbookNoSuchSheet,  // cell: the sheet asked for, names: the sheets
+    WorkbookNoHeader,     // names: the sheets looked at
+
     // A read or write that failed.
     ReadFailed,   // cell: the cause
     WriteFailed,  // cell: the cause

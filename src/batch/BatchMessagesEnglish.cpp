@@ -151,6 +151,39 @@ std::string InEnglish(const BatchMessage& m)
     case BatchProblem::WriteFailed:
         return "cannot write the output: " + m.cell;
 
+    case BatchProblem::WorkbookNotZip:
+        return m.column + " is no Excel workbook (.xlsx): give a workbook or a CSV file";
+    case BatchProblem::WorkbookOldExcel:
+        return m.column + " is an Excel 97-2003 workbook (.xls), which is not read: save it as an Excel workbook (.xlsx) "
+               "or as CSV";
+    case BatchProblem::WorkbookEncrypted:
+        return m.column + " is protected by a password: save it again without one";
+    case BatchProblem::WorkbookCorrupt:
+        return m.column + " is a damaged workbook or none" + (m.cell.empty() ? std::string() : " (" + m.cell + ")") +
+               "; check that Excel opens it";
+    case BatchProblem::WorkbookTooLarge:
+        return m.column + ": " + m.cell +
+               " inflates past what is read (512 MB a part, 2 GB in all, 200 times its stored size): it is not read";
+    case BatchProblem::WorkbookXml:
+        return m.column + ": " + m.cell + " is not well-formed XML (line " + Number(m.line) + ": " +
+               (m.names.empty() ? std::string() : m.names.front()) + ")";
+    case BatchProblem::WorkbookDoctype:
+        return m.column + ": " + m.cell +
+               " has a DTD (entity declarations), which no workbook has and which could expand without end: it is "
+               "not read";
+    case BatchProblem::WorkbookNoSheet:
+        return m.column + " has no worksheet";
+    case BatchProblem::WorkbookNoSuchSheet: {
+        std::string list;
+        for (const std::string& name : m.names) list += (list.empty() ? "'" : ", '") + name + "'";
+        return m.column + " has no sheet named '" + m.cell + "' (its sheets: " + list + ")";
+    }
+    case BatchProblem::WorkbookNoHeader: {
+        std::string list;
+        for (const std::string& name : m.names) list += (list.empty() ? "'" : ", '") + name + "'";
+        return m.column + ": no sheet (" + list + ") has a header naming a condition column in its first " +
+               Number(HeaderSearchLines) + " rows; the header must name some of " + ConditionColumnList();
+    }
     case BatchProblem::Cp932LooksLikeUtf8:
         return "warning: the input was read as CP932, but fewer of its lines would be wrong read as UTF-8; if the "
                "names in the output look garbled, read it with --encoding utf-8";

@@ -133,3 +133,22 @@ std::string ColumnGuideMarkdown()
         table += "| " + row.japanese + " | " + row.english + " | " + row.values + " | " + row.example + " |\n";
     return table;
 }
+
+std::string TemplateFileName(TTextEncoding encoding)
+{
+    return encoding == TTextEncoding::Cp932 ? "訪問記録ひな形_Shift_JIS.csv" : "訪問記録ひな形.csv";
+}
+
+std::string ResultFileName(std::string_view fileName, bool workbook, int n)
+{
+    const std::size_t dot = fileName.rfind('.');
+    const std::string_view stem = dot == std::string_view::npos || dot == 0 ? fileName : fileName.substr(0, dot);
+    std::string extension = workbook ? ".xlsx" : ".csv";
+    if (workbook && dot != std::string_view::npos) {
+        // A macro workbook stays one; any other workbook comes back as .xlsx.
+        std::string given(fileName.substr(dot));
+        for (char& c : given) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        if (given == ".xlsm") extension = ".xlsm";
+    }
+    return std::string(stem) + "_コード付き" + (n == 1 ? "" : " (" + std::to_string(n) + ")") + extension;
+}

@@ -5,6 +5,7 @@
 // that the batch answers as ok, and a guide to the columns, one row each.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "batch/TextEncoding.h"
@@ -23,3 +24,10 @@ std::vector<ColumnGuideRow> ColumnGuide();
 
 // The guide as a Markdown table, as the README and the Windows read-me show it.
 std::string ColumnGuideMarkdown();
+
+// The names a month file's files take, the same wherever they are made:
+// the template's (UTF-8, or Shift_JIS), and the result of coding
+// `fileName`, 「元の名前_コード付き.csv」 (a workbook's with its own kind,
+// .xlsx or .xlsm), the `n`th free one 「… (2).csv」 and so on.
+std::string TemplateFileName(TTextEncoding encoding);
+std::string ResultFileName(std::string_view fileName, bool workbook, int n = 1);

@@ -58,6 +58,7 @@ constexpr Sentence Table[] = {
      "  6 桁のサービスコードのサービス名称と、そのコードになる画面の選び方をすべて書き出します。\n"},
     {CliText::BatchUsage,
      "usage: ippatsumaru-cli batch [--encoding utf-8|cp932|auto] [--bom] [--max-record-bytes N] < visits.csv > codes.csv\n"
+     "       ippatsumaru-cli batch [options] [--sheet NAME] [-o FILE] visits.xlsx|visits.csv\n"
      "       ippatsumaru-cli batch --template [--encoding utf-8|cp932] > month.csv\n"
      "       ippatsumaru-cli batch --columns\n"
      "  Adds status, code, name, units and message to every record of a CSV file with a header line\n"
@@ -69,9 +70,14 @@ constexpr Sentence Table[] = {
      "  --encoding auto reads the file once first to tell UTF-8 from CP932 (a file, not a pipe).\n"
      "  --bom starts a UTF-8 result with a byte-order mark, as Excel needs to read it (as the input\n"
      "  did otherwise).\n"
+     "  Given a file, a workbook (.xlsx, .xlsm) or a CSV file, it writes the result beside it as\n"
+     "  visits_コード付き.xlsx (or .csv; -o FILE elsewhere), never over a file; a CSV file's encoding\n"
+     "  is told from it unless given. --sheet names the workbook's sheet (else the first whose header\n"
+     "  names a condition column).\n"
      "  Exit status: 0 every record ok or warning, 1 some record in error, 2 bad options, an input\n"
      "  that cannot be read as such a file, or a failed read or write.\n",
      "使い方: ippatsumaru-cli batch [--encoding utf-8|cp932|auto] [--bom] [--max-record-bytes N] < visits.csv > codes.csv\n"
+     "       ippatsumaru-cli batch [オプション] [--sheet シート名] [-o ファイル] visits.xlsx|visits.csv\n"
      "       ippatsumaru-cli batch --template [--encoding utf-8|cp932] > month.csv\n"
      "       ippatsumaru-cli batch --columns\n"
      "  1 行目に列の名前（条件の列のいくつか:\n{1}）がある CSV ファイルの\n"
@@ -82,6 +88,10 @@ constexpr Sentence Table[] = {
      "  N バイト（既定は {2}）を超えるレコードは 1 行のエラーになります。\n"
      "  --encoding auto は、まずファイルを読んで UTF-8 か CP932 かを決めます（パイプではなくファイルに）。\n"
      "  --bom を付けると、UTF-8 の結果の先頭に BOM を付けます（Excel で開くため。付けなければ入力のとおり）。\n"
+     "  ファイル（ブック .xlsx・.xlsm か CSV ファイル）を指定すると、結果をその隣に visits_コード付き.xlsx\n"
+     "  （または .csv。-o で別の場所）として書きます。ファイルを上書きすることはありません。CSV ファイルの\n"
+     "  文字コードは、指定しなければファイルから決めます。--sheet でブックのシートを選べます（選ばなければ、\n"
+     "  見出し行に条件の列の名前がある最初のシート）。\n"
      "  終了コード: 0 すべて正常か警告、1 エラーのレコードあり、2 オプションの誤り、読めない入力、\n"
      "  読み書きの失敗。\n"},
     {CliText::UnknownCommand, "unknown command {1}", "{1} というコマンドはありません"},
@@ -106,6 +116,12 @@ constexpr Sentence Table[] = {
      "--template takes --encoding utf-8 or cp932 only, and --columns takes no other option",
      "--template には --encoding utf-8 か cp932 だけ、--columns にはほかのオプションを付けられません"},
     {CliText::ReadAs, "read the input as {1} (--encoding auto)", "入力を {1} として読み込みました（--encoding auto）"},
+    {CliText::FileOptions, "--sheet and -o go with a file to code (batch visits.xlsx --sheet 1月)",
+     "--sheet と -o は、ファイルを指定したときに使えます（batch visits.xlsx --sheet 1月）"},
+    {CliText::NoSuchFile, "no file {1}", "ファイル {1} はありません"},
+    {CliText::WouldReplace, "{1} exists already: nothing is written over it", "{1} はすでにあります。上書きはしません"},
+    {CliText::ReadSheet, "read the sheet '{1}'", "シート「{1}」を読み込みました"},
+    {CliText::Wrote, "wrote {1}", "{1} に書きました"},
     {CliText::OtherEncodingOption, "read it with --encoding {1} or --encoding auto",
      "--encoding {1} か --encoding auto を付けて読み込み直してください"},
     {CliText::OutOfMemory, "out of memory; a record may be too large (see batch --max-record-bytes)",

@@ -36,6 +36,11 @@ enum class CliText {
     TemplateOptions,     // --template and --columns take no --encoding auto, nor each other
     ReadAs,              // {1}: the encoding
     OtherEncodingOption, // {1}: the other encoding's option value
+    FileOptions,         // --sheet and -o go with a file
+    NoSuchFile,          // {1}
+    WouldReplace,        // {1}: -o names a file that exists
+    ReadSheet,           // {1}: the workbook's sheet
+    Wrote,               // {1}: the result
     OutOfMemory,
     IncompleteConditions,  // the search's warnings
     TooFewMinutes,

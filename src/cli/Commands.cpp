@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <exception>
+#include <filesystem>
 #include <map>
 #include <new>
 #include <optional>
@@ -17,6 +18,7 @@
 #include "cli/Regional.h"
 #include "cli/Result.h"
 #include "cli/CliMessages.h"
+#include "monthfile/MonthFile.h"
 #include "search/ServiceCodeSearch.h"
 #include "search/ReverseLookup.h"
 #include "search/TotalTimeOptions.h"
@@ -242,6 +244,9 @@ struct BatchCommand {
     BatchOptions options;
     bool sniff = false;     // --encoding auto
     bool encodingGiven = false;
+    std::optional<std::string> file;    // a month file (CSV or a workbook) to code beside itself
+    std::optional<std::string> sheet;   // --sheet: a workbook's sheet
+    std::optional<std::string> output;  // -o: where the result goes instead
     bool writeTemplate = false;  // --template: a month file to start from
     bool listColumns = false;    // --columns: the columns and what they take
 };
@@ -264,6 +269,20 @@ Result<BatchCommand> ParseBatchOptions(const std::vector<std::string>& args, Lan
         }
         if ((option == "--template" || option == "--columns") && !value) {
             (option == "--template" ? command.writeTemplate : command.listColumns) = true;
+            continue;
+        }
+        // A file to code beside itself.
+        if (!args[i].empty() && args[i].front() != '-') {
+            if (command.file) return UsageError(Words(lang, CliText::TakesNoArguments, {args[i]}));
+            command.file = args[i];
+            continue;
+        }
+        if (option == "--sheet" || option == "-o" || option == "--output") {
+            if (!value) {
+                if (i + 1 >= args.size()) return UsageError(Words(lang, CliText::NeedsValue, {option}));
+                value = args[++i];
+            }
+            (option == "--sheet" ? command.sheet : command.output) = *value;
             continue;
         }
         if (option != "--encoding" && option != "--max-record-bytes" && option != "--memory-entries")
@@ -315,6 +334,47 @@ void Report(ByteSink& err, const BatchReport& report, Language lang)
     Say(err, text);
 }
 
+// A month file coded beside itself, as the windows code one: a CSV file
+// (its encoding told from it unless given) or a workbook, the result under
+// a name of its own, never over a file.
+int BatchFile(const BatchCommand& command, ByteSink& err, Language lang)
+{
+    const std::filesystem::path input = monthfile::PathFromUtf8(*command.file);
+    std::error_code missing;
+    if (!std::filesystem::is_regular_file(input, missing))
+        return Fail(err, "batch", UsageError(Words(lang, CliText::NoSuchFile, {*command.file})));
+    monthfile::JobOptions options;
+    options.encoding = !command.encodingGiven || command.sniff            ? monthfile::Encoding::Auto
+                       : command.options.encoding == TTextEncoding::Cp932 ? monthfile::Encoding::Cp932
+                                                                          : monthfile::Encoding::Utf8;
+    options.byteOrderMark = command.options.byteOrderMark;
+    options.maxRecordBytes = command.options.maxRecordBytes;
+    if (command.sheet) options.sheet = *command.sheet;
+    if (command.output) {
+        options.output = monthfile::PathFromUtf8(*command.output);
+        std::error_code taken;
+        if (std::filesystem::exists(options.output, taken))
+            return Fail(err, "batch", UsageError(Words(lang, CliText::WouldReplace, {*command.output})));
+    }
+    const monthfile::Outcome outcome = monthfile::MonthFileJob(input, options).Run();
+    const std::string prefix = "ippatsumaru-cli batch: ";
+    if (outcome.report.encodingDecided)
+        Say(err, prefix + Words(lang, CliText::ReadAs, {EncodingName(outcome.report.encoding)}) + "\n");
+    if (outcome.kind == monthfile::Outcome::Kind::Done) {
+        if (!outcome.sheet.empty()) Say(err, prefix + Words(lang, CliText::ReadSheet, {outcome.sheet}) + "\n");
+        Report(err, outcome.report, lang);
+        Say(err, prefix + Words(lang, CliText::Wrote, {monthfile::Utf8Of(outcome.result)}) + "\n");
+        return outcome.report.ExitStatus();
+    }
+    if (outcome.report.failure) {
+        Report(err, outcome.report, lang);
+    } else {
+        // Past the batch: the result could not be put in place (its words are the windows').
+        for (const std::string& line : outcome.lines) Say(err, prefix + line + "\n");
+    }
+    return outcome.exitStatus == ExitStatus::Ok ? ExitStatus::Usage : outcome.exitStatus;
+}
+
 int Batch(const std::vector<std::string>& args, CommandInput& in, ByteSink& out, ByteSink& err, Language lang)
 {
     const Result<BatchCommand> command = ParseBatchOptions(args, lang);
@@ -324,6 +384,13 @@ int Batch(const std::vector<std::string>& args, CommandInput& in, ByteSink& out,
             return Fail(err, "batch", UsageError(Words(lang, CliText::TemplateOptions)), BatchUsage(lang));
         return Emit(out, err, lang, "batch",
                     command->listColumns ? ColumnGuideMarkdown() : BatchTemplate(command->options.encoding));
+    }
+    if ((command->sheet || command->output) && !command->file)
+        return Fail(err, "batch", UsageError(Words(lang, CliText::FileOptions)), BatchUsage(lang));
+    if (command->file) {
+        if (command->writeTemplate || command->listColumns)
+            return Fail(err, "batch", UsageError(Words(lang, CliText::TemplateOptions)), BatchUsage(lang));
+        return BatchFile(command.Value(), err, lang);
     }
     if (command->sniff && !in.CanRewind())
         return Fail(err, "batch", UsageError(Words(lang, CliText::AutoNeedsAFile)));

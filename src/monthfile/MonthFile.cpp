@@ -16,6 +16,8 @@
 #include "batch/BatchMessages.h"
 #include "batch/BatchTemplate.h"
 #include "batch/ExitStatus.h"
+#include "workbook/Package.h"
+#include "workbook/WorkbookJob.h"
 
 namespace monthfile {
 
@@ -78,6 +80,86 @@ private:
     int error_ = 0;
 };
 
+bool SeekTo(std::FILE* file, std::uint64_t offset)
+{
+#ifdef _WIN32
+    return _fseeki64(file, static_cast<long long>(offset), SEEK_SET) == 0;
+#else
+    return fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0;
+#endif
+}
+
+// A workbook's bytes, read anywhere in them.
+class FileAccess : public workbook::RandomAccess {
+public:
+    explicit FileAccess(std::FILE* file)
+        : file_(file)
+    {
+        if (SeekTo(file_, 0) && std::fseek(file_, 0, SEEK_END) == 0) {
+#ifdef _WIN32
+            size_ = static_cast<std::uint64_t>(_ftelli64(file_));
+#else
+            size_ = static_cast<std::uint64_t>(ftello(file_));
+#endif
+        }
+    }
+    std::uint64_t Size() const override { return size_; }
+    std::optional<std::size_t> ReadAt(std::uint64_t offset, char* data, std::size_t size) override
+    {
+        std::clearerr(file_);
+        if (!SeekTo(file_, offset)) {
+            error_ = errno;
+            return std::nullopt;
+        }
+        const std::size_t got = std::fread(data, 1, size, file_);
+        if (got < size && std::ferror(file_)) {
+            error_ = errno;
+            return std::nullopt;
+        }
+        return got;
+    }
+    std::string FailureReason() const override { return Reason(error_); }
+
+private:
+    std::FILE* file_;
+    std::uint64_t size_ = 0;
+    int error_ = 0;
+};
+
+// The result's file, written with a look back now and then.
+class FileSeekable : public workbook::SeekableSink {
+public:
+    explicit FileSeekable(std::FILE* file)
+        : file_(file)
+    {
+    }
+    bool Write(std::string_view bytes) override
+    {
+        if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
+            error_ = errno;
+            return false;
+        }
+        at_ += bytes.size();
+        return true;
+    }
+    bool Seek(std::uint64_t offset) override
+    {
+        if (!SeekTo(file_, offset)) {
+            error_ = errno;
+            return false;
+        }
+        at_ = offset;
+        return true;
+    }
+    std::uint64_t Tell() const override { return at_; }
+    std::string FailureReason() const override { return Reason(error_); }
+
+private:
+    std::FILE* file_;
+    std::uint64_t at_ = 0;
+    int error_ = 0;
+};
+
 struct Closer {
     void operator()(std::FILE* file) const
     {
@@ -132,6 +214,14 @@ std::error_code MoveWithoutReplacing(const std::filesystem::path& from, const st
 #endif
 }
 
+bool IsWorkbookFile(const std::filesystem::path& input)
+{
+    File in(OpenFile(input, false));
+    if (!in) return false;
+    FileAccess access(in.get());
+    return workbook::KindOfFile(access) != workbook::PackageProblem::NotAZip;
+}
+
 std::filesystem::path PathFromUtf8(const std::string& utf8)
 {
     return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
@@ -143,12 +233,11 @@ std::string Utf8Of(const std::filesystem::path& path)
     return std::string(text.begin(), text.end());
 }
 
-std::filesystem::path ResultPathFor(const std::filesystem::path& input)
+std::filesystem::path ResultPathFor(const std::filesystem::path& input, bool workbook)
 {
-    const std::string stem = Utf8Of(input.stem()) + std::string(words::ResultSuffix);
     const std::filesystem::path folder = input.parent_path();
     for (int n = 1;; ++n) {
-        const std::string name = stem + (n == 1 ? "" : " (" + std::to_string(n) + ")") + ".csv";
+        const std::string name = ResultFileName(Utf8Of(input.filename()), workbook, n);
         std::filesystem::path candidate = folder / PathFromUtf8(name);
         std::error_code error;
         if (!std::filesystem::exists(candidate, error) && !error) return candidate;
@@ -168,8 +257,13 @@ void MonthFileJob::PauseEveryJob(Pause pause)
 }
 
 MonthFileJob::MonthFileJob(std::filesystem::path input, Encoding encoding)
+    : MonthFileJob(std::move(input), JobOptions{.encoding = encoding})
+{
+}
+
+MonthFileJob::MonthFileJob(std::filesystem::path input, JobOptions options)
     : input_(std::move(input))
-    , encoding_(encoding)
+    , options_(std::move(options))
 {
     const std::lock_guard lock(everyJobMutex);
     pause_ = everyJob;
@@ -252,9 +346,11 @@ Outcome MonthFileJob::Run()
 {
     File in(OpenFile(input_, false));
     if (!in) return Ended(Outcome::Kind::Refused, "ファイルを開けませんでした（" + Reason(errno) + "）。");
+    FileAccess access(in.get());
+    const bool workbook = workbook::KindOfFile(access) != workbook::PackageProblem::NotAZip;
     std::error_code sizeError;
     const auto size = static_cast<std::size_t>(std::filesystem::file_size(input_, sizeError));
-    const bool sniff = encoding_ == Encoding::Auto;
+    const bool sniff = !workbook && options_.encoding == Encoding::Auto;
     {
         const std::lock_guard lock(mutex_);
         progress_.bytesTotal = sizeError ? 0 : (sniff ? 2 * size : size);
@@ -262,22 +358,48 @@ Outcome MonthFileJob::Run()
 
     // The result is written under a name of its own first, and takes its
     // real name only once it is whole.
-    const std::filesystem::path result = ResultPathFor(input_);
+    const bool named = !options_.output.empty();
+    const std::filesystem::path result = named ? options_.output : ResultPathFor(input_, workbook);
+    std::error_code taken;
+    if (named && (std::filesystem::exists(result, taken) || taken))
+        return Ended(Outcome::Kind::Failed, Utf8Of(result.filename()) + " はすでにあります。上書きはしません。");
     PartialFile partial(result.parent_path() / PathFromUtf8("." + Utf8Of(result.filename()) + ".part"));
     if (partial.Get() == nullptr)
         return Ended(Outcome::Kind::Failed, "結果のファイルを作れませんでした（" + Reason(partial.Error()) + "）。");
     if (Stop(Stage::Opened)) return CancelledOutcome();
 
     BatchReport report;
-    {
+    std::string sheet;
+    BatchOptions options;
+    options.encoding = options_.encoding == Encoding::Cp932 ? TTextEncoding::Cp932 : TTextEncoding::Utf8;
+    options.byteOrderMark = options_.byteOrderMark;
+    options.maxRecordBytes = options_.maxRecordBytes;
+    if (workbook) {
         // The job and its writer end here, before the file they write to
         // is closed: the writer writes out what it holds as it ends.
+        FileSeekable sink(partial.Get());
+        workbook::WorkbookOptions book{.batch = options, .sheet = options_.sheet, .fileName = Utf8Of(input_.filename())};
+        const workbook::WorkbookJob* running = nullptr;
+        const BatchProgress heard = [&](const BatchSummary& s) {
+            const std::lock_guard lock(mutex_);
+            progress_.records = s.records;
+            if (running != nullptr && running->BytesTotal() > 0) {
+                progress_.bytesTotal = running->BytesTotal();
+                progress_.bytesDone = running->BytesDone();
+            }
+        };
+        workbook::WorkbookJob job(access, sink, book, heard, 1000);
+        running = &job;
+        for (std::size_t step = 1; !job.Step(StepBytes); ++step) {
+            if (Stop(Stage::Stepped, step)) return CancelledOutcome();
+        }
+        report = job.Report();
+        sheet = job.Sheet();
+    } else {
+        // From the start again: telling its kind moved the reading.
+        if (!SeekTo(in.get(), 0)) return Ended(Outcome::Kind::Failed, "ファイルを読めませんでした（" + Reason(errno) + "）。");
         FileSource source(in.get());
         FileSink sink(partial.Get());
-        BatchOptions options;
-        options.encoding = encoding_ == Encoding::Cp932 ? TTextEncoding::Cp932 : TTextEncoding::Utf8;
-        // The result opens right in Excel, which reads UTF-8 only with its mark.
-        options.byteOrderMark = ByteOrderMark::Always;
         std::size_t sniffed = 0;
         const BatchProgress heard = [&](const BatchSummary& s) {
             const std::lock_guard lock(mutex_);
@@ -300,6 +422,8 @@ Outcome MonthFileJob::Run()
         report = job->Report();
     }
     Outcome outcome;
+    outcome.report = report;
+    outcome.sheet = sheet;
     outcome.summary = report.summary;
     outcome.exitStatus = report.ExitStatus();
     if (report.failure) {
@@ -309,6 +433,7 @@ Outcome MonthFileJob::Run()
                             report.failure->problem == BatchProblem::WriteFailed;
         Outcome ended = Ended(failed ? Outcome::Kind::Failed : Outcome::Kind::Refused, InJapanese(*report.failure),
                               outcome.exitStatus);
+        ended.report = std::move(outcome.report);
         ended.summary = report.summary;
         return ended;
     }
@@ -336,9 +461,7 @@ Outcome MonthFileJob::Run()
 
     outcome.kind = Outcome::Kind::Done;
     outcome.result = result;
-    outcome.lines.push_back("文字コード " +
-                            std::string(report.encoding == TTextEncoding::Cp932 ? "Shift_JIS (CP932)" : "UTF-8") +
-                            " として読み込みました。");
+    outcome.lines.push_back(ReadAsLine(report, sheet));
     for (const std::string& line : SummaryLines(report.summary)) outcome.lines.push_back(line);
     for (const BatchMessage& note : report.notes) outcome.lines.push_back(InJapanese(note));
     outcome.lines.push_back("結果は " + Utf8Of(result.filename()) + " に書きました。");

@@ -1,10 +1,11 @@
 #pragma once
 
-// A month file coded from a desktop window: the batch run over a CSV file
-// off the window's thread, a step at a time so that 中止 stops it at once,
-// its progress by the bytes worked through, and its result written beside
-// the input as 「元の名前_コード付き.csv」, never over a file that exists.
-// The windows only draw what this tells them, in its words.
+// A month file coded from a file: the batch run over a CSV file or a
+// workbook (.xlsx, .xlsm), off the window's thread, a step at a time so
+// that 中止 stops it at once, its progress by the bytes worked through, and
+// its result written beside the input as 「元の名前_コード付き.csv」 (or
+// .xlsx, .xlsm), never over a file that exists. The windows only draw what
+// this tells them, in its words; the command line runs a file so too.
 
 #include <atomic>
 #include <cstddef>
@@ -23,11 +24,14 @@ namespace monthfile {
 
 // The words of the boxes and menu items, the same in every window.
 namespace words {
-inline constexpr std::string_view OpenItem = "CSV ファイルをまとめて検索…";
+inline constexpr std::string_view OpenItem = "CSV・Excel ファイルをまとめて検索…";
 inline constexpr std::string_view OpenKeys = "Ctrl+O";
 inline constexpr std::string_view TemplateItem = "ひな形を保存…";
-inline constexpr std::string_view Title = "まとめて検索（CSV ファイル）";
-inline constexpr std::string_view FileFilterName = "CSV ファイル";
+inline constexpr std::string_view Title = "まとめて検索（CSV・Excel ファイル）";
+inline constexpr std::string_view FileFilterName = "CSV・Excel ファイル";
+inline constexpr std::string_view TemplateFilterName = "CSV ファイル";
+// The names a month file may have: CSV, and the workbooks read straight in.
+inline constexpr std::string_view FilePatterns[] = {"*.csv", "*.txt", "*.xlsx", "*.xlsm"};
 inline constexpr std::string_view EncodingCaption = "文字コード：";
 inline constexpr std::string_view EncodingAuto = "自動";
 inline constexpr std::string_view EncodingUtf8 = "UTF-8";
@@ -41,8 +45,6 @@ inline constexpr std::string_view Reading = "読み込み中…";
 inline constexpr std::string_view CancelledShort = "中止しました。";
 inline constexpr std::string_view RefusedShort = "このファイルは処理できませんでした。";
 inline constexpr std::string_view FailedShort = "途中で止まりました。結果のファイルは作っていません。";
-inline constexpr std::string_view TemplateName = "訪問記録ひな形.csv";
-inline constexpr std::string_view ResultSuffix = "_コード付き";
 }  // namespace words
 
 // Where each part of the box stands in its client area, at 96 DPI.
@@ -62,8 +64,13 @@ const BoxLayout& Layout();
 enum class Encoding { Auto, Utf8, Cp932 };
 
 // Where the result of `input` goes: beside it, 「名前_コード付き.csv」, or
-// 「名前_コード付き (2).csv」 and so on when that exists.
-std::filesystem::path ResultPathFor(const std::filesystem::path& input);
+// 「名前_コード付き (2).csv」 and so on when that exists; a workbook's with
+// the workbook's own extension (.xlsx, .xlsm).
+std::filesystem::path ResultPathFor(const std::filesystem::path& input, bool workbook = false);
+
+// Whether a file is a workbook to be read as one (a zip, or an old or an
+// encrypted Excel file, which is refused as such), not a CSV file.
+bool IsWorkbookFile(const std::filesystem::path& input);
 
 // Gives `from` the name `to` unless a file has that name already: then
 // std::errc::file_exists and nothing changes. The one step that replaces
@@ -86,6 +93,8 @@ struct Progress {
 struct Outcome {
     enum class Kind { Done, Cancelled, Refused, Failed };
     Kind kind = Kind::Done;
+    BatchReport report;              // the batch's own, for a command line to word
+    std::string sheet;               // a workbook's: the sheet read
     std::filesystem::path result;    // with Done: where the result is
     std::vector<std::string> lines;  // what the box shows, in Japanese
     std::vector<std::string> errors; // the first errors, each with its record and line, under a heading
@@ -101,9 +110,19 @@ enum class Stage {
     Moved,      // the result under its real name, before Run returns
 };
 
+// How a command line runs a file; the windows take the defaults.
+struct JobOptions {
+    Encoding encoding = Encoding::Auto;
+    std::string sheet;                       // a workbook's sheet; empty: the first with a header
+    ByteOrderMark byteOrderMark = ByteOrderMark::Always;
+    std::filesystem::path output;            // empty: beside the input
+    std::size_t maxRecordBytes = CsvReader::DefaultMaxRecordBytes;
+};
+
 class MonthFileJob {
 public:
     MonthFileJob(std::filesystem::path input, Encoding encoding);
+    MonthFileJob(std::filesystem::path input, JobOptions options);
 
     // The whole run; on the worker's thread. Returns at the end, or soon
     // after Cancel.
@@ -126,9 +145,10 @@ public:
     static constexpr std::size_t StepBytes = std::size_t{1} << 18;
 
 private:
-    std::filesystem::path input_;
-    Encoding encoding_;
     bool Stop(Stage stage, std::size_t step = 0);
+
+    std::filesystem::path input_;
+    JobOptions options_;
 
     std::atomic<bool> cancelled_{false};
     Pause pause_;

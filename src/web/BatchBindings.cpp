@@ -8,6 +8,7 @@
 #include <emscripten/val.h>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <cstdint>
 #include <string>
@@ -17,6 +18,8 @@
 #include "batch/ExitStatus.h"
 #include "batch/BatchTemplate.h"
 #include "web/Json.h"
+#include "workbook/Package.h"
+#include "workbook/WorkbookJob.h"
 
 // The worker reads the file's next bytes into `buffer` (0 at its end, -1
 // when the read failed), starts the file over, takes what the batch wrote,
@@ -24,7 +27,10 @@
 EM_JS(int, ReadFileChunk, (char* buffer, int size), { return Module.readChunk(buffer, size); });
 EM_JS(int, RewindFile, (), { return Module.rewindFile(); });
 EM_JS(void, WriteOutput, (const char* data, int size), { Module.writeChunk(data, size); });
-EM_JS(void, ReportProgress, (int phase, double records, double bytes), { Module.progress(phase, records, bytes); });
+EM_JS(void, ReportProgress, (int phase, double records, double bytes, double total),
+      { Module.progress(phase, records, bytes, total); });
+// A workbook's bytes, held by the worker whole, from `offset`.
+EM_JS(int, ReadWorkbookAt, (char* buffer, double offset, int size), { return Module.readAt(buffer, offset, size); });
 
 namespace {
 
@@ -83,11 +89,12 @@ public:
     std::string FailureReason() const override { return {}; }
 };
 
-std::string Json(const BatchReport& report, bool changed)
+std::string Json(const BatchReport& report, bool changed, const std::string& sheet = {})
 {
     const BatchSummary& s = report.summary;
     JsonWriter j;
     j.BeginObject().Key("status").Value(report.ExitStatus());
+    j.Key("readAs").Value(ReadAsLine(report, sheet));
     // Refused as a whole, or stopped by a failed read or write: no result.
     j.Key("refused").Value(report.ExitStatus() == ExitStatus::Usage);
     j.Key("encoding").Value(report.encoding == TTextEncoding::Utf8 ? "utf-8" : "cp932");
@@ -130,11 +137,11 @@ public:
         // The download opens right in Excel, which reads UTF-8 only with its mark.
         options.byteOrderMark = ByteOrderMark::Always;
         const auto progress = [](const BatchSummary& s) {
-            ReportProgress(1, static_cast<double>(s.records), static_cast<double>(s.bytesRead));
+            ReportProgress(1, static_cast<double>(s.records), static_cast<double>(s.bytesRead), -1);
         };
         const std::size_t every = static_cast<std::size_t>(progressEvery > 0 ? progressEvery : 10000);
         if (encoding == "auto") {
-            const auto sniffing = [](std::size_t bytes) { ReportProgress(0, 0, static_cast<double>(bytes)); };
+            const auto sniffing = [](std::size_t bytes) { ReportProgress(0, 0, static_cast<double>(bytes), -1); };
             job_.emplace(in_, out_, options, BatchJob::EitherEncoding{}, progress, every, sniffing);
         } else {
             job_.emplace(in_, out_, options, progress, every);
@@ -190,6 +197,68 @@ private:
     bool changed_ = false;
 };
 
+// The workbook the worker holds, read where the package reader asks.
+class HeldWorkbook : public workbook::RandomAccess {
+public:
+    explicit HeldWorkbook(double size)
+        : size_(static_cast<std::uint64_t>(size))
+    {
+    }
+    std::uint64_t Size() const override { return size_; }
+    std::optional<std::size_t> ReadAt(std::uint64_t offset, char* data, std::size_t size) override
+    {
+        const int got = ReadWorkbookAt(data, static_cast<double>(offset), static_cast<int>(std::min<std::size_t>(size, 1u << 30)));
+        if (got < 0) return std::nullopt;
+        return static_cast<std::size_t>(got);
+    }
+    std::string FailureReason() const override { return "ファイルを読めませんでした"; }
+
+private:
+    std::uint64_t size_;
+};
+
+// A month kept in a workbook, a step at a time as the batch is: the worker
+// holds the file's bytes whole (one version of it, however it changes on
+// disk), and takes the new workbook whole at the end.
+class WebWorkbook {
+public:
+    WebWorkbook(double size, const std::string& fileName, int progressEvery)
+        : in_(size)
+    {
+        workbook::WorkbookOptions options;
+        options.fileName = fileName;
+        const auto progress = [this](const BatchSummary& s) {
+            ReportProgress(1, static_cast<double>(s.records), static_cast<double>(job_->BytesDone()),
+                           static_cast<double>(job_->BytesTotal()));
+        };
+        job_ = std::make_unique<workbook::WorkbookJob>(in_, out_, options, progress,
+                                                       static_cast<std::size_t>(progressEvery > 0 ? progressEvery : 10000));
+    }
+    bool Step(double bytes) { return job_->Step(static_cast<std::size_t>(std::max(bytes, 1.0))); }
+    std::string Report() const { return Json(job_->Report(), false, job_->Sheet()); }
+    // The new workbook, a view of the module's memory: the worker copies it out.
+    emscripten::val Output() const
+    {
+        const std::string& bytes = out_.Bytes();
+        return emscripten::val(emscripten::typed_memory_view(bytes.size(), reinterpret_cast<const unsigned char*>(bytes.data())));
+    }
+
+private:
+    HeldWorkbook in_;
+    workbook::MemorySink out_;
+    std::unique_ptr<workbook::WorkbookJob> job_;
+};
+
+// Whether a file's first bytes make it a workbook to read as one (or to
+// refuse as an old or a locked one), not a CSV file.
+bool IsWorkbook(const emscripten::val& first)
+{
+    const std::vector<unsigned char> bytes = emscripten::convertJSArrayToNumberVector<unsigned char>(first);
+    const std::string head(bytes.begin(), bytes.end());
+    workbook::MemoryAccess file(head);
+    return workbook::KindOfFile(file) != workbook::PackageProblem::NotAZip;
+}
+
 // The template's bytes ("utf-8" or "cp932"), as a Uint8Array of its own.
 emscripten::val TemplateBytes(const std::string& encoding)
 {
@@ -217,6 +286,18 @@ EMSCRIPTEN_BINDINGS(ippatsumaru_batch)
 {
     emscripten::function("batchTemplate", &TemplateBytes);
     emscripten::function("columnGuide", &ColumnGuideJson);
+    emscripten::function("isWorkbook", &IsWorkbook);
+    emscripten::function("resultName", emscripten::optional_override([](const std::string& name, bool workbook) {
+                             return ResultFileName(name, workbook);
+                         }));
+    emscripten::function("templateName", emscripten::optional_override([](const std::string& encoding) {
+                             return TemplateFileName(encoding == "cp932" ? TTextEncoding::Cp932 : TTextEncoding::Utf8);
+                         }));
+    emscripten::class_<WebWorkbook>("WebWorkbook")
+        .constructor<double, std::string, int>()
+        .function("step", &WebWorkbook::Step)
+        .function("report", &WebWorkbook::Report)
+        .function("output", &WebWorkbook::Output);
     emscripten::class_<WebBatch>("WebBatch")
         .constructor<std::string, int, int>()
         .function("step", &WebBatch::Step)

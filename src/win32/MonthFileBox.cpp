@@ -10,6 +10,7 @@
 #include <thread>
 #include <utility>
 
+#include "batch/BatchTemplate.h"
 #include "monthfile/MonthFile.h"
 #include "win32/BoxParts.h"
 #include "win32/WinLook.h"
@@ -72,6 +73,8 @@ void Build(Box& box)
     for (const std::string_view item : {w::EncodingAuto, w::EncodingUtf8, w::EncodingCp932})
         SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(item).c_str()));
     SendMessageW(list, CB_SETCURSEL, 0, 0);
+    // A workbook's text has no encoding to choose.
+    EnableWindow(list, !monthfile::IsWorkbookFile(std::filesystem::path(box.path)));
     HWND bar = Add(box, PROGRESS_CLASSW, "", 0, at.progress, ProgressBar);
     SendMessageW(bar, PBM_SETRANGE32, 0, 1000);
     Add(box, L"STATIC", "", SS_LEFT | SS_NOPREFIX, at.count, CountText);
@@ -182,11 +185,16 @@ INT_PTR CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
-std::wstring CsvFilter()
+// The month files the box opens (CSV and workbooks), or the template's CSV.
+std::wstring Filter(bool open)
 {
-    std::wstring filter = Wide(std::string(w::FileFilterName) + " (*.csv;*.txt)");
+    std::string patterns;
+    for (const std::string_view p : w::FilePatterns) patterns += (patterns.empty() ? "" : ";") + std::string(p);
+    if (!open) patterns = "*.csv";
+    std::wstring filter = Wide((open ? std::string(w::FileFilterName) : std::string(w::TemplateFilterName)) + " (" +
+                               patterns + ")");
     filter += L'\0';
-    filter += L"*.csv;*.txt";
+    filter += Wide(patterns);
     filter += L'\0';
     filter += L'\0';
     return filter;
@@ -198,7 +206,7 @@ std::optional<std::wstring> AskForFile(HWND owner, const std::wstring& title, co
 {
     wchar_t file[MAX_PATH * 4] = {};
     name.copy(file, std::size(file) - 1);
-    const std::wstring filter = CsvFilter();
+    const std::wstring filter = Filter(!save);
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = owner;
@@ -206,7 +214,7 @@ std::optional<std::wstring> AskForFile(HWND owner, const std::wstring& title, co
     dialog.lpstrFile = file;
     dialog.nMaxFile = static_cast<DWORD>(std::size(file));
     dialog.lpstrTitle = title.c_str();
-    dialog.lpstrDefExt = L"csv";
+    dialog.lpstrDefExt = save ? L"csv" : nullptr;
     dialog.Flags = flags | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
     if (!(save ? GetSaveFileNameW(&dialog) : GetOpenFileNameW(&dialog))) return std::nullopt;
     return std::wstring(file);
@@ -230,7 +238,7 @@ void ChooseAndRun(HWND owner, HFONT font, UINT dpi)
 void SaveTemplate(HWND owner)
 {
     const std::wstring title = Wide(w::TemplateItem.substr(0, w::TemplateItem.size() - 3));  // without its "…"
-    const auto file = AskForFile(owner, title, Wide(w::TemplateName), OFN_OVERWRITEPROMPT, true);
+    const auto file = AskForFile(owner, title, Wide(TemplateFileName(TTextEncoding::Utf8)), OFN_OVERWRITEPROMPT, true);
     if (!file) return;
     if (const auto problem = monthfile::SaveTemplate(std::filesystem::path(*file)))
         MessageBoxW(owner, Wide(*problem).c_str(), title.c_str(), MB_OK | MB_ICONWARNING);

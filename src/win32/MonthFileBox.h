@@ -1,6 +1,6 @@
 #pragma once
 
-// The box 「まとめて検索（CSV ファイル）」 on the Win32 API: a modal dialog
+// The box 「まとめて検索（CSV・Excel ファイル）」 on the Win32 API: a modal dialog
 // of the system's own controls, a view of the month file's run. It runs the
 // file at once off the window's thread, with its bar and 中止, then says what
 // came of it and offers the result.

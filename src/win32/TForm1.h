@@ -58,7 +58,7 @@ public:
     // the set chosen and searched (Ctrl+F, the result fields' menu).
     void FindByCode();
     void EnterTimes();  // the box "時刻から入力"
-    // The box 「まとめて検索（CSV ファイル）」 over a file (Ctrl+O, the menu,
+    // The box 「まとめて検索（CSV・Excel ファイル）」 over a file (Ctrl+O, the menu,
     // a dropped file, one on the command line); with no path the system's
     // file dialog first.
     void OpenMonthFile(const std::wstring& path = {});

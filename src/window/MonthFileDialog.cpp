@@ -16,6 +16,7 @@
 #include <memory>
 #include <thread>
 
+#include "batch/BatchTemplate.h"
 #include "monthfile/MonthFile.h"
 #include "window/BoxParts.h"
 #include "window/ReaderAccess.h"
@@ -53,6 +54,8 @@ public:
         encoding_->setGeometry(ToQt(at.encoding));
         encoding_->addItems({FromUtf8(w::EncodingAuto), FromUtf8(w::EncodingUtf8), FromUtf8(w::EncodingCp932)});
         caption->setBuddy(encoding_);
+        // A workbook's text has no encoding to choose.
+        encoding_->setEnabled(!monthfile::IsWorkbookFile(PathOf(path)));
         encoding_->setAccessibleName(FromUtf8(w::EncodingCaption).chopped(1));
         bar_ = new QProgressBar(this);
         bar_->setGeometry(ToQt(at.progress));
@@ -204,7 +207,15 @@ private:
     std::filesystem::path result_;
 };
 
-QString CsvFilter() { return FromUtf8(std::string(w::FileFilterName) + " (*.csv *.txt)"); }
+// The month files the box opens: CSV and workbooks.
+QString OpenFilter()
+{
+    std::string patterns;
+    for (const std::string_view p : w::FilePatterns) patterns += (patterns.empty() ? "" : " ") + std::string(p);
+    return FromUtf8(std::string(w::FileFilterName) + " (" + patterns + ")");
+}
+
+QString CsvFilter() { return FromUtf8(std::string(w::TemplateFilterName) + " (*.csv)"); }
 
 }  // namespace
 
@@ -216,14 +227,14 @@ void Run(QWidget* owner, const QString& path)
 
 void ChooseAndRun(QWidget* owner)
 {
-    const QString path = QFileDialog::getOpenFileName(owner, FromUtf8(w::Title), QString(), CsvFilter());
+    const QString path = QFileDialog::getOpenFileName(owner, FromUtf8(w::Title), QString(), OpenFilter());
     if (!path.isEmpty()) Run(owner, path);
 }
 
 void SaveTemplate(QWidget* owner)
 {
     const QString path =
-        QFileDialog::getSaveFileName(owner, FromUtf8(w::TemplateItem).chopped(1), FromUtf8(w::TemplateName), CsvFilter());
+        QFileDialog::getSaveFileName(owner, FromUtf8(w::TemplateItem).chopped(1), FromUtf8(TemplateFileName(TTextEncoding::Utf8)), CsvFilter());
     if (path.isEmpty()) return;
     if (const auto problem = monthfile::SaveTemplate(PathOf(path)))
         QMessageBox::warning(owner, FromUtf8(w::TemplateItem).chopped(1), FromUtf8(*problem));

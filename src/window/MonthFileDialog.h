@@ -4,7 +4,7 @@
 
 class QWidget;
 
-// The box 「まとめて検索（CSV ファイル）」 over the window: a view of the month
+// The box 「まとめて検索（CSV・Excel ファイル）」 over the window: a view of the month
 // file's run. It runs the file at once, off the window's thread, with its
 // bar and 中止; then says what came of it and offers the result.
 namespace MonthFileDialog {

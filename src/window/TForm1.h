@@ -90,7 +90,7 @@ public slots:
     // with the set chosen and searched (Ctrl+F, the result fields' menu).
     void FindByCode();
     void EnterTimes();  // the box "時刻から入力"
-    void OpenMonthFile(const QString& path);  // the box 「まとめて検索（CSV ファイル）」 over a file
+    void OpenMonthFile(const QString& path);  // the box 「まとめて検索（CSV・Excel ファイル）」 over a file
     // The result as one spreadsheet line on the clipboard (Ctrl+Shift+C,
     // the result fields' menu); nothing to copy before a search.
     void CopyResult();

@@ -273,7 +273,9 @@ TEST_F(MonthFileJobTest, TheBoxShowsHowTheRunEnded)
     EXPECT_EQ(monthfile::RunningPicture(fresh.Now()).count, "読み込み中…");
 
     const Outcome done = MonthFileJob(Write("visits.csv", Visits(10)), Encoding::Auto).Run();
-    const Outcome cancelled{Outcome::Kind::Cancelled, {}, {"中止しました。結果のファイルは作っていません。"}};
+    Outcome cancelled;
+    cancelled.kind = Outcome::Kind::Cancelled;
+    cancelled.lines = {"中止しました。結果のファイルは作っていません。"};
     const struct {
         const Outcome& outcome;
         int bar;

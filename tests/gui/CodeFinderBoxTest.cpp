@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -164,7 +165,7 @@ TEST_F(CodeFinderBoxTest, TheResultFieldsMenuOffersTheLookupAndTheCopy)
         ASSERT_GE(before.size(), 5u);
         EXPECT_EQ(before[before.size() - 5], std::pair(QString("コードから探す…\tCtrl+F"), true));
         EXPECT_EQ(before[before.size() - 4], std::pair(QString("時刻から入力…\tCtrl+T"), true));
-        EXPECT_EQ(before[before.size() - 3], std::pair(QString("CSV ファイルをまとめて検索…\tCtrl+O"), true));
+        EXPECT_EQ(before[before.size() - 3], std::pair(QString("CSV・Excel ファイルをまとめて検索…\tCtrl+O"), true));
         EXPECT_EQ(before[before.size() - 2], std::pair(QString("ひな形を保存…"), true));
         EXPECT_EQ(before.back(), std::pair(QString("コード・名称・単位数をコピー\tCtrl+Shift+C"), false))
             << "nothing to copy before a search";
@@ -219,7 +220,7 @@ TEST_F(CodeFinderBoxTest, AMonthFileRunsInItsBoxWithTheKeys)
     };
     WithBox(
         [&](QDialog& box) {
-            EXPECT_EQ(box.windowTitle(), "まとめて検索（CSV ファイル）");
+            EXPECT_EQ(box.windowTitle(), "まとめて検索（CSV・Excel ファイル）");
             ASSERT_TRUE(QTest::qWaitFor([&] { return button(box, "閉じる") != nullptr; }, 10000)) << "the run never ended";
             const QString said = box.findChild<QPlainTextEdit*>()->toPlainText();
             EXPECT_TRUE(said.contains("2 件を読み込みました（正常 1 件、警告 0 件、エラー 1 件）")) << said.toStdString();
@@ -258,6 +259,22 @@ TEST_F(CodeFinderBoxTest, AMonthFileRunsInItsBoxWithTheKeys)
     });
     EXPECT_TRUE(QTest::qWaitFor([&] { return dropped; }, 10000));
 
+    // A workbook runs in the same box and comes back a workbook beside it.
+    QFile sheet(QString::fromUtf8(SHEETS) + "/month-calc.xlsx");
+    ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
+    const QString bookPath = write(QString::fromUtf8("月.xlsx"), sheet.readAll());
+    WithBox(
+        [&](QDialog& box) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return button(box, "閉じる") != nullptr; }, 10000));
+            const QString said = box.findChild<QPlainTextEdit*>()->toPlainText();
+            EXPECT_TRUE(said.contains("シート「1月」を読み込みました。")) << said.toStdString();
+            EXPECT_TRUE(said.contains("月_コード付き.xlsx")) << said.toStdString();
+            EXPECT_FALSE(box.findChild<QComboBox*>()->isEnabled()) << "a workbook has no encoding to choose";
+            Key(Qt::Key_Escape);
+        },
+        [&] { form->OpenMonthFile(bookPath); });
+    EXPECT_TRUE(QFile::exists(folder + QString::fromUtf8("/月_コード付き.xlsx")));
+
     // 中止 while it runs: nothing is left.
     QByteArray big = QString::fromUtf8("サービス内容,身体介護中心時間\r\n").toUtf8();
     for (int i = 0; i < 300000; ++i) big += "0,2\r\n";
@@ -271,7 +288,7 @@ TEST_F(CodeFinderBoxTest, AMonthFileRunsInItsBoxWithTheKeys)
         },
         [&] { form->OpenMonthFile(bigPath); });
     EXPECT_FALSE(QFile::exists(folder + QString::fromUtf8("/big_コード付き.csv")));
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 4) << "no partial file is left";
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 6) << "no partial file is left";
     QDir(folder).removeRecursively();
 }
 

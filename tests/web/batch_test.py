@@ -270,14 +270,14 @@ class BatchTest(unittest.TestCase):
         self.assertEqual(self.download()[1], native(data, "cp932"))
 
     def test_files_that_are_no_csv_are_told_in_plain_japanese(self):
-        cases = [("a renamed spreadsheet", b"PK\x03\x04\x14\x00\x06\x00\x08\x00\x00\x00!\x00\r[Content_Types].xml"),
-                 ("text with a NUL byte", b"ServiceKind\n0\x00\n")]
-        for label, data in cases:
+        cases = [("a renamed workbook, cut short", b"PK\x03\x04\x14\x00\x06\x00\x08\x00\x00\x00!\x00\r[Content_Types].xml",
+                  "book.csv はブックとして壊れているか、ブックではありません。Excel で開けるか確かめてください。"),
+                 ("text with a NUL byte", b"ServiceKind\n0\x00\n", "テキストファイルではありません。CSV ファイルを選んでください。")]
+        for label, data, said in cases:
             with self.subTest(label):
                 open_page(self.driver)
                 self.pick(self.write("book.csv", data))
-                text = self.result_text()
-                self.assertEqual(text, "テキストファイルではありません。CSV ファイルを選んでください。")
+                self.assertEqual(self.result_text(), said)
 
     def test_cancel_leaves_the_page_usable_and_offers_no_partial_file(self):
         visits = subprocess.run(["bench/make-visits.sh", "300000"], capture_output=True, check=True).stdout

@@ -388,6 +388,32 @@ class BothBrowsersTest(unittest.TestCase):
                 self.run_file(self.write("visits.csv", data))
                 self.assertEqual(self.download(), native(data, "cp932"))
 
+    def test_a_workbook_comes_back_as_the_command_line_writes_it(self):
+        sheets = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "batch", "files", "sheets")
+        for name in ("month-calc.xlsx", "month-macros.xlsm"):
+            with self.subTest(name):
+                with open(os.path.join(sheets, name), "rb") as f:
+                    book = f.read()
+                self.page.open()
+                self.run_file(self.write(name, book))
+                link = self.js("return document.getElementById('batch-download').download")
+                stem, extension = os.path.splitext(name)
+                self.assertEqual(link, stem + "_コード付き" + extension)
+                self.assertIn("シート「1月」を読み込みました。", self.result_text())
+                with tempfile.TemporaryDirectory() as folder:
+                    given = os.path.join(folder, name)
+                    with open(given, "wb") as f:
+                        f.write(book)
+                    subprocess.run([CLI, "batch", given], capture_output=True, check=True)
+                    with open(os.path.join(folder, stem + "_コード付き" + extension), "rb") as f:
+                        self.assertEqual(self.download(), f.read())
+        # A workbook that is none is told, and gives no file.
+        self.page.open()
+        with open(os.path.join(sheets, "month.xls"), "rb") as f:
+            self.run_file(self.write("old.xls", f.read()))
+        self.assertIn("old.xls は Excel 97-2003 の形式（.xls）のブックで、読み込めません。", self.result_text())
+        self.assertIsNone(self.js("return document.getElementById('batch-download')"))
+
     def test_an_office_s_japanese_sheet_and_the_template_come_back_in_japanese(self):
         sheet = ("利用者名,サービス内容,身体介護中心時間,２人の介護員等,時間帯加算\r\n"
                  "佐藤,イ．身体介護が中心,１時間以上１時間半未満,○,夜間早朝の場合\r\n").encode()

@@ -4,6 +4,7 @@ control's picture, a warning, the lookup and time boxes, a batch report with
 every field filled, the worker's messages) is written out as typed literals
 and checked by tsc against web/contract.d.ts, so that a field added, renamed
 or retyped on one side only fails."""
+import base64
 import json
 import os
 import shutil
@@ -84,8 +85,23 @@ const done = arguments[arguments.length - 1];
     const report = JSON.parse(batch.report());
     batch.delete();
     out.reports.push(report);
-    out.messages.push({ type: "done", report, output: null });
+    out.messages.push({ type: "done", report, output: null, name: module.resultName("visits.csv", false) });
   }
+  // A month kept in a workbook, held whole as the worker holds it.
+  const book = Uint8Array.from(atob(arguments[0]), (c) => c.charCodeAt(0));
+  module.readAt = (pointer, offset, size) => {
+    const n = Math.max(0, Math.min(size, book.length - offset));
+    module.HEAPU8.set(book.subarray(offset, offset + n), pointer);
+    return n;
+  };
+  out.isWorkbook = [module.isWorkbook(book.subarray(0, 8)), module.isWorkbook(new TextEncoder().encode("a,b"))];
+  const workbook = new module.WebWorkbook(book.length, "visits.xlsx", 1);
+  while (!workbook.step(1 << 20)) {}
+  const bookReport = JSON.parse(workbook.report());
+  out.workbookBytes = workbook.output().length;
+  workbook.delete();
+  out.reports.push(bookReport);
+  out.messages.push({ type: "done", report: bookReport, output: null, name: module.resultName("visits.xlsx", true) });
   return out;
 })().then(done, (e) => done({ error: String(e && e.stack || e) }));
 """
@@ -101,7 +117,9 @@ class ContractTest(unittest.TestCase):
         cls.driver = chromium(log_network=False)
         open_page(cls.driver)
         cls.driver.set_script_timeout(60)
-        cls.out = cls.driver.execute_async_script(COLLECT)
+        with open(os.path.join(ROOT, "tests", "batch", "files", "sheets", "month-calc.xlsx"), "rb") as f:
+            book = base64.b64encode(f.read()).decode()
+        cls.out = cls.driver.execute_async_script(COLLECT, book)
         cls.folder = tempfile.mkdtemp(prefix="ippatsumaru-contract-")
 
     @classmethod
@@ -140,6 +158,10 @@ class ContractTest(unittest.TestCase):
         self.assertTrue(any("caption" in c for f in self.out["frames"] for c in f["controls"]), "a labelled box")
         self.assertTrue(any(r["failure"] for r in self.out["reports"]), "a refused batch")
         self.assertEqual({k["action"] for k in self.out["keys"]}, {"replace", "copy", "dropped", "forWindow", "boxOwn"})
+        self.assertEqual(self.out["isWorkbook"], [True, False])
+        self.assertGreater(self.out["workbookBytes"], 0, "the workbook came back")
+        self.assertIn("シート「1月」を読み込みました。", [r["readAs"] for r in self.out["reports"]])
+        self.assertEqual([m["name"] for m in self.out["messages"] if m["type"] == "done"][-1], "visits_コード付き.xlsx")
         full = [r for r in self.out["reports"] if r["firstErrors"] and len(r["summary"]) > 1]
         self.assertTrue(full, "a report with its summary, notes and first errors")
         self.assertEqual(self.check(self.literals()), "")

@@ -419,10 +419,11 @@ class PageTest(unittest.TestCase):
         refused = [e["message"] for e in self.driver.get_log("browser") if "Content Security Policy" in e["message"]]
         self.assertTrue(refused, "the browser refused the inline handler")
 
-    def test_the_page_stays_within_640_kb(self):
-        # One file an office mails or copies to a stick: it stays small.
+    def test_the_page_stays_within_1_mb(self):
+        # One file an office mails or copies to a stick: it stays small
+        # (the workbook's zip and XML readers take a third of it).
         page = os.environ.get("IPPATSUMARU_PAGE", "build/web/ippatsumaru.html")
-        self.assertLessEqual(os.path.getsize(page), 640 * 1024)
+        self.assertLessEqual(os.path.getsize(page), 1024 * 1024)
 
     def test_recorded_sessions_of_the_window(self):
         # Both recordings: the window's own sessions, recorded before the form

@@ -221,7 +221,7 @@ TEST_F(CodeFinderBoxTest, TheResultLineGoesToTheClipboardByKeysAndByTheMenu)
     using Items = std::vector<std::pair<std::string, bool>>;
     EXPECT_EQ(menuItems(player.Control("txtName")),
               (Items{{"コピー(&C)", false}, {"すべて選択(&A)", false}, {"コードから探す…　\tCtrl+F", true},
-                     {"時刻から入力…　\tCtrl+T", true}, {"CSV ファイルをまとめて検索…　\tCtrl+O", true},
+                     {"時刻から入力…　\tCtrl+T", true}, {"CSV・Excel ファイルをまとめて検索…　\tCtrl+O", true},
                      {"ひな形を保存…", true}, {"コード・名称・単位数をコピー　\tCtrl+Shift+C", false}}))
         << "a blank before each item's keys, so that the keys never run into the longest item";
 

@@ -19,7 +19,7 @@ PAGE = os.environ["IPPATSUMARU_WEB_PAGE"]
 FOLDER = os.environ["IPPATSUMARU_FOLDER"]
 PREFIX = os.path.join(FOLDER, "prefix")
 NAME = "サービスコード一発丸《訪問介護編》"
-FILES = ["README.txt", "ippatsumaru-cli.exe", "ippatsumaru.exe", "ippatsumaru.html"]
+FILES = ["README.txt", "THIRD-PARTY-NOTICES.txt", "ippatsumaru-cli.exe", "ippatsumaru.exe", "ippatsumaru.html"]
 
 
 def wine(*args):
@@ -63,6 +63,7 @@ class Installer(unittest.TestCase):
         os.makedirs(staging)
         for source in (WINDOW, CLI, PAGE, os.path.join(ROOT, "dist", "windows", "README.txt")):
             shutil.copy(source, staging)
+        shutil.copy(os.path.join(ROOT, "third_party", "NOTICES.txt"), os.path.join(staging, "THIRD-PARTY-NOTICES.txt"))
         cls.packages = {}
         for version in ("1.0.0", "1.0.1"):
             out = os.path.join(FOLDER, "ippatsumaru-%s.msi" % version)

@@ -31,14 +31,18 @@ class WindowMonthFile(unittest.TestCase):
         with open(os.path.join(ROOT, "tests", "batch", "files", "sheets", "month-calc.csv"), "rb") as sheet:
             self.coded_beside_itself(sheet.read())
 
-    def coded_beside_itself(self, data):
-        visits = os.path.join(FOLDER, "visits.csv")
+    def test_a_workbook_on_the_command_line_comes_back_a_workbook(self):
+        with open(os.path.join(ROOT, "tests", "batch", "files", "sheets", "month-calc.xlsx"), "rb") as sheet:
+            self.coded_beside_itself(sheet.read(), ".xlsx")
+
+    def coded_beside_itself(self, data, extension=".csv"):
+        visits = os.path.join(FOLDER, "visits" + extension)
         with open(visits, "wb") as f:
             f.write(data)
         windows_path = subprocess.run(["winepath", "-w", visits], capture_output=True, text=True,
                                       env=dict(os.environ, WINEDEBUG="-all")).stdout.strip()
         window = subprocess.Popen([WINE_RUN, WINDOW, windows_path], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        result = os.path.join(FOLDER, "visits_コード付き.csv")
+        result = os.path.join(FOLDER, "visits_コード付き" + extension)
         try:
             for _ in range(600):
                 if os.path.exists(result):
@@ -53,11 +57,17 @@ class WindowMonthFile(unittest.TestCase):
                 window.wait(timeout=30)
             except subprocess.TimeoutExpired:
                 window.kill()
-        with open(visits, "rb") as given:
-            native = subprocess.run([NATIVE, "batch", "--encoding", "auto", "--bom"], stdin=given, capture_output=True)
         with open(result, "rb") as f:
-            self.assertEqual(f.read(), native.stdout)
-        self.assertEqual(sorted(os.listdir(FOLDER)), ["visits.csv", "visits_コード付き.csv"], "no partial file is left")
+            written = f.read()
+        os.rename(result, result + ".window")
+        # What the Linux command line writes beside the same file.
+        native = subprocess.run([NATIVE, "batch", "--bom", visits], capture_output=True)
+        self.assertIn(native.returncode, (0, 1), native.stderr)
+        with open(result, "rb") as f:
+            self.assertEqual(written, f.read())
+        self.assertEqual(sorted(os.listdir(FOLDER)),
+                         sorted(["visits" + extension, "visits_コード付き" + extension, "visits_コード付き" + extension + ".window"]),
+                         "no partial file is left")
 
 
 if __name__ == "__main__":

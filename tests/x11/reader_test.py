@@ -242,7 +242,7 @@ class ReaderTest(unittest.TestCase):
         self.assertEqual(self.last_focus().name, "閉じる")
         bus.key("space")
         bus.wait(lambda: not [a for a in bus.all() if a.getRole() == self.a.ROLE_DIALOG
-                              and a.name == "まとめて検索（CSV ファイル）"] or None, 10, "the box did not close")
+                              and a.name == "まとめて検索（CSV・Excel ファイル）"] or None, 10, "the box did not close")
         with open(result, "rb") as f:
             self.assertIn(",正常,111321,".encode(), f.read())
 

@@ -5,15 +5,19 @@ blank rows between the weeks, a totals row, times in the formats offices
 pick, ○/× ticks, names with commas and quotes, a second sheet), then saved
 by LibreOffice Calc, headless, as CSV in UTF-8, in Shift_JIS and in
 Windows-1252 (which loses the Japanese to '?'), and as a workbook of its own.
+Then the workbooks a clerk may give that are no workbook to read: the same
+month as an Excel 97-2003 file, a workbook saved with a password, a macro
+workbook, and the month zipped with zip's own encryption.
 Run once, by hand, when the sheets should change; the tests need neither
 openpyxl nor Calc.
     /usr/bin/python3 tests/batch/files/sheets/make-sheets.py
-Needs python3-openpyxl and libreoffice-calc-nogui."""
+Needs python3-openpyxl, zip and libreoffice-calc-nogui."""
 import datetime
 import os
 import shutil
 import subprocess
 import tempfile
+import zipfile
 
 import openpyxl
 from openpyxl.styles import Alignment, Font, PatternFill
@@ -111,6 +115,57 @@ def calc(source, target, filter_name, folder):
         shutil.rmtree(out, ignore_errors=True)
 
 
+def with_password(target):
+    """A workbook saved with a password, as Excel saves one: an OLE compound
+    file holding the streams EncryptionInfo and EncryptedPackage. Calc's
+    headless build does not encrypt, so the container is written here, its
+    streams' bytes made up (only the container is read before refusing)."""
+    import struct
+    sector = 512
+    free, end, fat = 0xFFFFFFFF, 0xFFFFFFFE, 0xFFFFFFFD
+    streams = [("EncryptionInfo", bytes(4096)), ("EncryptedPackage", bytes(range(256)) * 16)]
+    chain = [fat, end]  # the FAT itself, the directory
+    starts = []
+    for _, data in streams:
+        starts.append(len(chain))
+        count = len(data) // sector
+        chain += [len(chain) + i + 1 for i in range(count - 1)] + [end]
+    header = struct.pack("<8s16sHHHHH6sIIIIIIIII", b"\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", bytes(16), 0x3E, 3, 0xFFFE,
+                         9, 6, bytes(6), 0, 1, 1, 0, 4096, end, 0, end, 0)
+    header += struct.pack("<I", 0) + struct.pack("<108I", *([free] * 108))
+
+    def entry(name, kind, child, right, start, size):
+        encoded = (name + "\0").encode("utf-16-le") if name else b""
+        return struct.pack("<64sHBBIII16sIQQIQ", encoded, len(encoded), kind, 1, free, right, child, bytes(16), 0, 0, 0,
+                           start, size)
+    directory = entry("Root Entry", 5, 1, free, end, 0)
+    directory += entry(streams[0][0], 2, free, 2, starts[0], len(streams[0][1]))
+    directory += entry(streams[1][0], 2, free, free, starts[1], len(streams[1][1]))
+    directory += struct.pack("<64sHBBIII16sIQQIQ", b"", 0, 0, 0, free, free, free, bytes(16), 0, 0, 0, 0, 0)
+    fat_sector = struct.pack("<%dI" % len(chain), *chain) + struct.pack("<I", free) * (sector // 4 - len(chain))
+    with open(target, "wb") as f:
+        f.write(header + fat_sector + directory + b"".join(data for _, data in streams))
+
+
+def with_macros(source, target):
+    """The workbook as a macro workbook: a VBA project beside it, named as Excel names it."""
+    with zipfile.ZipFile(source) as given, zipfile.ZipFile(target, "w", zipfile.ZIP_DEFLATED) as made:
+        for item in given.infolist():
+            data = given.read(item.filename)
+            if item.filename == "[Content_Types].xml":
+                data = data.replace(b"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml",
+                                    b"application/vnd.ms-excel.sheet.macroEnabled.main+xml")
+                data = data.replace(b"</Types>", b'<Default Extension="bin" ContentType="application/'
+                                                 b'vnd.ms-office.vbaProject"/></Types>')
+            if item.filename == "xl/_rels/workbook.xml.rels":
+                data = data.replace(b"</Relationships>", b'<Relationship Id="rIdVba" Type="http://schemas.microsoft'
+                                                         b'.com/office/2006/relationships/vbaProject" Target='
+                                                         b'"vbaProject.bin"/></Relationships>')
+            made.writestr(item, data)
+        # Not a real project: the bytes only have to come back as they were.
+        made.writestr("xl/vbaProject.bin", bytes(range(256)) * 64)
+
+
 def main():
     source = os.path.join(HERE, "month-openpyxl.xlsx")
     build(source)
@@ -121,6 +176,18 @@ def main():
     calc(source, "month-calc-sjis.csv", csv % 64, HERE)
     calc(source, "month-calc-1252.csv", csv % 1, HERE)
     calc(source, "month-calc.xlsx", "xlsx:Calc MS Excel 2007 XML", HERE)
+    calc(source, "month.xls", "xls:MS Excel 97", HERE)
+    with_password(os.path.join(HERE, "month-password.xlsx"))
+    with_macros(source, os.path.join(HERE, "month-macros.xlsm"))
+    encrypted = os.path.join(HERE, "month-zip-encrypted.xlsx")
+    if os.path.exists(encrypted):
+        os.remove(encrypted)
+    unpacked = tempfile.mkdtemp(prefix="sheets-")
+    try:
+        subprocess.run(["unzip", "-q", source, "-d", unpacked], check=True)
+        subprocess.run(["zip", "-q", "-r", "-P", "secret", encrypted, "."], cwd=unpacked, check=True)
+    finally:
+        shutil.rmtree(unpacked, ignore_errors=True)
 
 
 if __name__ == "__main__":
