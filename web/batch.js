@@ -15,6 +15,11 @@
   const result = byId("batch-result");
   const status = byId("batch-status");
   const moduleScript = /** @type {HTMLScriptElement} */ (document.scripts[0]);
+  // The month file's words, from the engine, once its module is there.
+  /** @type {BatchWords | null} */
+  let words = null;
+  /** @type {IppatsumaruModule | null} */
+  let engine = null;
   // Each read of a file costs Chromium milliseconds whatever its size: the
   // worker reads it in large pieces.
   const ReadBytes = 16 << 20;
@@ -72,29 +77,27 @@
     running.hidden = false;
     picker.disabled = true;
     progressBar.value = 0;
-    count.textContent = TEXT.reading;
-    announce(TEXT.started(file.name));
+    count.textContent = said().reading;
+    announce(wording().startedWords(file.name));
     w.onmessage = (/** @type {MessageEvent<WorkerMessage>} */ event) => {
       const m = event.data;
       if (m.type === "progress") {
-        const share = m.size > 0 ? Math.min(1, m.bytes / m.size) : 1;
-        progressBar.value = share;
-        const percent = Math.floor(share * 100);
-        count.textContent = m.phase === "sniffing" ? TEXT.sniffing(percent) : TEXT.progress(m.records, percent);
+        progressBar.value = m.size > 0 ? Math.min(1, m.bytes / m.size) : 1;
+        count.textContent = wording().progressWords(m.phase === "sniffing" ? 0 : 1, m.records, m.bytes, m.size);
         return;
       }
       finishRun();
       if (!m.report.refused) {
         progressBar.value = 1;
-        count.textContent = TEXT.progress(m.report.records, 100);
+        count.textContent = m.report.progress;
       }
       report(file, m);
     };
     w.onerror = (event) => {
       event.preventDefault();
       finishRun();
-      showOnly(TEXT.workerFailed, "error");
-      announce(TEXT.workerFailed);
+      showOnly(said().workerFailed, "error");
+      announce(said().workerFailed);
     };
     /** @type {RunRequest} */
     const request = { file, encoding: encodingChoice.value, chunkBytes: window.ippatsumaruChunkBytes || ReadBytes };
@@ -105,27 +108,26 @@
   function report(/** @type {File} */ file, /** @type {DoneMessage} */ m) {
     const r = m.report;
     if (r.refused || r.changed || m.output === null) {
-      const text = r.changed ? TEXT.changedWhileRead : r.failure;
-      showOnly(text, "error");
-      announce(TEXT.finished(file.name) + text);
+      showOnly(r.failure, "error");
+      announce(wording().finishedWords(file.name) + r.failure);
       return;
     }
     /** @type {HTMLElement[]} */
     const parts = [paragraph(r.readAs), ...r.summary.map((line) => paragraph(line))];
-    if (r.firstErrors.length > 0) {
+    if (r.errorLines.length > 0) {
       const list = document.createElement("ul");
-      for (const e of r.firstErrors) {
+      for (const line of r.errorLines) {
         const item = document.createElement("li");
-        item.textContent = TEXT.errorAt(e.record, e.line, e.message);
+        item.textContent = line;
         list.append(item);
       }
-      parts.push(paragraph(TEXT.firstErrors, "error"), list);
+      parts.push(paragraph(said().firstErrors, "error"), list);
     }
     const name = m.name;
     const link = document.createElement("a");
     link.id = "batch-download";
     link.download = name;
-    link.textContent = TEXT.download(name);
+    link.textContent = wording().downloadWords(name);
     downloadUrl = link.href = URL.createObjectURL(m.output);
     Object.assign(link, { ippatsumaruOutput: m.output });  // what the download holds, for the page's tests
     link.addEventListener("click", () => { notDownloaded = false; });
@@ -134,28 +136,51 @@
     parts.push(line);
     result.replaceChildren(...parts);
     notDownloaded = true;
-    announce(TEXT.finished(file.name) + r.summary[0]);
+    announce(wording().finishedWords(file.name) + r.summary[0]);
   }
 
-  function offer(/** @type {File[]} */ files) {
+  /** The words, which every path here comes after: a file is taken once the engine is there. */
+  function said() {
+    if (words === null) throw new Error("the month file's words are not there yet");
+    return words;
+  }
+  /** The engine that words what a run came to. */
+  function wording() {
+    if (engine === null) throw new Error("the engine is not there yet");
+    return engine;
+  }
+
+  // A file given before the engine is there waits for it.
+  function offer(/** @type {File[]} */ files) { pageModule().then(() => offerNow(files)); }
+
+  function offerNow(/** @type {File[]} */ files) {
     if (worker) {
       // The run in progress goes on; the user hears why nothing started.
-      result.replaceChildren(paragraph(TEXT.busy, "error"));
-      announce(TEXT.busy);
+      result.replaceChildren(paragraph(said().busy, "error"));
+      announce(said().busy);
       return;
     }
     // A result not yet saved is not thrown away unasked: キャンセル keeps it.
-    if (notDownloaded && !window.confirm(TEXT.confirmLeave)) return;
+    if (notDownloaded && !window.confirm(said().confirmLeave)) return;
     if (files.length !== 1) {
-      showOnly(TEXT.oneFileAtATime, "error");
-      announce(TEXT.oneFileAtATime);
+      showOnly(said().oneFileAtATime, "error");
+      announce(said().oneFileAtATime);
       return;
     }
     run(files[0]);
   }
 
-  // The template and the table of columns, from the engine itself.
+  // The section's words, the template and the table of columns, from the
+  // engine itself.
   pageModule().then((module) => {
+    words = /** @type {BatchWords} */ (JSON.parse(module.batchWords()));
+    engine = module;
+    leaving.question = words.confirmLeave;
+    byId("batch-title").textContent = words.title;
+    byId("batch-encoding-caption").textContent = words.encodingCaption;
+    const encodings = words.encodings;
+    [...encodingChoice.options].forEach((option, i) => { option.textContent = encodings[i]; });
+    cancel.textContent = words.cancel;
     /** @type {ColumnGuideRow[]} */
     const rows = JSON.parse(module.columnGuide());
     const body = byId("batch-columns").querySelector("tbody");
@@ -200,8 +225,8 @@
   cancel.addEventListener("click", () => {
     if (!worker) return;
     finishRun();
-    showOnly(TEXT.cancelled);
-    announce(TEXT.cancelled);
+    showOnly(said().cancelled);
+    announce(said().cancelled);
   });
 
   // Closing the page would throw away a run in progress or a result not yet

@@ -1,7 +1,8 @@
 // @ts-check
-// The page's two small boxes over the form, each a view of the model's: the
-// code lookup (from a code on a bill to its visit) and the time entry (a
-// visit by its clock times). Nothing of their rules is decided here.
+// The page's small boxes over the form, each built from its description
+// and drawn from what its model shows (the code lookup, from a code on a
+// bill to its visit, and the time entry, a visit by its clock times). One
+// builder for every box; nothing of their rules is decided here.
 "use strict";
 
 /**
@@ -17,188 +18,212 @@
  * }} BoxPage
  */
 
-/** Builds both boxes and their buttons. */
+/** The element a part is drawn as. */
+function partElement(/** @type {BoxDescription} */ box, /** @type {BoxPartDescription} */ part) {
+  /** @type {HTMLElement} */
+  let element;
+  switch (part.kind) {
+    case "caption": {
+      // A caption names its part: a label where the part takes one.
+      const named = box.parts.find((p) => p.name === part.names);
+      const labels = named !== undefined && ["edit", "field", "choice"].includes(named.kind);
+      element = document.createElement(labels ? "label" : "div");
+      if (labels) /** @type {HTMLLabelElement} */ (element).htmlFor = box.name + "-" + part.names;
+      break;
+    }
+    case "edit": {
+      const input = document.createElement("input");
+      input.type = "text";
+      input.autocomplete = "off";
+      input.spellcheck = false;
+      if (part.numeric) input.inputMode = "numeric";
+      if (part.maxLength > 0) input.maxLength = part.maxLength;
+      element = input;
+      break;
+    }
+    case "field": {
+      const input = document.createElement("input");
+      input.type = "text";
+      input.readOnly = true;
+      input.tabIndex = -1;
+      input.className = "box-field";
+      element = input;
+      break;
+    }
+    case "list":
+      element = document.createElement("ul");
+      element.setAttribute("role", "listbox");
+      element.tabIndex = 0;
+      element.className = "box-list";
+      break;
+    case "button":
+      element = document.createElement("button");
+      /** @type {HTMLButtonElement} */ (element).type = "button";
+      break;
+    default:
+      element = document.createElement("p");
+  }
+  element.id = box.name + "-" + part.name;
+  element.textContent = part.text;
+  if (part.accessibleName !== "" && part.kind !== "caption") element.setAttribute("aria-label", part.accessibleName);
+  return element;
+}
+
+/** Builds every box of the description and the buttons that open them. */
 function installBoxes(/** @type {BoxPage} */ page) {
-  // From a code on a bill to its visit: the box over the page, a view of
-  // the model's code finder. The browser keeps Ctrl+F; a button opens it.
-  const finder = {
-    dialog: /** @type {HTMLDialogElement} */ (byId("finder")),
-    code: /** @type {HTMLInputElement} */ (byId("finder-code")),
-    name: /** @type {HTMLInputElement} */ (byId("finder-name")),
-    units: /** @type {HTMLInputElement} */ (byId("finder-units")),
-    choices: byId("finder-choices"),
-    selection: -1,
-    message: byId("finder-message"),
-    status: byId("finder-status"),
-    composing: false,
-  };
-  const findButton = /** @type {HTMLButtonElement} */ (byId("find-code"));
-  {
-    const f = page.desc.finder;
-    findButton.textContent = f.texts.findButton;
-    byId("finder-title").textContent = f.texts.title;
-    const body = byId("finder-body");
-    body.style.width = f.width + "px";
-    body.style.height = f.height + "px";
-    for (const [part, rect] of Object.entries(f.rects)) page.place(byId("finder-" + part), rect);
-    for (const part of /** @type {const} */ (["codeCaption", "nameCaption", "unitsCaption", "choicesCaption", "ok",
-                                              "cancel"])) byId("finder-" + part).textContent = f.texts[part];
-    // A caption's colon is not part of the control's name.
-    for (const [part, caption] of /** @type {const} */ ([["code", "codeCaption"], ["name", "nameCaption"],
-                                                          ["units", "unitsCaption"], ["choices", "choicesCaption"]]))
-      byId("finder-" + part).setAttribute("aria-label", f.texts[caption].replace(/：$/, ""));
+  for (const box of page.desc.boxes) installBox(page, box);
+}
+
+function installBox(/** @type {BoxPage} */ page, /** @type {BoxDescription} */ box) {
+  const dialog = document.createElement("dialog");
+  dialog.id = box.name;
+  dialog.className = "box";
+  dialog.setAttribute("aria-modal", "true");
+  dialog.setAttribute("aria-labelledby", box.name + "-title");
+  if (box.describedBy !== "") dialog.setAttribute("aria-describedby", box.name + "-" + box.describedBy);
+  const title = document.createElement("div");
+  title.id = box.name + "-title";
+  title.className = "box-title";
+  title.textContent = box.title;
+  const body = document.createElement("div");
+  body.id = box.name + "-body";
+  body.className = "box-body";
+  body.style.width = box.width + "px";
+  body.style.height = box.height + "px";
+  const parts = box.parts.map((part) => partElement(box, part));
+  body.append(...parts);
+  // What the box says to a screen reader user.
+  const status = document.createElement("p");
+  status.id = box.name + "-status";
+  status.className = "sr-only";
+  status.setAttribute("role", "status");
+  dialog.append(title, body, status);
+  document.body.append(dialog);
+  box.parts.forEach((part, i) => page.place(parts[i], part.rect));
+
+  const opener = /** @type {HTMLButtonElement} */ (byId(box.opener));
+  opener.textContent = box.button;
+  const accept = box.parts.findIndex((p) => p.role === "accept");
+  /** @type {BoxPicture | null} */
+  let shown = null;
+  let composing = false;
+
+  function draw(/** @type {BoxPicture} */ p) {
+    box.parts.forEach((part, i) => {
+      const state = p.parts[i];
+      const element = parts[i];
+      switch (part.kind) {
+        case "edit":
+        case "field": {
+          const input = /** @type {HTMLInputElement} */ (element);
+          if (input.value !== state.text) input.value = state.text;
+          break;
+        }
+        case "list":
+          drawList(i, state);
+          break;
+        case "button":
+          element.textContent = state.text;
+          /** @type {HTMLButtonElement} */ (element).disabled = !state.enabled;
+          break;
+        default:
+          element.textContent = state.text;
+      }
+      const name = state.accessibleName !== "" ? state.accessibleName : part.accessibleName;
+      if (name !== "" && part.kind !== "caption" && element.getAttribute("aria-label") !== name)
+        element.setAttribute("aria-label", name);
+    });
+    if (status.textContent !== p.spoken) status.textContent = p.spoken;
+    shown = p;
   }
 
-  function drawFinder(/** @type {FinderPicture} */ p) {
-    if (finder.code.value !== p.code) finder.code.value = p.code;
-    finder.name.value = p.name;
-    finder.units.value = p.units;
-    const items = [...finder.choices.children];
-    const same = items.length === p.choices.length && p.choices.every((c, i) => items[i].textContent === c);
+  function drawList(/** @type {number} */ index, /** @type {PartState} */ state) {
+    const list = parts[index];
+    const items = [...list.children];
+    const same = items.length === state.items.length && state.items.every((c, i) => items[i].textContent === c);
     if (!same) {
-      finder.choices.replaceChildren(...p.choices.map((c, i) => {
+      list.replaceChildren(...state.items.map((text, i) => {
         const li = document.createElement("li");
         li.setAttribute("role", "option");
-        li.id = "finder-choice-" + i;
-        li.textContent = c;
-        li.addEventListener("mousedown", (e) => { e.preventDefault(); finder.choices.focus(); pickSet(i); });
-        li.addEventListener("dblclick", acceptFinder);
+        li.id = list.id + "-" + i;
+        li.textContent = text;
+        li.addEventListener("mousedown", (e) => { e.preventDefault(); list.focus(); pick(index, i); });
+        li.addEventListener("dblclick", () => { if (accept >= 0) press(accept); });
         return li;
       }));
     }
-    finder.selection = p.selection;
-    [...finder.choices.children].forEach((li, i) => li.setAttribute("aria-selected", String(i === p.selection)));
-    if (p.selection >= 0) {
-      finder.choices.setAttribute("aria-activedescendant", "finder-choice-" + p.selection);
-      finder.choices.children[p.selection].scrollIntoView({ block: "nearest" });
+    [...list.children].forEach((li, i) => li.setAttribute("aria-selected", String(i === state.selection)));
+    if (state.selection >= 0) {
+      list.setAttribute("aria-activedescendant", list.children[state.selection].id);
+      list.children[state.selection].scrollIntoView({ block: "nearest" });
     } else {
-      finder.choices.removeAttribute("aria-activedescendant");
+      list.removeAttribute("aria-activedescendant");
     }
-    finder.message.textContent = p.message;
-    /** @type {HTMLButtonElement} */ (byId("finder-ok")).disabled = !p.canAccept;
-    if (finder.status.textContent !== p.spoken) finder.status.textContent = p.spoken;
   }
 
-  function openFinder() {
+  function pick(/** @type {number} */ part, /** @type {number} */ index) {
+    const form = page.form();
+    if (form) draw(JSON.parse(form.boxPicked(box.name, part, index)));
+  }
+
+  function press(/** @type {number} */ part) {
+    const form = page.form();
+    if (!form) return;
+    /** @type {BoxPress} */
+    const r = JSON.parse(form.boxPressed(box.name, part));
+    if (r.answer === "stay") {
+      if (r.picture) draw(r.picture);
+      return;
+    }
+    dialog.close();
+    if (r.answer === "accept" && r.frame) {
+      const frame = JSON.stringify(r.frame);
+      page.act(() => frame, true);
+      // Back where the user was, as Escape leaves it; the result is heard.
+      opener.focus();
+    }
+  }
+
+  opener.addEventListener("click", () => {
     const form = page.form();
     if (page.warningOpen() || !form) return;
     page.closePopup();
-    drawFinder(JSON.parse(form.openFinder()));
-    finder.dialog.showModal();
-    finder.code.focus();
-  }
-
-  function acceptFinder() {
-    const form = page.form();
-    if (!form) return;
-    const frame = form.finderAccept();
-    if (frame === "") return;  // nothing to fill with: the box stays
-    finder.dialog.close();
-    page.act(() => frame, true);
-    // Back where the user was, as Escape leaves it; the result is heard.
-    findButton.focus();
-  }
-
-  const typedCode = () => {
-    const form = page.form();
-    if (form && !finder.composing) drawFinder(JSON.parse(form.finderText(finder.code.value)));
-  };
-  finder.code.addEventListener("input", typedCode);
-  finder.code.addEventListener("compositionstart", () => { finder.composing = true; });
-  finder.code.addEventListener("compositionend", () => { finder.composing = false; typedCode(); });
-  function pickSet(/** @type {number} */ index) {
-    const form = page.form();
-    if (form) drawFinder(JSON.parse(form.finderSelect(index)));
-  }
-  finder.choices.addEventListener("keydown", (e) => {
-    const count = finder.choices.children.length;
-    const next = page.module.listIndexAfterKey(finder.selection, count, e.key);
-    if (next === -2) return;
-    e.preventDefault();
-    pickSet(next);
+    status.textContent = "";
+    draw(JSON.parse(form.openBox(box.name)));
+    dialog.showModal();
+    parts[box.parts.findIndex((p) => p.name === box.focus)].focus();
   });
-  finder.dialog.addEventListener("keydown", (e) => {
-    if (e.key === "Enter" && !e.isComposing && e.target !== byId("finder-cancel")) {
+
+  box.parts.forEach((part, i) => {
+    const element = parts[i];
+    if (part.kind === "edit") {
+      const input = /** @type {HTMLInputElement} */ (element);
+      const typed = () => {
+        const form = page.form();
+        if (form && !composing) draw(JSON.parse(form.boxTyped(box.name, i, input.value)));
+      };
+      input.addEventListener("input", typed);
+      input.addEventListener("compositionstart", () => { composing = true; });
+      input.addEventListener("compositionend", () => { composing = false; typed(); });
+    } else if (part.kind === "list") {
+      element.addEventListener("keydown", (e) => {
+        const state = shown ? shown.parts[i] : null;
+        const next = page.module.listIndexAfterKey(state ? state.selection : -1, element.children.length, e.key);
+        if (next === -2) return;
+        e.preventDefault();
+        pick(i, next);
+      });
+    } else if (part.kind === "button") {
+      element.addEventListener("click", () => press(i));
+    }
+  });
+  // Enter is the accept button's, but on the reject button.
+  dialog.addEventListener("keydown", (e) => {
+    const target = /** @type {HTMLElement} */ (e.target);
+    const onReject = box.parts.some((p, i) => p.role === "reject" && parts[i] === target);
+    if (e.key === "Enter" && !e.isComposing && !onReject && accept >= 0) {
       e.preventDefault();
-      acceptFinder();
+      press(accept);
     }
   });
-  byId("finder-ok").addEventListener("click", acceptFinder);
-  byId("finder-cancel").addEventListener("click", () => finder.dialog.close());
-  findButton.addEventListener("click", openFinder);
-
-  // A visit by its clock times: the box over the page, a view of the
-  // model's time entry, for the kind chosen in the form.
-  const times = {
-    dialog: /** @type {HTMLDialogElement} */ (byId("times")),
-    start: /** @type {HTMLInputElement} */ (byId("times-start")),
-    end: /** @type {HTMLInputElement} */ (byId("times-end")),
-    status: byId("times-status"),
-    composing: false,
-  };
-  const timesButton = /** @type {HTMLButtonElement} */ (byId("enter-times"));
-  {
-    const t = page.desc.times;
-    timesButton.textContent = t.texts.button;
-    byId("times-title").textContent = t.texts.title;
-    const body = byId("times-body");
-    body.style.width = t.width + "px";
-    body.style.height = t.height + "px";
-    for (const [part, rect] of Object.entries(t.rects)) page.place(byId("times-" + part), rect);
-    for (const part of /** @type {const} */ (["startCaption", "endCaption", "minutesCaption", "bandCaption",
-                                              "additionCaption", "ok", "cancel"])) {
-      byId("times-" + part).textContent = t.texts[part];
-    }
-  }
-
-  function drawTimes(/** @type {TimesPicture} */ p) {
-    byId("times-forms").textContent = p.forms;
-    /** @type {HTMLInputElement} */ (byId("times-minutes")).value = p.minutes;
-    byId("times-bandCaption").textContent = p.bandCaption === "" ? page.desc.times.texts.bandCaption : p.bandCaption + "：";
-    /** @type {HTMLInputElement} */ (byId("times-band")).value = p.band;
-    /** @type {HTMLInputElement} */ (byId("times-addition")).value = p.addition;
-    byId("times-message").textContent = p.message;
-    /** @type {HTMLButtonElement} */ (byId("times-ok")).disabled = !p.canAccept;
-    if (times.status.textContent !== p.spoken) times.status.textContent = p.spoken;
-  }
-
-  function openTimes() {
-    const form = page.form();
-    if (page.warningOpen() || !form) return;
-    page.closePopup();
-    times.start.value = times.end.value = "";
-    times.status.textContent = "";
-    drawTimes(JSON.parse(form.openTimes()));
-    times.dialog.showModal();
-    times.start.focus();
-  }
-
-  function acceptTimes() {
-    const form = page.form();
-    if (!form) return;
-    const frame = form.timesAccept();
-    if (frame === "") return;  // nothing to fill with: the box stays
-    times.dialog.close();
-    page.act(() => frame, true);
-    timesButton.focus();
-  }
-
-  for (const [field, start] of /** @type {const} */ ([[times.start, true], [times.end, false]])) {
-    const typed = () => {
-      const form = page.form();
-      if (form && !times.composing) drawTimes(JSON.parse(form.timesText(start, field.value)));
-    };
-    field.addEventListener("input", typed);
-    field.addEventListener("compositionstart", () => { times.composing = true; });
-    field.addEventListener("compositionend", () => { times.composing = false; typed(); });
-  }
-  times.dialog.addEventListener("keydown", (e) => {
-    if (e.key === "Enter" && !e.isComposing && e.target !== byId("times-cancel")) {
-      e.preventDefault();
-      acceptTimes();
-    }
-  });
-  byId("times-ok").addEventListener("click", acceptTimes);
-  byId("times-cancel").addEventListener("click", () => times.dialog.close());
-  timesButton.addEventListener("click", openTimes);
 }

@@ -42,32 +42,56 @@ interface ControlDescription {
   toolTip: string;
 }
 
-// The code finder's box: its words and where each part stands in it.
-interface FinderDescription {
-  texts: {
-    title: string; findButton: string; copyButton: string; codeCaption: string; nameCaption: string;
-    unitsCaption: string; choicesCaption: string; ok: string; cancel: string; copied: string;
-  };
-  width: number;
-  height: number;
-  rects: { [part in "codeCaption" | "code" | "nameCaption" | "name" | "unitsCaption" | "units" | "choicesCaption" |
-                   "choices" | "message" | "ok" | "cancel"]: Rect };
+// A part of a box: what it is, where it stands, its words and its name.
+interface BoxPartDescription {
+  name: string;  // the element is "<box>-<name>"
+  kind: "caption" | "edit" | "field" | "text" | "list" | "choice" | "progress" | "report" | "button";
+  rect: Rect;
+  text: string;
+  role: "plain" | "accept" | "reject";
+  names: string;           // a caption: the part it names
+  maxLength: number;       // 0: no limit
+  numeric: boolean;        // an edit box for digits
+  accessibleName: string;  // "" for none
 }
 
-// The time entry's box: its words and where each part stands in it.
-interface TimesDescription {
-  texts: {
-    title: string; button: string; startCaption: string; endCaption: string; minutesCaption: string;
-    bandCaption: string; additionCaption: string; ok: string; cancel: string;
-  };
+// A box the page opens over the form, and the button that opens it.
+interface BoxDescription {
+  name: string;  // the dialog's id
+  title: string;
   width: number;
   height: number;
-  rects: { [part in "startCaption" | "start" | "endCaption" | "end" | "forms" | "minutesCaption" | "minutes" |
-                   "bandCaption" | "band" | "additionCaption" | "addition" | "message" | "ok" | "cancel"]: Rect };
+  focus: string;        // the part with the focus as it opens
+  describedBy: string;  // the part that describes the box; "" for none
+  opener: string;       // the id of the button that opens it
+  button: string;       // that button's words
+  parts: BoxPartDescription[];
+}
+
+// What one part of a box shows now.
+interface PartState {
+  text: string;
+  items: string[];
+  selection: number;
+  enabled: boolean;
+  accessibleName: string;  // "" keeps the description's
+}
+
+// What a box shows now, part by part, and what a reader hears.
+interface BoxPicture {
+  parts: PartState[];
+  spoken: string;
+}
+
+// What a press in a box did.
+interface BoxPress {
+  answer: "stay" | "close" | "accept";
+  picture?: BoxPicture;  // with "stay"
+  frame?: Frame;         // with "accept": the form filled and searched
 }
 
 // What the time entry's box shows now.
-interface TimesPicture {
+interface TimesPicture extends BoxPicture {
   start: string;
   end: string;
   forms: string;        // the forms a time may take
@@ -80,8 +104,8 @@ interface TimesPicture {
   spoken: string;       // for a screen reader user
 }
 
-// What the box shows now.
-interface FinderPicture {
+// What the code finder's box shows now.
+interface FinderPicture extends BoxPicture {
   code: string;       // the digits kept of what was typed
   name: string;
   units: string;
@@ -94,8 +118,8 @@ interface FinderPicture {
 
 interface Description {
   version: string;
-  finder: FinderDescription;
-  times: TimesDescription;
+  boxes: BoxDescription[];
+  copyButton: string;
   window: { caption: string; clientWidth: number; background: string; font: number; listItemHeight: number;
             warningCaption: string; highlight: string; highlightText: string };
   fonts: { [id: string]: FontDescription };
@@ -163,6 +187,10 @@ interface WebForm {
   key(key: string, listOpen: boolean): string;
   warningClosed(): string;
   whole(): string;
+  openBox(name: string): string;                                 // a FinderPicture or a TimesPicture
+  boxTyped(name: string, part: number, text: string): string;    // the same
+  boxPicked(name: string, part: number, index: number): string;  // the same
+  boxPressed(name: string, part: number): string;                // a BoxPress
   openFinder(): string;              // a FinderPicture
   finderText(text: string): string;  // a FinderPicture
   finderSelect(index: number): string;
@@ -206,7 +234,24 @@ interface BatchReport {
   failure: string;
   summary: string[];
   firstErrors: BatchError[];
+  errorLines: string[];  // each of the first errors as the page lists it
+  progress: string;      // the count once the whole file is done
   changed: boolean;  // the file was saved again while it ran: the output is no one version of it
+}
+
+// The month file's words of the page, from the engine.
+interface BatchWords {
+  title: string;
+  encodingCaption: string;
+  encodings: string[];  // in the order of the page's list
+  cancel: string;
+  reading: string;
+  cancelled: string;
+  firstErrors: string;  // the heading over the first errors
+  workerFailed: string;
+  oneFileAtATime: string;
+  busy: string;
+  confirmLeave: string;
 }
 
 // One column a month file may use, as the page's table shows it.
@@ -234,6 +279,11 @@ interface IppatsumaruModule {
   isWorkbook(head: Uint8Array): boolean;  // the file's first bytes
   resultName(name: string, workbook: boolean): string;
   templateName(encoding: string): string;
+  batchWords(): string;  // BatchWords
+  progressWords(phase: number, records: number, bytes: number, size: number): string;
+  startedWords(name: string): string;
+  finishedWords(name: string): string;
+  downloadWords(name: string): string;
   HEAPU8: Uint8Array;
   // Given by the worker before a run.
   readChunk(pointer: number, size: number): number;

@@ -216,7 +216,7 @@
     // goes back to its start. Closing never throws away a batch result not
     // yet downloaded, nor one still running, without asking.
     if (window.history.length <= 1) {
-      if (leaving.pending() && !window.confirm(TEXT.confirmLeave)) return;
+      if (leaving.pending() && !window.confirm(leaving.question)) return;
       leaving.confirmed = true;  // asked once is enough
       window.close();
       return;
@@ -375,7 +375,7 @@
   const copyButton = /** @type {HTMLButtonElement} */ (byId("copy-result"));
   const copyFallback = /** @type {HTMLInputElement} */ (byId("copy-fallback"));
   const copyStatus = byId("copy-status");
-  copyButton.textContent = desc.finder.texts.copyButton;
+  copyButton.textContent = desc.copyButton;
   // The code lookup and the time entry, each in a box of its own.
   installBoxes({ desc, module, form: () => form, place, closePopup: () => lists.close(), act,
                  warningOpen: () => warningDialog.open });

@@ -10,7 +10,7 @@
 #include <variant>
 
 #include "batch/BatchHeader.h"
-#include "batch/ConditionFields.h"
+#include "conditions/ConditionFields.h"
 #include "batch/CsvWriter.h"
 #include "batch/ExitStatus.h"
 #include "batch/EncodingSniffer.h"

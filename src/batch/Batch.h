@@ -9,7 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "batch/BatchMessages.h"
+#include "conditions/ConditionFields.h"
+#include "conditions/Messages.h"
 #include "batch/ByteStreams.h"
 #include "batch/CsvReader.h"
 #include "batch/TextEncoding.h"
@@ -62,9 +63,6 @@ struct BatchOptions {
 
 // The most columns a header may have: as many as a spreadsheet has.
 inline constexpr std::size_t MaxColumns = 16384;
-// How many lines from the top may hold the header: a sheet's title and
-// blank lines may stand above it.
-inline constexpr std::size_t HeaderSearchLines = 20;
 
 // What a batch did, for the summary a person reads.
 struct BatchSummary {

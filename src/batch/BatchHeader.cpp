@@ -20,17 +20,12 @@ bool IsBlank(char32_t c)
 // ("２人" and "2人" alike), a byte that is no UTF-8 as U+FFFD.
 std::u32string Widened(std::string_view name)
 {
+    const std::string narrowed = utf8::NarrowedAscii(name);
     std::u32string out;
-    for (std::size_t i = 0; i < name.size();) {
-        const utf8::Character ch = utf8::DecodeOne(name.substr(i));
-        if (ch.length == 0) {
-            out += U'\uFFFD';
-            ++i;
-            continue;
-        }
-        i += ch.length;
-        const char32_t c = ch.codePoint;
-        out += c >= 0xFF01 && c <= 0xFF5E ? c - 0xFEE0 : c;
+    for (std::size_t i = 0; i < narrowed.size();) {
+        const utf8::Character ch = utf8::DecodeOne(std::string_view(narrowed).substr(i));
+        out += ch.length == 0 ? U'\uFFFD' : ch.codePoint;
+        i += ch.length == 0 ? 1 : ch.length;
     }
     return out;
 }

@@ -6,8 +6,8 @@
 #include <variant>
 #include <vector>
 
-#include "batch/BatchMessages.h"
-#include "batch/ConditionFields.h"
+#include "conditions/Messages.h"
+#include "conditions/ConditionFields.h"
 #include "batch/TextEncoding.h"
 
 // The columns the batch adds to every record, in this order, and the

@@ -4,8 +4,8 @@
 #include <span>
 #include <string_view>
 
-#include "batch/BatchMessages.h"
-#include "batch/ConditionFields.h"
+#include "conditions/Messages.h"
+#include "conditions/ConditionFields.h"
 #include "batch/CsvWriter.h"
 #include "catalogue/BaseUnits.h"
 #include "catalogue/ChoiceLists.h"

@@ -9,14 +9,7 @@
 #include <vector>
 
 #include "batch/ByteStreams.h"
-
-// What can be wrong with a record's CSV.
-enum class CsvProblem {
-    None,
-    MalformedQuote,    // text after a closing quote (a quote inside an unquoted cell is its character)
-    QuoteNeverClosed,  // a quoted cell still open at the end of the input
-    QuoteOpenAtLimit,  // a quoted cell still open at the record limit
-};
+#include "conditions/Problems.h"
 
 // How a line ends: LF, CR LF and a lone CR (old spreadsheet exports) are
 // each one line end outside quotes, in any mix.

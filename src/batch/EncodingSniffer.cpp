@@ -24,8 +24,6 @@ std::size_t Utf8Length(unsigned char lead)
     return (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
 }
 
-bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
 }  // namespace
 
 bool LooksLikeUtf16(std::string_view start)
@@ -356,7 +354,7 @@ void EncodingSniffer::FeedUtf8(std::string_view part)
         // The rest of a character cut by the last chunk's edge.
         const std::size_t need = Utf8Length(utf8Carry_[0]);
         while (utf8Carried_ < need && i < part.size()) {
-            if (!IsContinuation(part[i])) return bad();
+            if (!utf8::IsContinuation(part[i])) return bad();
             utf8Carry_[utf8Carried_++] = static_cast<unsigned char>(part[i++]);
         }
         if (utf8Carried_ < need) return;
@@ -381,7 +379,7 @@ void EncodingSniffer::FeedUtf8(std::string_view part)
         const std::size_t left = part.size() - i;
         if (need == 0 || left >= need) return bad();
         for (std::size_t k = 1; k < left; ++k) {
-            if (!IsContinuation(part[i + k])) return bad();
+            if (!utf8::IsContinuation(part[i + k])) return bad();
         }
         for (std::size_t k = 0; k < left; ++k) utf8Carry_[k] = static_cast<unsigned char>(part[i + k]);
         utf8Carried_ = left;

@@ -10,7 +10,6 @@ bool IsAscii(std::string_view bytes) { return ascii::RunLength(bytes) == bytes.s
 
 }  // namespace
 
-std::string_view EncodingName(TTextEncoding encoding) { return encoding == TTextEncoding::Utf8 ? "UTF-8" : "CP932"; }
 
 TextCodec::TextCodec(TTextEncoding encoding)
     : encoding_(encoding)

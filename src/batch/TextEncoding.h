@@ -4,10 +4,7 @@
 #include <string>
 #include <string_view>
 
-enum class TTextEncoding { Utf8, Cp932 };
-
-// "UTF-8" or "CP932", as messages name them.
-std::string_view EncodingName(TTextEncoding encoding);
+#include "conditions/Problems.h"
 
 // Converts between the batch file's encoding and UTF-8, the core's encoding.
 // ASCII passes through unchanged in both; the Windows Japanese code page goes

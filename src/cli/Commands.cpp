@@ -12,7 +12,7 @@
 #include "Version.h"
 #include "batch/Batch.h"
 #include "batch/BatchTemplate.h"
-#include "batch/ConditionFields.h"
+#include "conditions/ConditionFields.h"
 #include "batch/CsvWriter.h"
 #include "catalogue/ServiceCodeTable.h"
 #include "cli/Regional.h"

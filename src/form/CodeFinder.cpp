@@ -12,21 +12,14 @@ namespace finder {
 
 const BoxLayout& Layout()
 {
-    static constexpr BoxLayout layout = {
-        400,
-        300,
-        {12, 15, 110, 18},
-        {124, 12, 80, 24},
-        {12, 45, 110, 18},
-        {124, 45, 264, 18},
-        {12, 69, 110, 18},
-        {124, 69, 264, 18},
-        {12, 97, 376, 18},
-        {12, 117, 376, 136},
-        {12, 266, 212, 18},
-        {232, 262, 75, 26},
-        {313, 262, 75, 26},
-    };
+    static const BoxLayout layout = [] {
+        const BoxDescription& box = BoxOf(BoxId::CodeFinder);
+        const auto at = [&box](std::size_t part) { return box.parts[part].rect; };
+        return BoxLayout{box.width,          box.height,         at(part::CodeCaption),    at(part::Code),
+                         at(part::NameCaption), at(part::Name),   at(part::UnitsCaption),   at(part::Units),
+                         at(part::ChoicesCaption), at(part::Choices), at(part::Message),  at(part::Ok),
+                         at(part::Cancel)};
+    }();
     return layout;
 }
 
@@ -110,6 +103,38 @@ std::string CodeFinder::Spoken() const
     if (!units_.empty()) said += "、単位数 " + units_;
     if (choices_.empty()) return said + "、" + std::string(finder::AdditionOnly);
     return said + "、選択 " + std::to_string(choices_.size()) + " 通り";
+}
+
+const BoxDescription& FinderBox::Description() const { return BoxOf(BoxId::CodeFinder); }
+
+BoxState FinderBox::State() const
+{
+    namespace p = finder::part;
+    BoxState state = InitialState(Description());
+    const FinderPicture picture = finder_.Picture();
+    state.parts[p::Code].text = picture.code;
+    state.parts[p::Name].text = picture.name;
+    state.parts[p::Units].text = picture.units;
+    state.parts[p::Choices].items = picture.choices;
+    state.parts[p::Choices].selection = picture.selection;
+    state.parts[p::Message].text = picture.message;
+    state.parts[p::Ok].enabled = picture.canAccept;
+    state.spoken = finder_.Spoken();
+    state.utterance = utterance_;
+    return state;
+}
+
+void FinderBox::Typed(std::size_t part, std::string_view text)
+{
+    if (part != finder::part::Code) return;
+    finder_.SetText(text);
+    // Each key is answered: what six digits name is heard again.
+    ++utterance_;
+}
+
+void FinderBox::Picked(std::size_t part, int index)
+{
+    if (part == finder::part::Choices) finder_.Select(index);
 }
 
 }  // namespace form

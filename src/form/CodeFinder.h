@@ -3,43 +3,25 @@
 // From a code on a bill back to its visit: the small box that takes a
 // six-digit code, shows the code's name and units and every set of window
 // choices that gives it, and hands the chosen set to the form. Each window
-// draws the box from this model and its layout; it decides nothing of its own.
+// draws the box from this model and its description; it decides nothing of its own.
 
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "catalogue/SearchConditions.h"
+#include "form/BoxDescription.h"
 #include "form/FormDescription.h"
+#include "form/FinderWords.h"
 #include "form/FormState.h"
 
 namespace form {
 
 namespace finder {
 
-// The words of the box, of the menu items that open it and of the page's
-// buttons.
-inline constexpr std::string_view Title = "サービスコードから探す";
-inline constexpr std::string_view FindItem = "コードから探す…";
-inline constexpr std::string_view FindKeys = "Ctrl+F";
-inline constexpr std::string_view CopyItem = "コード・名称・単位数をコピー";
-inline constexpr std::string_view CopyKeys = "Ctrl+Shift+C";
-inline constexpr std::string_view FindButton = "コードから探す";
-inline constexpr std::string_view CopyButton = "結果をコピー";
-inline constexpr std::string_view CodeCaption = "サービスコード：";
-inline constexpr std::string_view NameCaption = "サービス名称：";
-inline constexpr std::string_view UnitsCaption = "単位数：";
-inline constexpr std::string_view ChoicesCaption = "このコードになる選択：";
-inline constexpr std::string_view NoSuchCode = "このサービスコードはありません。";
-inline constexpr std::string_view AdditionOnly = "加算だけのコードです。画面の選択からは求められません。";
-inline constexpr std::string_view Ok = "OK";
-inline constexpr std::string_view Cancel = "キャンセル";
-inline constexpr std::string_view Copied = "コピーしました。";
-
-inline constexpr int CodeDigits = 6;
-
-// Where each part of the box stands in its client area, at 96 DPI.
+// Where each part of the box stands, by name, from its description.
 struct BoxLayout {
     int width, height;  // the client area
     Rect codeCaption, code;
@@ -94,6 +76,25 @@ private:
     std::vector<TSearchConditions> choices_;
     std::vector<std::string> described_;
     int selection_ = -1;
+};
+
+// The box drawn by every window: the code finder behind its description.
+class FinderBox : public ChoiceBox {
+public:
+    explicit FinderBox(RegionalSeparators separators = {})
+        : finder_(std::move(separators))
+    {
+    }
+    const BoxDescription& Description() const override;
+    BoxState State() const override;
+    void Typed(std::size_t part, std::string_view text) override;
+    void Picked(std::size_t part, int index) override;
+    std::optional<TSearchConditions> Chosen() const override { return finder_.Chosen(); }
+    const CodeFinder& Finder() const { return finder_; }
+
+private:
+    CodeFinder finder_;
+    std::size_t utterance_ = 0;
 };
 
 }  // namespace form

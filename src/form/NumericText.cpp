@@ -10,21 +10,28 @@ namespace {
 
 // Characters are counted, not bytes; every character this box keeps in a
 // number is ASCII, but a pasted text may hold others.
-std::size_t CharacterCount(std::string_view text)
-{
-    return static_cast<std::size_t>(std::count_if(
-        text.begin(), text.end(), [](char ch) { return (static_cast<unsigned char>(ch) & 0xC0) != 0x80; }));
-}
+using utf8::CharacterCount;
 
 std::size_t ByteOffset(std::string_view text, std::size_t characters)
 {
     std::size_t seen = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+        if (utf8::IsContinuation(text[i])) continue;
         if (seen == characters) return i;
         ++seen;
     }
     return text.size();
+}
+
+// The selection in characters, in order and within the text.
+struct Span {
+    std::size_t start, end;
+};
+Span SelectionOf(const Edit& edit)
+{
+    const std::size_t length = CharacterCount(edit.text);
+    return {std::min({edit.selectionStart, edit.selectionEnd, length}),
+            std::min(std::max(edit.selectionStart, edit.selectionEnd), length)};
 }
 
 }  // namespace
@@ -52,9 +59,7 @@ KeyRole RoleOf(char32_t c, std::string_view value, std::size_t selectionStart, M
 
 Edit Type(const Edit& edit, char32_t c, std::size_t maxLength)
 {
-    const std::size_t length = CharacterCount(edit.text);
-    const std::size_t start = std::min({edit.selectionStart, edit.selectionEnd, length});
-    const std::size_t end = std::min(std::max(edit.selectionStart, edit.selectionEnd), length);
+    const auto [start, end] = SelectionOf(edit);
     const KeyRole role = RoleOf(c, edit.text, start);
     if (role == KeyRole::Backspace) {
         const std::size_t from = start < end ? start : (start > 0 ? start - 1 : 0);
@@ -111,9 +116,7 @@ KeyAnswer AnswerKey(const Edit& box, Key key, std::size_t maxLength, bool thousa
     }
     if (readOnly) return answer;
     const Edit typed = Type(box, c, maxLength);
-    const std::size_t length = CharacterCount(box.text);
-    const std::size_t start = std::min({box.selectionStart, box.selectionEnd, length});
-    const std::size_t end = std::min(std::max(box.selectionStart, box.selectionEnd), length);
+    const auto [start, end] = SelectionOf(box);
     answer.action = KeyAction::Replace;
     // What gave way runs from the new caret (less one for a Backspace)
     // to the old selection's end; what came in is what the caret passed.
@@ -141,9 +144,7 @@ Edit TypeCommitted(const Edit& box, std::string_view utf8, std::size_t maxLength
 
 Edit Paste(const Edit& edit, std::string_view utf8, std::size_t maxLength)
 {
-    const std::size_t length = CharacterCount(edit.text);
-    const std::size_t start = std::min({edit.selectionStart, edit.selectionEnd, length});
-    const std::size_t end = std::min(std::max(edit.selectionStart, edit.selectionEnd), length);
+    const auto [start, end] = SelectionOf(edit);
     Edit out = edit;
     out.text.erase(ByteOffset(edit.text, start), ByteOffset(edit.text, end) - ByteOffset(edit.text, start));
     const std::size_t kept = CharacterCount(out.text);

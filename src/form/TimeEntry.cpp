@@ -15,24 +15,14 @@ namespace times {
 
 const BoxLayout& Layout()
 {
-    static constexpr BoxLayout layout = {
-        360,
-        250,
-        {12, 15, 110, 18},
-        {124, 12, 80, 24},
-        {12, 45, 110, 18},
-        {124, 42, 80, 24},
-        {12, 70, 336, 30},
-        {12, 104, 130, 18},
-        {144, 104, 204, 18},
-        {12, 126, 130, 18},
-        {144, 126, 204, 18},
-        {12, 148, 130, 18},
-        {144, 148, 204, 18},
-        {12, 172, 336, 34},
-        {192, 214, 75, 26},
-        {273, 214, 75, 26},
-    };
+    static const BoxLayout layout = [] {
+        const BoxDescription& box = BoxOf(BoxId::TimeEntry);
+        const auto at = [&box](std::size_t part) { return box.parts[part].rect; };
+        return BoxLayout{box.width,           box.height,          at(part::StartCaption), at(part::Start),
+                         at(part::EndCaption), at(part::End),      at(part::Forms),        at(part::MinutesCaption),
+                         at(part::Minutes),    at(part::BandCaption), at(part::Band),      at(part::AdditionCaption),
+                         at(part::Addition),   at(part::Message),  at(part::Ok),           at(part::Cancel)};
+    }();
     return layout;
 }
 
@@ -65,8 +55,8 @@ void TimeEntry::Update()
     // The forms a person types; the box takes a spreadsheet's too.
     p.forms = ClockTimeForms(true);
     chosen_.reset();
-    const std::int32_t kind = form_.ServiceKind;
-    if (kind < 0 || kind >= static_cast<std::int32_t>(ChoiceLists::ServiceKinds.size())) {
+    // Before any time: no kind, no list to pick from.
+    if (KindProblem(form_)) {
         p.message = times::ChooseKindFirst;
         Settle(Note::ChooseKind, 0, p.message);
         picture_ = std::move(p);
@@ -127,6 +117,42 @@ void TimeEntry::Settle(Note note, int problem, std::string said, bool always)
     note_ = note;
     problem_ = problem;
     spoken_ = std::move(said);
+}
+
+const BoxDescription& TimesBox::Description() const { return BoxOf(BoxId::TimeEntry); }
+
+BoxState TimesBox::State() const
+{
+    namespace p = times::part;
+    BoxState state = InitialState(Description());
+    const TimePicture picture = entry_.Picture();
+    state.parts[p::Start].text = picture.start;
+    state.parts[p::End].text = picture.end;
+    state.parts[p::Forms].text = picture.forms;
+    state.parts[p::Minutes].text = picture.minutes;
+    // The caption names the list the band is of, once there is one.
+    if (!picture.bandCaption.empty()) {
+        state.parts[p::BandCaption].text = picture.bandCaption + "：";
+        state.parts[p::Band].accessibleName = picture.bandCaption;
+    }
+    state.parts[p::Band].text = picture.band;
+    state.parts[p::Addition].text = picture.addition;
+    state.parts[p::Message].text = picture.message;
+    state.parts[p::Ok].enabled = picture.canAccept;
+    state.spoken = said_;
+    state.utterance = utterance_;
+    return state;
+}
+
+void TimesBox::Typed(std::size_t part, std::string_view text)
+{
+    if (part == times::part::Start) entry_.SetStart(text);
+    else if (part == times::part::End) entry_.SetEnd(text);
+    else return;
+    std::string said = entry_.Spoken();
+    if (said == said_) return;
+    said_ = std::move(said);
+    ++utterance_;
 }
 
 }  // namespace form

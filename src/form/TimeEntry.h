@@ -3,34 +3,24 @@
 // A visit by its clock times: the small box that takes a start and an end,
 // shows the minutes, the band and the time-of-day addition they give for
 // the kind chosen in the form, and hands the form those choices. Each
-// window draws the box from this model and its layout.
+// window draws the box from this model and its description.
 
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "catalogue/SearchConditions.h"
+#include "form/BoxDescription.h"
 #include "form/FormDescription.h"
+#include "form/TimeWords.h"
 #include "form/FormState.h"
 
 namespace form {
 
 namespace times {
 
-// The words of the box, of the menu item that opens it and of the page's button.
-inline constexpr std::string_view Title = "時刻から入力";
-inline constexpr std::string_view Item = "時刻から入力…";
-inline constexpr std::string_view Keys = "Ctrl+T";
-inline constexpr std::string_view Button = "時刻から入力";
-inline constexpr std::string_view StartCaption = "開始時刻：";
-inline constexpr std::string_view EndCaption = "終了時刻：";
-inline constexpr std::string_view MinutesCaption = "サービス提供時間：";
-inline constexpr std::string_view BandCaption = "時間区分：";
-inline constexpr std::string_view AdditionCaption = "時間帯加算：";
-inline constexpr std::string_view ChooseKindFirst = "先にサービス内容を選んでください。";
-inline constexpr std::string_view NoAddition = "なし";
-
-// Where each part of the box stands in its client area, at 96 DPI.
+// Where each part of the box stands, by name, from its description.
 struct BoxLayout {
     int width, height;  // the client area
     Rect startCaption, start;
@@ -89,6 +79,28 @@ private:
     Note note_ = Note::None;
     int problem_ = 0;
     std::string spoken_;
+};
+
+// The box drawn by every window: the time entry behind its description.
+class TimesBox : public ChoiceBox {
+public:
+    explicit TimesBox(TSearchConditions form, RegionalSeparators separators = {})
+        : entry_(std::move(form), std::move(separators))
+        , said_(entry_.Spoken())
+    {
+    }
+    const BoxDescription& Description() const override;
+    BoxState State() const override;
+    void Typed(std::size_t part, std::string_view text) override;
+    std::optional<TSearchConditions> Chosen() const override { return entry_.Chosen(); }
+    const TimeEntry& Entry() const { return entry_; }
+
+private:
+    TimeEntry entry_;
+    // What the times give is heard once both are valid; a problem only
+    // when it changes, not at every key.
+    std::string said_;
+    std::size_t utterance_ = 0;
 };
 
 }  // namespace form

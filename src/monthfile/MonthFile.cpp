@@ -13,9 +13,11 @@
 #include <stdio.h>
 #endif
 
-#include "batch/BatchMessages.h"
+#include "conditions/Messages.h"
 #include "batch/BatchTemplate.h"
 #include "batch/ExitStatus.h"
+#include "batch/RunWords.h"
+#include "form/MonthFileWords.h"
 #include "workbook/Package.h"
 #include "workbook/WorkbookJob.h"
 
@@ -171,24 +173,6 @@ using File = std::unique_ptr<std::FILE, Closer>;
 
 }  // namespace
 
-const BoxLayout& Layout()
-{
-    static constexpr BoxLayout layout = {
-        440,
-        280,
-        {12, 12, 416, 18},
-        {12, 41, 90, 18},
-        {104, 38, 160, 24},
-        {12, 72, 416, 20},
-        {12, 98, 416, 18},
-        {12, 122, 416, 112},
-        {12, 244, 90, 26},
-        {108, 244, 140, 26},
-        {338, 244, 90, 26},
-    };
-    return layout;
-}
-
 std::error_code MoveByLink(const std::filesystem::path& from, const std::filesystem::path& to)
 {
     std::error_code error;
@@ -292,7 +276,7 @@ Outcome Ended(Outcome::Kind kind, std::string line, int exitStatus = ExitStatus:
     return outcome;
 }
 
-Outcome CancelledOutcome() { return Ended(Outcome::Kind::Cancelled, std::string(words::Cancelled), ExitStatus::Usage); }
+Outcome CancelledOutcome() { return Ended(Outcome::Kind::Cancelled, std::string(CancelledWords), ExitStatus::Usage); }
 
 // The result while it is written: a file under a name of its own, removed
 // unless it is kept under the real name. It outlives every writer of it.
@@ -482,9 +466,8 @@ BoxPicture RunningPicture(const Progress& p)
         p.bytesTotal > 0 ? static_cast<int>(1000.0 * static_cast<double>(p.bytesDone) / static_cast<double>(p.bytesTotal))
                          : 0;
     picture.bar = std::clamp(share, 0, 1000);
-    picture.count = p.bytesDone == 0 && p.records == 0
-                        ? std::string(words::Reading)
-                        : std::to_string(p.records) + " 件処理済み（" + std::to_string(picture.bar / 10) + "%）";
+    picture.count =
+        p.bytesDone == 0 && p.records == 0 ? std::string(ReadingWords) : ProgressLine(p.records, picture.bar / 10);
     return picture;
 }
 
@@ -496,17 +479,17 @@ BoxPicture EndPicture(const Outcome& outcome, std::string_view lineEnd)
     switch (outcome.kind) {
     case Outcome::Kind::Done:
         picture.bar = 1000;
-        picture.count = std::to_string(outcome.summary.records) + " 件処理済み（100%）";
+        picture.count = ProgressLine(outcome.summary.records, 100);
         picture.canOpen = true;
         break;
     case Outcome::Kind::Cancelled:
-        picture.count = std::string(words::CancelledShort);
+        picture.count = "中止しました。";
         break;
     case Outcome::Kind::Refused:
-        picture.count = std::string(words::RefusedShort);
+        picture.count = "このファイルは処理できませんでした。";
         break;
     case Outcome::Kind::Failed:
-        picture.count = std::string(words::FailedShort);
+        picture.count = "途中で止まりました。結果のファイルは作っていません。";
         break;
     }
     return picture;
@@ -520,6 +503,116 @@ std::optional<std::string> SaveTemplate(const std::filesystem::path& path)
     if (std::fwrite(bytes.data(), 1, bytes.size(), out.get()) != bytes.size() || std::fflush(out.get()) != 0)
         return "ひな形を保存できませんでした（" + Reason(errno) + "）。";
     return std::nullopt;
+}
+
+MonthFileBox::MonthFileBox(std::filesystem::path input)
+    : input_(std::move(input))
+    , workbook_(IsWorkbookFile(input_))
+    , focus_(form::month::part::CloseOrCancel)
+{
+}
+
+MonthFileBox::~MonthFileBox() { Stop(); }
+
+const form::BoxDescription& MonthFileBox::Description() const { return form::BoxOf(form::BoxId::MonthFile); }
+
+form::BoxState MonthFileBox::State() const
+{
+    namespace p = form::month::part;
+    form::BoxState state = form::InitialState(Description());
+    const std::string name = Utf8Of(input_.filename());
+    state.parts[p::File].text = name;
+    state.parts[p::Encoding].selection = static_cast<int>(encoding_);
+    // A workbook's text has no encoding to choose.
+    state.parts[p::Encoding].enabled = !workbook_;
+    state.parts[p::Progress].value = picture_.bar;
+    state.parts[p::Progress].accessibleName = name;
+    state.parts[p::Count].text = picture_.count;
+    state.parts[p::Summary].text = picture_.summary;
+    state.parts[p::Open].enabled = state.parts[p::OpenFolder].enabled = picture_.canOpen;
+    state.parts[p::CloseOrCancel].text = std::string(picture_.running ? form::month::Cancel : form::month::Close);
+    state.spoken = spoken_;
+    state.utterance = utterance_;
+    state.focus = focus_;
+    state.focusMove = focusMove_;
+    return state;
+}
+
+void MonthFileBox::Picked(std::size_t part, int index)
+{
+    if (part != form::month::part::Encoding || index < 0 || index > static_cast<int>(Encoding::Cp932)) return;
+    // Another encoding is another reading of the same file.
+    encoding_ = static_cast<Encoding>(index);
+    Start();
+}
+
+form::BoxAnswer MonthFileBox::Pressed(std::size_t part)
+{
+    switch (part) {
+    case form::month::part::Open:
+        return result_.empty() ? form::BoxAnswer::Stay : form::BoxAnswer::OpenFile;
+    case form::month::part::OpenFolder:
+        return result_.empty() ? form::BoxAnswer::Stay : form::BoxAnswer::OpenFolder;
+    case form::month::part::CloseOrCancel:
+        if (!Running()) return form::BoxAnswer::Close;
+        // The run stops, and the box stays to say what it came to.
+        Stop();
+        Show(outcome_);
+        return form::BoxAnswer::Stay;
+    default:
+        return form::BoxAnswer::Stay;
+    }
+}
+
+void MonthFileBox::Poll()
+{
+    if (!Running()) return;
+    picture_ = RunningPicture(job_->Now());
+    if (!finished_) return;
+    worker_.join();
+    Show(outcome_);
+}
+
+void MonthFileBox::Start()
+{
+    Stop();
+    result_.clear();
+    job_ = std::make_unique<MonthFileJob>(input_, encoding_);
+    finished_ = false;
+    picture_ = RunningPicture(job_->Now());
+    Say(StartedLine(Utf8Of(input_.filename())));
+    worker_ = std::thread([this] {
+        outcome_ = job_->Run();
+        finished_ = true;
+    });
+    // 中止 is the one thing to do while it runs.
+    MoveFocus(form::month::part::CloseOrCancel);
+}
+
+void MonthFileBox::Stop()
+{
+    if (job_) job_->Cancel();
+    if (worker_.joinable()) worker_.join();
+}
+
+void MonthFileBox::Show(const Outcome& outcome)
+{
+    picture_ = EndPicture(outcome, "\n");
+    if (picture_.canOpen) result_ = outcome.result;
+    MoveFocus(picture_.canOpen ? form::month::part::Open : form::month::part::CloseOrCancel);
+    Say(picture_.summary);
+}
+
+void MonthFileBox::Say(std::string words)
+{
+    spoken_ = std::move(words);
+    ++utterance_;
+}
+
+void MonthFileBox::MoveFocus(std::size_t part)
+{
+    focus_ = part;
+    ++focusMove_;
 }
 
 }  // namespace monthfile

@@ -11,56 +11,21 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "batch/Batch.h"
+#include "form/BoxDescription.h"
 
 namespace monthfile {
 
-// The words of the boxes and menu items, the same in every window.
-namespace words {
-inline constexpr std::string_view OpenItem = "CSV・Excel ファイルをまとめて検索…";
-inline constexpr std::string_view OpenKeys = "Ctrl+O";
-inline constexpr std::string_view TemplateItem = "ひな形を保存…";
-inline constexpr std::string_view Title = "まとめて検索（CSV・Excel ファイル）";
-inline constexpr std::string_view FileFilterName = "CSV・Excel ファイル";
-inline constexpr std::string_view TemplateFilterName = "CSV ファイル";
-// The names a month file may have: CSV, and the workbooks read straight in.
-inline constexpr std::string_view FilePatterns[] = {"*.csv", "*.txt", "*.xlsx", "*.xlsm"};
-inline constexpr std::string_view EncodingCaption = "文字コード：";
-inline constexpr std::string_view EncodingAuto = "自動";
-inline constexpr std::string_view EncodingUtf8 = "UTF-8";
-inline constexpr std::string_view EncodingCp932 = "Shift_JIS (CP932)";
-inline constexpr std::string_view Cancel = "中止";
-inline constexpr std::string_view Open = "開く";
-inline constexpr std::string_view OpenFolder = "フォルダーを開く";
-inline constexpr std::string_view Close = "閉じる";
-inline constexpr std::string_view Cancelled = "中止しました。結果のファイルは作っていません。";
-inline constexpr std::string_view Reading = "読み込み中…";
-inline constexpr std::string_view CancelledShort = "中止しました。";
-inline constexpr std::string_view RefusedShort = "このファイルは処理できませんでした。";
-inline constexpr std::string_view FailedShort = "途中で止まりました。結果のファイルは作っていません。";
-}  // namespace words
-
-// Where each part of the box stands in its client area, at 96 DPI.
-struct Rect {
-    int left, top, width, height;
-};
-struct BoxLayout {
-    int width, height;  // the client area
-    Rect file;          // the file's name
-    Rect encodingCaption, encoding;
-    Rect progress, count;
-    Rect summary;       // what the run came to, its first errors
-    Rect open, openFolder, closeOrCancel;
-};
-const BoxLayout& Layout();
-
+// In the order of the box's encoding list.
 enum class Encoding { Auto, Utf8, Cp932 };
 
 // Where the result of `input` goes: beside it, 「名前_コード付き.csv」, or
@@ -170,6 +135,52 @@ struct BoxPicture {
 };
 BoxPicture RunningPicture(const Progress& progress);
 BoxPicture EndPicture(const Outcome& outcome, std::string_view lineEnd);
+
+// The box every window draws: the file run at once off the window's
+// thread as the box opens, and again in another encoding when one is
+// picked; 中止 (Escape too) stops the run and the box stays to say what it
+// came to (a run that ended just before shows its result); the close box
+// stops it and closes; once it has ended 開く and フォルダーを開く offer the
+// result. The view polls it while it runs.
+class MonthFileBox : public form::BoxModel {
+public:
+    explicit MonthFileBox(std::filesystem::path input);
+    ~MonthFileBox() override;
+    MonthFileBox(const MonthFileBox&) = delete;
+    MonthFileBox& operator=(const MonthFileBox&) = delete;
+
+    const form::BoxDescription& Description() const override;
+    form::BoxState State() const override;
+    void Opened() override { Start(); }
+    void Picked(std::size_t part, int index) override;
+    form::BoxAnswer Pressed(std::size_t part) override;
+    void Closing() override { Stop(); }
+    bool Running() const override { return worker_.joinable(); }
+    void Poll() override;
+    std::string FileToOpen() const override { return Utf8Of(result_); }
+
+private:
+    void Start();
+    // The worker ends before anything it uses goes.
+    void Stop();
+    void Show(const Outcome& outcome);
+    void Say(std::string words);
+    void MoveFocus(std::size_t part);
+
+    std::filesystem::path input_;
+    bool workbook_;
+    Encoding encoding_ = Encoding::Auto;
+    std::unique_ptr<MonthFileJob> job_;
+    std::thread worker_;
+    std::atomic<bool> finished_{false};
+    Outcome outcome_;  // the worker's until it is joined
+    BoxPicture picture_;
+    std::filesystem::path result_;
+    std::string spoken_;
+    std::size_t utterance_ = 0;
+    std::size_t focus_ = 0;
+    std::size_t focusMove_ = 0;
+};
 
 // Writes the template (UTF-8 with a byte-order mark) to `path`; the reason
 // in words when it cannot.

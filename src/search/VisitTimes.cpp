@@ -240,6 +240,10 @@ std::variant<TTimedVisit, TimeProblem> ReadVisit(const TSearchConditions& c, std
         visit.checkTimeOfDay = 2 * inPeriod < visit.minutes;
     }
 
+    if (const auto problem = KindProblem(c)) {
+        visit.unanswered = problem;
+        return visit;
+    }
     switch (c.ServiceKind) {
     case ChoiceLists::BodyCare:
         if (c.ContinueLifeSupport) {
@@ -269,13 +273,18 @@ std::variant<TTimedVisit, TimeProblem> ReadVisit(const TSearchConditions& c, std
     case ChoiceLists::LifeSupport:
         visit.lifeSupportBand = visit.minutes < 30 ? ChoiceLists::NoChoice : visit.minutes < 60 ? 0 : 1;
         break;
-    case ChoiceLists::HospitalRide:
-        break;
     default:
-        visit.unanswered = TimeProblem::NoKind;
-        break;
+        break;  // a hospital ride: the times give no band
     }
     return visit;
+}
+
+std::optional<TimeProblem> KindProblem(const TSearchConditions& c)
+{
+    const bool known = c.ServiceKind == ChoiceLists::BodyCare || c.ServiceKind == ChoiceLists::LifeSupport ||
+                       c.ServiceKind == ChoiceLists::HospitalRide;
+    if (!known) return TimeProblem::NoKind;
+    return std::nullopt;
 }
 
 std::variant<TTimedVisit, TimeProblem> TimeVisit(const TSearchConditions& conditions, std::string_view startText,

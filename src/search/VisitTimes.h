@@ -58,6 +58,10 @@ enum class TimeProblem {
     MinutesPastBox,  // four hours or more, more minutes than the box holds
 };
 
+// What no times can give, whatever they are: NoKind where no service kind is
+// chosen (the kind decides which list the times pick from).
+std::optional<TimeProblem> KindProblem(const TSearchConditions& conditions);
+
 // What the times set in the window's conditions, for the kind chosen.
 struct TTimedVisit {
     std::int32_t start = 0, end = 0;  // minutes after midnight; end may be the next day's (below start)

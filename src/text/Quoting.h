@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/Utf8.h"
+
 namespace text {
 
 // `text` between `open` and `close`. Built by appending: GCC 12 warns
@@ -24,8 +26,7 @@ inline std::string Shortened(std::string_view text, std::size_t characters = 40)
 {
     std::size_t seen = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        // A character starts at every byte that is no continuation byte.
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+        if (utf8::IsContinuation(text[i])) continue;
         if (seen == characters) return std::string(text.substr(0, i)) + "…";
         ++seen;
     }

@@ -332,4 +332,11 @@ void Append(std::string& out, char32_t cp)
     out.append(bytes, Write(cp, bytes));
 }
 
+std::size_t CharacterCount(std::string_view text)
+{
+    std::size_t count = 0;
+    for (const char c : text) count += IsContinuation(c) ? 0u : 1u;
+    return count;
+}
+
 }  // namespace utf8

@@ -15,6 +15,11 @@ Character DecodeOne(std::string_view bytes);
 
 bool IsValid(std::string_view bytes);
 
+// Whether a byte goes on with a character rather than starting one.
+inline bool IsContinuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+// How many characters a text holds: the bytes that start one.
+std::size_t CharacterCount(std::string_view text);
+
 // How many bytes at the start of `bytes` are whole valid characters, and
 // whether one of them takes three bytes or more (kana, kanji). Every batch
 // file goes through it, so it checks sixteen bytes at a time where the

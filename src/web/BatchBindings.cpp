@@ -17,6 +17,8 @@
 #include "batch/Batch.h"
 #include "batch/ExitStatus.h"
 #include "batch/BatchTemplate.h"
+#include "batch/RunWords.h"
+#include "form/MonthFileWords.h"
 #include "web/Json.h"
 #include "workbook/Package.h"
 #include "workbook/WorkbookJob.h"
@@ -89,6 +91,19 @@ public:
     std::string FailureReason() const override { return {}; }
 };
 
+// The page's own words about a month file, beside the run's.
+namespace words {
+constexpr std::string_view ChangedWhileRead =
+    "処理の途中でファイルが保存し直されました。どの時点の内容とも合わない結果になるため、結果のファイルは作っていません。"
+    "ファイルを閉じてから、もう一度選んでください。";
+constexpr std::string_view WorkerFailed =
+    "ファイルを最後まで読めませんでした。ファイルが大きすぎるか、読み取れない場所にあります。";
+constexpr std::string_view OneFileAtATime = "ファイルは 1 つずつドロップしてください。";
+constexpr std::string_view Busy = "前のファイルを処理しています。終わるのを待つか、中止してから選び直してください。";
+constexpr std::string_view ConfirmLeave =
+    "まとめて検索が処理中か、その結果をまだダウンロードしていません。この結果を捨ててもよろしいですか？";
+}  // namespace words
+
 std::string Json(const BatchReport& report, bool changed, const std::string& sheet = {})
 {
     const BatchSummary& s = report.summary;
@@ -99,7 +114,10 @@ std::string Json(const BatchReport& report, bool changed, const std::string& she
     j.Key("refused").Value(report.ExitStatus() == ExitStatus::Usage);
     j.Key("encoding").Value(report.encoding == TTextEncoding::Utf8 ? "utf-8" : "cp932");
     j.Key("records").Value(static_cast<int>(s.records));
-    j.Key("failure").Value(report.failure ? InJapanese(*report.failure) : std::string());
+    // A file saved again while it was read gives no result, whatever the run came to.
+    j.Key("failure").Value(changed          ? std::string(words::ChangedWhileRead)
+                           : report.failure ? InJapanese(*report.failure)
+                                            : std::string());
     j.Key("summary").BeginArray();
     if (!report.failure) {
         for (const std::string& line : SummaryLines(s)) j.Value(line);
@@ -112,6 +130,10 @@ std::string Json(const BatchReport& report, bool changed, const std::string& she
         j.Key("message").Value(e.message).EndObject();
     }
     j.EndArray();
+    j.Key("errorLines").BeginArray();
+    for (const auto& e : s.firstErrors) j.Value(ErrorAtLine(e.record, e.line, e.message));
+    j.EndArray();
+    j.Key("progress").Value(ProgressLine(s.records, 100));
     j.Key("changed").Value(changed);
     j.EndObject();
     return j.Text();
@@ -280,11 +302,41 @@ std::string ColumnGuideJson()
     return j.Text();
 }
 
+// The month file's words, as the page shows them: the section's, the
+// run's and the page's own.
+std::string BatchWords()
+{
+    JsonWriter j;
+    j.BeginObject().Key("title").Value(form::month::Title).Key("encodingCaption").Value(form::month::EncodingCaption);
+    j.Key("encodings").BeginArray();
+    for (const std::string_view e : form::month::Encodings) j.Value(e);
+    j.EndArray();
+    j.Key("cancel").Value(form::month::Cancel).Key("reading").Value(ReadingWords).Key("cancelled").Value(CancelledWords);
+    j.Key("firstErrors").Value(FirstErrorsHeading).Key("workerFailed").Value(words::WorkerFailed);
+    j.Key("oneFileAtATime").Value(words::OneFileAtATime).Key("busy").Value(words::Busy);
+    j.Key("confirmLeave").Value(words::ConfirmLeave);
+    j.EndObject();
+    return j.Text();
+}
+
+// How far a run has got: the bytes of `size` taken in; phase 0 while the
+// encoding is told.
+std::string ProgressWords(int phase, double records, double bytes, double size)
+{
+    const double share = size > 0 ? std::min(1.0, bytes / size) : 1.0;
+    const int percent = static_cast<int>(share * 100);
+    return phase == 0 ? SniffingLine(percent) : ProgressLine(static_cast<std::size_t>(records), percent);
+}
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(ippatsumaru_batch)
 {
     emscripten::function("batchTemplate", &TemplateBytes);
+    emscripten::function("batchWords", &BatchWords);
+    emscripten::function("progressWords", &ProgressWords);
+    emscripten::function("startedWords", emscripten::optional_override([](const std::string& name) { return StartedLine(name); }));
+    emscripten::function("finishedWords", emscripten::optional_override([](const std::string& name) { return FinishedLine(name); }));
+    emscripten::function("downloadWords", emscripten::optional_override([](const std::string& name) { return name + " をダウンロード"; }));
     emscripten::function("columnGuide", &ColumnGuideJson);
     emscripten::function("isWorkbook", &IsWorkbook);
     emscripten::function("resultName", emscripten::optional_override([](const std::string& name, bool workbook) {

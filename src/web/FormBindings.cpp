@@ -76,6 +76,76 @@ void Rect(JsonWriter& j, const form::Rect& r)
     j.Key("height").Value(r.height).EndObject();
 }
 
+const char* PartKindName(form::PartKind kind)
+{
+    switch (kind) {
+    case form::PartKind::Caption:
+        return "caption";
+    case form::PartKind::Edit:
+        return "edit";
+    case form::PartKind::Field:
+        return "field";
+    case form::PartKind::Text:
+        return "text";
+    case form::PartKind::List:
+        return "list";
+    case form::PartKind::Choice:
+        return "choice";
+    case form::PartKind::Progress:
+        return "progress";
+    case form::PartKind::Report:
+        return "report";
+    case form::PartKind::Button:
+        return "button";
+    }
+    return "";
+}
+
+const char* PartRoleName(form::PartRole role)
+{
+    switch (role) {
+    case form::PartRole::Accept:
+        return "accept";
+    case form::PartRole::Reject:
+        return "reject";
+    case form::PartRole::Plain:
+        break;
+    }
+    return "plain";
+}
+
+// The page's boxes, the buttons that open them (by their id in the page)
+// and those buttons' words.
+struct PageBox {
+    form::BoxId id;
+    std::string_view opener, button;
+};
+constexpr PageBox PageBoxes[] = {
+    {form::BoxId::CodeFinder, "find-code", form::finder::FindButton},
+    {form::BoxId::TimeEntry, "enter-times", form::times::Button},
+};
+
+void BoxDescription(JsonWriter& j, const form::BoxDescription& box, std::string_view opener, std::string_view button)
+{
+    j.BeginObject().Key("name").Value(box.name).Key("title").Value(box.title);
+    j.Key("width").Value(box.width).Key("height").Value(box.height);
+    j.Key("focus").Value(box.focus).Key("describedBy").Value(box.describedBy);
+    j.Key("opener").Value(opener).Key("button").Value(button);
+    j.Key("parts").BeginArray();
+    for (std::size_t i = 0; i < box.parts.size(); ++i) {
+        const form::BoxPart& part = box.parts[i];
+        j.BeginObject().Key("name").Value(part.name).Key("kind").Value(PartKindName(part.kind));
+        j.Key("rect");
+        Rect(j, part.rect);
+        j.Key("text").Value(part.text).Key("role").Value(PartRoleName(part.role)).Key("names").Value(part.names);
+        j.Key("maxLength").Value(part.maxLength).Key("numeric").Value(part.numeric);
+        j.Key("accessibleName").Value(form::AccessibleNameOf(box, i));
+        j.EndObject();
+    }
+    j.EndArray();
+    j.EndObject();
+}
+
 std::string Description()
 {
     JsonWriter j;
@@ -137,53 +207,12 @@ std::string Description()
         j.EndObject();
     }
     j.EndArray();
-    // The code finder's box: its words and where each part stands.
-    namespace f = form::finder;
-    const f::BoxLayout& box = f::Layout();
-    j.Key("finder").BeginObject();
-    j.Key("texts").BeginObject();
-    j.Key("title").Value(f::Title).Key("findButton").Value(f::FindButton).Key("copyButton").Value(f::CopyButton);
-    j.Key("codeCaption").Value(f::CodeCaption).Key("nameCaption").Value(f::NameCaption);
-    j.Key("unitsCaption").Value(f::UnitsCaption).Key("choicesCaption").Value(f::ChoicesCaption);
-    j.Key("ok").Value(f::Ok).Key("cancel").Value(f::Cancel).Key("copied").Value(f::Copied);
-    j.EndObject();
-    j.Key("width").Value(box.width).Key("height").Value(box.height);
-    j.Key("rects").BeginObject();
-    const std::pair<const char*, const form::Rect*> parts[] = {
-        {"codeCaption", &box.codeCaption}, {"code", &box.code}, {"nameCaption", &box.nameCaption},
-        {"name", &box.name}, {"unitsCaption", &box.unitsCaption}, {"units", &box.units},
-        {"choicesCaption", &box.choicesCaption}, {"choices", &box.choices}, {"message", &box.message},
-        {"ok", &box.ok}, {"cancel", &box.cancel}};
-    for (const auto& [name, rect] : parts) {
-        j.Key(name);
-        Rect(j, *rect);
-    }
-    j.EndObject();
-    j.EndObject();
-    // The time entry's box likewise.
-    namespace t = form::times;
-    const t::BoxLayout& times = t::Layout();
-    j.Key("times").BeginObject();
-    j.Key("texts").BeginObject();
-    j.Key("title").Value(t::Title).Key("button").Value(t::Button);
-    j.Key("startCaption").Value(t::StartCaption).Key("endCaption").Value(t::EndCaption);
-    j.Key("minutesCaption").Value(t::MinutesCaption).Key("bandCaption").Value(t::BandCaption);
-    j.Key("additionCaption").Value(t::AdditionCaption).Key("ok").Value(f::Ok).Key("cancel").Value(f::Cancel);
-    j.EndObject();
-    j.Key("width").Value(times.width).Key("height").Value(times.height);
-    j.Key("rects").BeginObject();
-    const std::pair<const char*, const form::Rect*> timeParts[] = {
-        {"startCaption", &times.startCaption}, {"start", &times.start}, {"endCaption", &times.endCaption},
-        {"end", &times.end}, {"forms", &times.forms}, {"minutesCaption", &times.minutesCaption},
-        {"minutes", &times.minutes}, {"bandCaption", &times.bandCaption}, {"band", &times.band},
-        {"additionCaption", &times.additionCaption}, {"addition", &times.addition}, {"message", &times.message},
-        {"ok", &times.ok}, {"cancel", &times.cancel}};
-    for (const auto& [name, rect] : timeParts) {
-        j.Key(name);
-        Rect(j, *rect);
-    }
-    j.EndObject();
-    j.EndObject();
+    // The boxes the page opens: each its description, the button that
+    // opens it and that button's words.
+    j.Key("boxes").BeginArray();
+    for (const auto& [id, opener, button] : PageBoxes) BoxDescription(j, form::BoxOf(id), opener, button);
+    j.EndArray();
+    j.Key("copyButton").Value(form::finder::CopyButton);
     j.EndObject();
     return j.Text();
 }
@@ -223,53 +252,63 @@ public:
     {
     }
 
-    // The code finder's box: opened empty, a code typed, a set picked; each
-    // answers with what the box shows now.
-    std::string OpenFinder()
+    // A box of the page's: opened afresh, a text typed into a part, an
+    // item picked, a part pressed. Each answers with what the box shows now.
+    std::string OpenBox(const std::string& name)
     {
-        finder_ = form::CodeFinder(presenter_.Model().Separators());
-        return FinderPicture();
+        if (name == FinderName) {
+            finder_ = form::FinderBox(presenter_.Model().Separators());
+        } else {
+            times_ = form::TimesBox(presenter_.Model().State().choices, presenter_.Model().Separators());
+        }
+        return BoxPicture(name);
     }
-    std::string FinderText(const std::string& text)
+    std::string BoxTyped(const std::string& name, int part, const std::string& text)
     {
-        finder_.SetText(text);
-        return FinderPicture();
+        BoxNamed(name).Typed(static_cast<std::size_t>(part), text);
+        return BoxPicture(name);
     }
-    std::string FinderSelect(int index)
+    std::string BoxPicked(const std::string& name, int part, int index)
     {
-        finder_.Select(index);
-        return FinderPicture();
+        BoxNamed(name).Picked(static_cast<std::size_t>(part), index);
+        return BoxPicture(name);
     }
+    // What a press did: the box stays (with what it shows), closes with
+    // nothing, or closes with its choices, which fill the form and search
+    // (with the frame that draws).
+    std::string BoxPressed(const std::string& name, int part)
+    {
+        JsonWriter j;
+        j.BeginObject();
+        switch (BoxNamed(name).Pressed(static_cast<std::size_t>(part))) {
+        case form::BoxAnswer::Accept:
+            presenter_.Fill(*BoxNamed(name).Chosen());
+            j.Key("answer").Value("accept").Key("frame").Raw(Frame());
+            break;
+        case form::BoxAnswer::Close:
+            j.Key("answer").Value("close");
+            break;
+        default:
+            j.Key("answer").Value("stay").Key("picture").Raw(BoxPicture(name));
+            break;
+        }
+        j.EndObject();
+        return j.Text();
+    }
+
+    // The same for each box by its parts.
+    std::string OpenFinder() { return OpenBox(FinderName); }
+    std::string FinderText(const std::string& text) { return BoxTyped(FinderName, form::finder::part::Code, text); }
+    std::string FinderSelect(int index) { return BoxPicked(FinderName, form::finder::part::Choices, index); }
     // The set chosen fills the form and searches: the frame; "" when the
     // box has nothing to fill with and stays open.
-    std::string FinderAccept()
-    {
-        const auto chosen = finder_.Chosen();
-        if (!chosen) return "";
-        presenter_.Fill(*chosen);
-        return Frame();
-    }
-    // The time entry's box: opened for the form's choices, a time typed;
-    // each answers with what the box shows now.
-    std::string OpenTimes()
-    {
-        times_ = form::TimeEntry(presenter_.Model().State().choices, presenter_.Model().Separators());
-        return TimesPicture();
-    }
+    std::string FinderAccept() { return Accepted(FinderName, form::finder::part::Ok); }
+    std::string OpenTimes() { return OpenBox(TimesName); }
     std::string TimesText(bool start, const std::string& text)
     {
-        start ? times_.SetStart(text) : times_.SetEnd(text);
-        return TimesPicture();
+        return BoxTyped(TimesName, start ? form::times::part::Start : form::times::part::End, text);
     }
-    // What the times give fills the form and searches: the frame; "" when
-    // the box has nothing to fill with and stays open.
-    std::string TimesAccept()
-    {
-        const auto chosen = times_.Chosen();
-        if (!chosen) return "";
-        presenter_.Fill(*chosen);
-        return Frame();
-    }
+    std::string TimesAccept() { return Accepted(TimesName, form::times::part::Ok); }
 
     // The result as one spreadsheet line; "" before a search found anything.
     std::string ResultLine() { return form::ResultLine(presenter_.Picture()); }
@@ -388,35 +427,59 @@ private:
         return j.Text();
     }
 
-    std::string FinderPicture() const
+    static constexpr const char* FinderName = "finder";
+    static constexpr const char* TimesName = "times";
+
+    form::ChoiceBox& BoxNamed(const std::string& name)
     {
-        const form::FinderPicture p = finder_.Picture();
-        JsonWriter j;
-        j.BeginObject().Key("code").Value(p.code).Key("name").Value(p.name).Key("units").Value(p.units);
-        j.Key("choices").BeginArray();
-        for (const std::string& c : p.choices) j.Value(c);
-        j.EndArray();
-        j.Key("selection").Value(p.selection).Key("message").Value(p.message).Key("canAccept").Value(p.canAccept);
-        j.Key("spoken").Value(finder_.Spoken());
-        j.EndObject();
-        return j.Text();
+        if (name == FinderName) return finder_;
+        return times_;
     }
 
-    std::string TimesPicture() const
+    std::string Accepted(const char* name, std::size_t ok)
     {
-        const form::TimePicture p = times_.Picture();
+        if (BoxNamed(name).Pressed(ok) != form::BoxAnswer::Accept) return "";
+        presenter_.Fill(*BoxNamed(name).Chosen());
+        return Frame();
+    }
+
+    // What a box shows now: its model's own picture, and each part's state.
+    std::string BoxPicture(const std::string& name) const
+    {
         JsonWriter j;
-        j.BeginObject().Key("start").Value(p.start).Key("end").Value(p.end).Key("forms").Value(p.forms);
-        j.Key("minutes").Value(p.minutes).Key("bandCaption").Value(p.bandCaption).Key("band").Value(p.band);
-        j.Key("addition").Value(p.addition).Key("message").Value(p.message).Key("canAccept").Value(p.canAccept);
-        j.Key("spoken").Value(times_.Spoken());
+        j.BeginObject();
+        if (name == FinderName) {
+            const form::FinderPicture p = finder_.Finder().Picture();
+            j.Key("code").Value(p.code).Key("name").Value(p.name).Key("units").Value(p.units);
+            j.Key("choices").BeginArray();
+            for (const std::string& c : p.choices) j.Value(c);
+            j.EndArray();
+            j.Key("selection").Value(p.selection).Key("message").Value(p.message).Key("canAccept").Value(p.canAccept);
+        } else {
+            const form::TimePicture p = times_.Entry().Picture();
+            j.Key("start").Value(p.start).Key("end").Value(p.end).Key("forms").Value(p.forms);
+            j.Key("minutes").Value(p.minutes).Key("bandCaption").Value(p.bandCaption).Key("band").Value(p.band);
+            j.Key("addition").Value(p.addition).Key("message").Value(p.message).Key("canAccept").Value(p.canAccept);
+        }
+        const form::BoxState state = name == FinderName ? finder_.State() : times_.State();
+        j.Key("spoken").Value(state.spoken);
+        j.Key("parts").BeginArray();
+        for (const form::PartState& part : state.parts) {
+            j.BeginObject().Key("text").Value(part.text);
+            j.Key("items").BeginArray();
+            for (const std::string& item : part.items) j.Value(item);
+            j.EndArray();
+            j.Key("selection").Value(part.selection).Key("enabled").Value(part.enabled);
+            j.Key("accessibleName").Value(part.accessibleName).EndObject();
+        }
+        j.EndArray();
         j.EndObject();
         return j.Text();
     }
 
     form::FormPresenter presenter_;
-    form::CodeFinder finder_;
-    form::TimeEntry times_{TSearchConditions{}};
+    form::FinderBox finder_;
+    form::TimesBox times_{TSearchConditions{}};
     std::optional<form::FormPicture> drawn_;  // what the page has drawn
     std::optional<std::string> announcement_;  // a search's, not yet sent
 };
@@ -527,6 +590,10 @@ EMSCRIPTEN_BINDINGS(ippatsumaru_form)
         .function("key", &WebForm::Key)
         .function("warningClosed", &WebForm::WarningClosed)
         .function("whole", &WebForm::Whole)
+        .function("openBox", &WebForm::OpenBox)
+        .function("boxTyped", &WebForm::BoxTyped)
+        .function("boxPicked", &WebForm::BoxPicked)
+        .function("boxPressed", &WebForm::BoxPressed)
         .function("openFinder", &WebForm::OpenFinder)
         .function("finderText", &WebForm::FinderText)
         .function("finderSelect", &WebForm::FinderSelect)

@@ -38,6 +38,13 @@ public:
         out_ += std::to_string(n);
         return *this;
     }
+    // A value that is JSON already (what another writer wrote).
+    JsonWriter& Raw(std::string_view json)
+    {
+        Separate();
+        out_ += json;
+        return *this;
+    }
     JsonWriter& Null()
     {
         Separate();

@@ -2,7 +2,7 @@
 
 // A window and its object: the object given to CreateWindowExW is bound to
 // the window at WM_NCCREATE, and every message then goes to its one switch,
-// Derived::Handle (which may be private: the base is its friend).
+// Derived::HandleMessage (which may be private: the base is its friend).
 
 #include <windows.h>
 

@@ -7,19 +7,15 @@
 
 #include "form/NumericText.h"
 #include "win32/Wide.h"
+#include "win32/WindowText.h"
 
 namespace TEditEx {
 
 namespace {
 
-constexpr UINT_PTR SubclassId = 1;
+using win32::TextOf;
 
-std::wstring TextOf(HWND edit)
-{
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(edit)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(edit, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
+constexpr UINT_PTR SubclassId = 1;
 
 bool IsLowSurrogate(wchar_t c) { return (c & 0xFC00) == 0xDC00; }
 

@@ -100,8 +100,8 @@ HMENU TForm1::ResultMenu(HWND field) const
     };
     item(MenuFind, true, withKeys(f::FindItem, f::FindKeys));
     item(MenuTimes, true, withKeys(form::times::Item, form::times::Keys));
-    item(MenuMonthFile, true, withKeys(monthfile::words::OpenItem, monthfile::words::OpenKeys));
-    item(MenuTemplate, true, Wide(monthfile::words::TemplateItem));
+    item(MenuMonthFile, true, withKeys(form::month::OpenItem, form::month::OpenKeys));
+    item(MenuTemplate, true, Wide(form::month::TemplateItem));
     item(MenuCopyLine, found, withKeys(f::CopyItem, f::CopyKeys));
     return menu;
 }

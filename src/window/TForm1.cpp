@@ -21,11 +21,10 @@
 #include <vector>
 
 #include "form/CodeFinder.h"
+#include "form/MonthFileWords.h"
 #include "form/TimeEntry.h"
 #include "numericedit/TEditEx.h"
-#include "window/CodeFinderDialog.h"
-#include "window/TimeEntryDialog.h"
-#include "window/MonthFileDialog.h"
+#include "window/Boxes.h"
 #include "monthfile/MonthFile.h"
 #include "window/TChoiceList.h"
 #include "window/TLabeledEdit.h"
@@ -36,6 +35,7 @@
 using form::ControlId;
 using form::ControlKind;
 using WindowLook::FromUtf8;
+using WindowLook::ToQt;
 
 namespace {
 
@@ -45,7 +45,6 @@ form::RegionalSeparators SystemSeparators()
     return {locale.groupSeparator().toStdString(), locale.decimalPoint().toStdString()};
 }
 
-QRect ToQt(const form::Rect& r) { return {r.left, r.top, r.width, r.height}; }
 
 // A result field shows its whole text where it fits; where it is too wide
 // (a long name in a wider face than the one named), its end, which tells a
@@ -293,8 +292,8 @@ void TForm1::ConnectEvents()
     connect(new QShortcut(QKeySequence(FromUtf8(f::CopyKeys)), this), &QShortcut::activated, this, &TForm1::CopyResult);
     connect(new QShortcut(QKeySequence(FromUtf8(form::times::Keys)), this), &QShortcut::activated, this,
             &TForm1::EnterTimes);
-    connect(new QShortcut(QKeySequence(FromUtf8(monthfile::words::OpenKeys)), this), &QShortcut::activated, this,
-            [this] { MonthFileDialog::ChooseAndRun(this); });
+    connect(new QShortcut(QKeySequence(FromUtf8(form::month::OpenKeys)), this), &QShortcut::activated, this,
+            [this] { Boxes::ChooseMonthFile(this); });
     // A CSV file dropped on the window is run as one chosen.
     setAcceptDrops(true);
     for (const form::ControlDescription& spec : form::Controls()) {
@@ -323,9 +322,9 @@ QMenu* TForm1::ResultMenu(QLineEdit* field)
     menu->addSeparator();
     menu->addAction(FromUtf8(f::FindItem) + u'\t' + FromUtf8(f::FindKeys), this, &TForm1::FindByCode);
     menu->addAction(FromUtf8(form::times::Item) + u'\t' + FromUtf8(form::times::Keys), this, &TForm1::EnterTimes);
-    menu->addAction(FromUtf8(monthfile::words::OpenItem) + u'\t' + FromUtf8(monthfile::words::OpenKeys), this,
-                    [this] { MonthFileDialog::ChooseAndRun(this); });
-    menu->addAction(FromUtf8(monthfile::words::TemplateItem), this, [this] { MonthFileDialog::SaveTemplate(this); });
+    menu->addAction(FromUtf8(form::month::OpenItem) + u'\t' + FromUtf8(form::month::OpenKeys), this,
+                    [this] { Boxes::ChooseMonthFile(this); });
+    menu->addAction(FromUtf8(form::month::TemplateItem), this, [this] { Boxes::SaveTemplate(this); });
     QAction* copy = menu->addAction(FromUtf8(f::CopyItem) + u'\t' + FromUtf8(f::CopyKeys), this, &TForm1::CopyResult);
     copy->setEnabled(form::ShowsResult(presenter_.Picture()));
     return menu;
@@ -334,13 +333,13 @@ QMenu* TForm1::ResultMenu(QLineEdit* field)
 void TForm1::FindByCode()
 {
     if (presenter_.Model().PendingWarning()) return;
-    if (const auto chosen = CodeFinderDialog::Run(this, presenter_.Model().Separators())) presenter_.Fill(*chosen);
+    if (const auto chosen = Boxes::FindCode(this, presenter_.Model().Separators())) presenter_.Fill(*chosen);
 }
 
 void TForm1::OpenMonthFile(const QString& path)
 {
     if (presenter_.Model().PendingWarning()) return;
-    MonthFileDialog::Run(this, path);
+    Boxes::RunMonthFile(this, path);
 }
 
 // The file a drop brings: one local file.
@@ -369,7 +368,7 @@ void TForm1::EnterTimes()
 {
     if (presenter_.Model().PendingWarning()) return;
     const auto chosen =
-        TimeEntryDialog::Run(this, presenter_.Model().State().choices, presenter_.Model().Separators());
+        Boxes::EnterTimes(this, presenter_.Model().State().choices, presenter_.Model().Separators());
     if (chosen) presenter_.Fill(*chosen);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QRect>
 #include <QString>
 
 #include "form/FormDescription.h"
@@ -57,5 +58,8 @@ int TextRoom(const QLineEdit* edit);
 QString DisplayText(std::string_view text);
 
 QString FromUtf8(std::string_view text);
+
+// A place in the description as Qt takes it.
+inline QRect ToQt(const form::Rect& r) { return {r.left, r.top, r.width, r.height}; }
 
 }  // namespace WindowLook

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "batch/Batch.h"
+#include "form/MonthFileWords.h"
 #include "monthfile/MonthFile.h"
 
 namespace {
@@ -321,6 +322,100 @@ TEST_F(MonthFileJobTest, TheTemplateIsSavedAsTheCommandLineWritesIt)
     EXPECT_EQ(outcome.exitStatus, 0);
     EXPECT_EQ(outcome.summary.records, outcome.summary.ok);
     EXPECT_TRUE(monthfile::SaveTemplate(folder / "no-such-folder" / "x.csv").has_value());
+}
+
+// The box both windows draw, driven as a view drives it: opened, polled
+// until the run ends, a button pressed.
+TEST_F(MonthFileJobTest, TheBoxRunsTheFileAndOffersItsResult)
+{
+    namespace part = form::month::part;
+    const auto poll = [](monthfile::MonthFileBox& box) {
+        for (int i = 0; i < 2000 && box.Running(); ++i) {
+            box.Poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    };
+    monthfile::MonthFileBox box(Write("訪問.csv", Visits(10)));
+    const form::BoxState before = box.State();
+    EXPECT_EQ(before.parts[part::File].text, "訪問.csv");
+    EXPECT_FALSE(before.parts[part::Open].enabled) << "nothing to open before the run";
+    box.Opened();
+    const form::BoxState opened = box.State();
+    EXPECT_EQ(opened.spoken, "訪問.csv の処理を始めました。");
+    EXPECT_EQ(opened.focus, part::CloseOrCancel) << "中止 is the one thing to do while it runs";
+    EXPECT_GT(opened.focusMove, before.focusMove);
+    poll(box);
+    ASSERT_FALSE(box.Running());
+    const form::BoxState done = box.State();
+    EXPECT_EQ(done.parts[part::Progress].value, 1000);
+    EXPECT_EQ(done.parts[part::Count].text, "11 件処理済み（100%）");
+    EXPECT_TRUE(done.parts[part::Open].enabled);
+    EXPECT_EQ(done.parts[part::CloseOrCancel].text, "閉じる");
+    EXPECT_EQ(done.focus, part::Open);
+    EXPECT_EQ(done.spoken.rfind("文字コード UTF-8 として読み込みました。\n", 0), 0u) << done.spoken;
+    EXPECT_EQ(done.parts[part::Summary].text, done.spoken);
+    EXPECT_EQ(box.Pressed(part::Open), form::BoxAnswer::OpenFile);
+    EXPECT_EQ(box.FileToOpen(), monthfile::Utf8Of(folder / monthfile::PathFromUtf8("訪問_コード付き.csv")));
+    EXPECT_EQ(box.Pressed(part::OpenFolder), form::BoxAnswer::OpenFolder);
+
+    // Another encoding is another run, whose result takes the next free name.
+    box.Picked(part::Encoding, static_cast<int>(Encoding::Utf8));
+    EXPECT_TRUE(box.State().parts[part::Encoding].enabled);
+    EXPECT_EQ(box.State().parts[part::Encoding].selection, static_cast<int>(Encoding::Utf8));
+    EXPECT_FALSE(box.State().parts[part::Open].enabled) << "the result before is not offered for the new run";
+    poll(box);
+    EXPECT_EQ(box.FileToOpen(), monthfile::Utf8Of(folder / monthfile::PathFromUtf8("訪問_コード付き (2).csv")));
+    EXPECT_EQ(box.Pressed(part::CloseOrCancel), form::BoxAnswer::Close);
+}
+
+TEST_F(MonthFileJobTest, TheBoxStopsOnCancelAndStaysToSaySo)
+{
+    namespace part = form::month::part;
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool held = false;
+    MonthFileJob::PauseEveryJob([&](const MonthFileJob& job, monthfile::Stage stage, std::size_t) {
+        if (stage != monthfile::Stage::Opened) return;
+        std::unique_lock lock(mutex);
+        held = true;
+        changed.notify_all();
+        while (!job.Cancelled()) changed.wait_for(lock, std::chrono::milliseconds(5));
+    });
+    {
+        monthfile::MonthFileBox box(Write("visits.csv", Visits(10)));
+        box.Opened();
+        {
+            std::unique_lock lock(mutex);
+            ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(20), [&] { return held; }));
+        }
+        EXPECT_EQ(box.State().parts[part::CloseOrCancel].text, "中止");
+        // Escape and 中止 alike: the run stops, the box stays.
+        EXPECT_EQ(box.Pressed(part::CloseOrCancel), form::BoxAnswer::Stay);
+        EXPECT_FALSE(box.Running());
+        const form::BoxState stopped = box.State();
+        EXPECT_EQ(stopped.parts[part::Count].text, "中止しました。");
+        EXPECT_EQ(stopped.parts[part::CloseOrCancel].text, "閉じる");
+        EXPECT_FALSE(stopped.parts[part::Open].enabled);
+        EXPECT_EQ(box.Pressed(part::Open), form::BoxAnswer::Stay) << "no result to open";
+        EXPECT_EQ(Files(), 1u) << "nothing beside the input";
+        EXPECT_EQ(box.Pressed(part::CloseOrCancel), form::BoxAnswer::Close);
+
+        // The close box while it runs: stopped, and nothing left.
+        {
+            const std::lock_guard lock(mutex);
+            held = false;
+        }
+        monthfile::MonthFileBox closing(Write("other.csv", Visits(10)));
+        closing.Opened();
+        {
+            std::unique_lock lock(mutex);
+            ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(20), [&] { return held; }));
+        }
+        closing.Closing();
+        EXPECT_FALSE(closing.Running());
+    }
+    MonthFileJob::PauseEveryJob({});
+    EXPECT_EQ(Files(), 2u) << "the two inputs alone";
 }
 
 }  // namespace

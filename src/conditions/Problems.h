@@ -1,18 +1,29 @@
 #pragma once
 
-// Every failure the batch and the condition cells can meet, as one value:
-// what went wrong and what it concerns. The edge that shows it words it:
-// in Japanese for the output file, the summary and the page (so that a file
-// reads the same whichever made it), in English for the command line's own
-// messages.
+// What the batch, the condition cells and the command line tell of when
+// something is wrong, as values: every failure as one BatchMessage (what
+// went wrong and what it concerns), with the encodings and CSV faults it
+// may name. The edge that shows one words it (conditions/Messages.h).
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "batch/CsvReader.h"
-#include "batch/TextEncoding.h"
 #include "search/VisitTimes.h"
+
+enum class TTextEncoding { Utf8, Cp932 };
+
+// "UTF-8" or "CP932", as messages name them.
+std::string_view EncodingName(TTextEncoding encoding);
+
+// What can be wrong with a record's CSV.
+enum class CsvProblem {
+    None,
+    MalformedQuote,    // text after a closing quote (a quote inside an unquoted cell is its character)
+    QuoteNeverClosed,  // a quoted cell still open at the end of the input
+    QuoteOpenAtLimit,  // a quoted cell still open at the record limit
+};
 
 enum class BatchProblem {
     // A condition cell (or a search option) that names nothing.
@@ -86,22 +97,3 @@ struct BatchMessage {
     std::vector<std::string> names;
     std::vector<std::size_t> numbers;
 };
-
-// Every text of the user's that a message quotes is cut to a readable
-// length (text::Shortened).
-std::string InJapanese(const BatchMessage& message);
-std::string InEnglish(const BatchMessage& message);
-
-// The columns a batch file may use for the conditions, as a list to read:
-// their English names, or their Japanese ones.
-std::string ConditionColumnList();
-std::string JapaneseConditionColumnList();
-
-// What the clock times give where the user's own cells or options differ,
-// and the note to check the time-of-day addition.
-struct TTimesOutcome;
-std::string TimesNoteInJapanese(const TTimesOutcome& times);
-std::string TimesNoteInEnglish(const TTimesOutcome& times);
-
-// The marks a tick cell takes for ticked, or for not ticked, as a list to read.
-std::string TickMarkList(bool ticked, std::string_view separator);

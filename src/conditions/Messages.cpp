@@ -1,10 +1,8 @@
-#include "batch/BatchMessages.h"
-
-#include "batch/Batch.h"
+#include "conditions/Messages.h"
 
 #include <span>
 
-#include "batch/ConditionFields.h"
+#include "conditions/ConditionFields.h"
 #include "search/VisitTimes.h"
 #include "text/Quoting.h"
 
@@ -39,6 +37,8 @@ std::string CsvFault(std::string_view subject, const BatchMessage& m)
 }
 
 }  // namespace
+
+std::string_view EncodingName(TTextEncoding encoding) { return encoding == TTextEncoding::Utf8 ? "UTF-8" : "CP932"; }
 
 std::string ConditionColumnList()
 {
@@ -229,48 +229,4 @@ std::string InJapanese(const BatchMessage& m)
         return "ファイルの先頭に BOM が " + Number(m.count + 1) + " 個重なっていました。2 個目からは読み飛ばしました。";
     }
     return {};
-}
-
-// The summary as a person reads it; its English twin is in BatchMessagesEnglish.cpp.
-std::vector<std::string> SummaryLines(const BatchSummary& s)
-{
-    const auto n = [](std::size_t value) { return std::to_string(value); };
-    std::vector<std::string> lines;
-    lines.push_back(n(s.records) + " 件を読み込みました（正常 " + n(s.ok) + " 件、警告 " + n(s.warnings) +
-                    " 件、エラー " + n(s.errors) + " 件）。");
-    if (s.headerLine > 1) {
-        lines.push_back("見出し行は " + n(s.headerLine) + " 行目にありました（その上の " + n(s.headerLine - 1) +
-                        " 行はそのままにしました）。");
-    }
-    if (s.blankLinesSkipped > 0) lines.push_back("空行 " + n(s.blankLinesSkipped) + " 行を読み飛ばしました。");
-    if (s.blankRecords > 0) lines.push_back("空の行 " + n(s.blankRecords) + " 行はそのままにしました。");
-    if (!s.replacedColumns.empty()) {
-        std::string list;
-        for (const std::string& c : s.replacedColumns) list += (list.empty() ? "" : ", ") + c;
-        lines.push_back("入力にあった列 " + list + " は置き換えました。");
-    }
-    if (s.firstMultiLineRecordLine != 0) {
-        lines.push_back(n(s.records) + " 件のレコードは " + n(s.lines) +
-                        " 行から読み込みました。引用符の中に改行を含むレコードがあり、最初のものは " +
-                        n(s.firstMultiLineRecordLine) + " 行目から始まります。");
-    }
-    return lines;
-}
-
-std::vector<std::string> FirstErrorLines(const BatchSummary& s, std::string_view indent)
-{
-    std::vector<std::string> lines;
-    if (s.firstErrors.empty()) return lines;
-    lines.emplace_back("最初のエラー：");
-    for (const auto& e : s.firstErrors) {
-        lines.push_back(std::string(indent) + Number(e.record) + " 件目（" + Number(e.line) + " 行目）：" + e.message);
-    }
-    return lines;
-}
-
-std::string ReadAsLine(const BatchReport& report, std::string_view sheet)
-{
-    if (!sheet.empty()) return "シート「" + std::string(sheet) + "」を読み込みました。";
-    return "文字コード " + std::string(report.encoding == TTextEncoding::Cp932 ? "Shift_JIS (CP932)" : "UTF-8") +
-           " として読み込みました。";
 }

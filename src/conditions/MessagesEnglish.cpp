@@ -2,9 +2,8 @@
 // (its output file and summary stay Japanese). Apart from the Japanese
 // table so that the page, which never shows these, does not carry them.
 
-#include "batch/Batch.h"
-#include "batch/BatchMessages.h"
-#include "batch/ConditionFields.h"
+#include "conditions/ConditionFields.h"
+#include "conditions/Messages.h"
 #include "search/VisitTimes.h"
 #include "text/Quoting.h"
 
@@ -195,42 +194,4 @@ std::string InEnglish(const BatchMessage& m)
                " byte-order marks; all but the first were skipped";
     }
     return {};
-}
-
-std::vector<std::string> SummaryLinesInEnglish(const BatchSummary& s)
-{
-    const auto n = [](std::size_t value) { return std::to_string(value); };
-    const auto plural = [&](std::size_t value, const char* word) { return n(value) + " " + word + (value == 1 ? "" : "s"); };
-    std::vector<std::string> lines;
-    lines.push_back(plural(s.records, "record") + " read: " + n(s.ok) + " ok, " + n(s.warnings) + " with a warning, " +
-                    n(s.errors) + " in error.");
-    if (s.headerLine > 1) {
-        lines.push_back("The header was found on line " + n(s.headerLine) + "; the " +
-                        plural(s.headerLine - 1, "line") + " above it were written back as they were.");
-    }
-    if (s.blankLinesSkipped > 0) lines.push_back(plural(s.blankLinesSkipped, "blank line") + " skipped.");
-    if (s.blankRecords > 0) lines.push_back(plural(s.blankRecords, "empty row") + " written back as they were.");
-    if (!s.replacedColumns.empty()) {
-        std::string list;
-        for (const std::string& c : s.replacedColumns) list += (list.empty() ? "" : ", ") + c;
-        lines.push_back("The input's columns " + list + " were replaced.");
-    }
-    if (s.firstMultiLineRecordLine != 0) {
-        lines.push_back("The " + plural(s.records, "record") + " came from " + plural(s.lines, "line") +
-                        ": quoted cells hold line breaks; the first such record starts on line " +
-                        n(s.firstMultiLineRecordLine) + ".");
-    }
-    return lines;
-}
-
-std::vector<std::string> FirstErrorLinesInEnglish(const BatchSummary& s, std::string_view indent)
-{
-    std::vector<std::string> lines;
-    if (s.firstErrors.empty()) return lines;
-    lines.emplace_back("First errors:");
-    for (const auto& e : s.firstErrors) {
-        lines.push_back(std::string(indent) + "record " + Number(e.record) + " (line " + Number(e.line) +
-                        "): " + e.message);
-    }
-    return lines;
 }

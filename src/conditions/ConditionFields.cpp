@@ -1,4 +1,4 @@
-#include "batch/ConditionFields.h"
+#include "conditions/ConditionFields.h"
 
 #include <algorithm>
 #include <charconv>
@@ -11,6 +11,7 @@
 #include "search/VisitTimes.h"
 #include "search/WholeNumber.h"
 #include "text/AsciiCase.h"
+#include "text/Utf8.h"
 
 namespace {
 
@@ -111,14 +112,6 @@ Problem SetFlag(bool& target, std::string_view text, std::string_view label)
     return std::nullopt;
 }
 
-// The box takes three characters, however wide; a longer text is one the
-// window could never search with.
-std::size_t Characters(std::string_view text)
-{
-    return static_cast<std::size_t>(
-        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
 // Whether the window lists `text` for the band of four hours or more with
 // some minutes it accepts (240 up to the most the box holds). Its items move on with
 // each step of minutes, so one value per step meets them all.
@@ -153,7 +146,9 @@ std::optional<BatchMessage> SetConditionField(TSearchConditions& c, TConditionFi
     case TConditionField::BodyCareBand:
         return SetListField(c.BodyCareBand, ChoiceLists::BodyCareBands, text, label);
     case TConditionField::BodyCareMinutes:
-        if (Characters(text) > static_cast<std::size_t>(UnitConstants::MinutesBoxLength))
+        // The box takes three characters, however wide; a longer text is
+        // one the window could never search with.
+        if (utf8::CharacterCount(text) > static_cast<std::size_t>(UnitConstants::MinutesBoxLength))
             return Message(BatchProblem::MinutesTooLong, label, text,
                            static_cast<std::size_t>(UnitConstants::MinutesBoxLength));
         c.BodyCareMinutes = std::string(text);
@@ -283,19 +278,18 @@ std::optional<BatchMessage> FinishConditions(TSearchConditions& c, const TCondit
         // Given, the total-time item answers; else the search asks for one.
         if (given(TConditionField::TotalTimeOption)) times.unanswered = visit.unanswered;
         break;
-    case TimeProblem::MinutesPastBox:
-        // Four hours or more, past the box: a band given answers, or minutes
-        // given for the band of four hours or more; else it is an error.
-        if (given(TConditionField::BodyCareBand)) {
-            if (c.BodyCareBand == ChoiceLists::BodyCareBandFromMinutes && !given(TConditionField::BodyCareMinutes))
-                return TimesUnusable(texts, *visit.unanswered);
-        } else if (given(TConditionField::BodyCareMinutes)) {
-            c.BodyCareBand = ChoiceLists::BodyCareBandFromMinutes;
-        } else {
-            return TimesUnusable(texts, *visit.unanswered);
-        }
+    case TimeProblem::MinutesPastBox: {
+        // Four hours or more, past the box: minutes given answer (for the
+        // band of four hours or more, which they choose where no band is
+        // given), as another band given does; else it is an error.
+        const bool minutes = given(TConditionField::BodyCareMinutes);
+        const bool otherBand =
+            given(TConditionField::BodyCareBand) && c.BodyCareBand != ChoiceLists::BodyCareBandFromMinutes;
+        if (!minutes && !otherBand) return TimesUnusable(texts, *visit.unanswered);
+        if (!given(TConditionField::BodyCareBand)) c.BodyCareBand = ChoiceLists::BodyCareBandFromMinutes;
         times.unanswered = visit.unanswered;
         break;
+    }
     default:
         break;  // none, or the search's to warn of (no body-care band for the total time)
     }
